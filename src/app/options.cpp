@@ -1,0 +1,88 @@
+#include "app/options.h"
+
+#include <string_view>
+
+namespace rl::app {
+namespace {
+
+bool takeValue(std::string_view arg, std::string_view name, std::string& value) {
+  if (arg.size() <= name.size() + 1 || arg.substr(0, name.size()) != name ||
+      arg[name.size()] != '=')
+    return false;
+  value = std::string(arg.substr(name.size() + 1));
+  return true;
+}
+
+std::optional<DisplayChoice> displayFrom(std::string_view v) {
+  if (v == "auto") return DisplayChoice::Auto;
+  if (v == "window") return DisplayChoice::Window;
+  if (v == "terminal") return DisplayChoice::Terminal;
+  if (v == "none") return DisplayChoice::None;
+  return std::nullopt;
+}
+
+// Applies one option word; returns an error text, empty when it was good.
+std::string applyOption(std::string_view arg, Options& o) {
+  std::string v;
+  if (arg == "--help") {
+    o.help = true;
+  } else if (arg == "--version") {
+    o.version = true;
+  } else if (arg == "--sketch") {
+    o.sketch = true;
+  } else if (arg == "--png-native") {
+    o.pngNative = true;
+  } else if (takeValue(arg, "--printer", v)) {
+    o.printer = v;
+  } else if (takeValue(arg, "--aux", v)) {
+    o.aux = v;
+  } else if (takeValue(arg, "--png", v)) {
+    o.pngPattern = v;
+  } else if (takeValue(arg, "--display", v)) {
+    auto d = displayFrom(v);
+    if (!d) return "invalid value for --display: '" + v + "' (auto, window, terminal, none)";
+    o.display = *d;
+  } else {
+    return "unknown option '" + std::string(arg) + "'";
+  }
+  return {};
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg.size() < 2 || arg.substr(0, 2) != "--") break;
+    r.error = applyOption(arg, r.options);
+    if (!r.error.empty()) return r;
+  }
+  r.options.nameWords.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return r;
+}
+
+std::string usageText() {
+  return "Usage: rootlocus [OPTION]... [FILE-NAME]...\n"
+         "Interactive root-locus analyser for single-loop control systems.\n"
+         "Words after the options are used, in order, whenever a file name is left blank.\n"
+         "\n"
+         "  --printer=DEST    printer output: a file (appended to) or |command;\n"
+         "                    default |lp when lp is on PATH, else printer-output.txt\n"
+         "  --aux=DEST        output of the LINE device; default line-output.txt\n"
+         "  --display=MODE    how the plot is shown: auto, window, terminal or none\n"
+         "                    (default auto: a window, else the terminal, else PNG files)\n"
+         "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
+         "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
+         "  --sketch          add the sketching rules to the listing and the plot\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n"
+         "  --                end of options\n";
+}
+
+}  // namespace rl::app

@@ -1,0 +1,37 @@
+// The command line: options first (GNU style, "--" ends them), then the
+// words that serve as file names whenever a file name is left blank.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rl::app {
+
+enum class DisplayChoice { Auto, Window, Terminal, None };
+
+struct Options {
+  std::optional<std::string> printer;  // --printer=DEST; unset: the default printer
+  std::optional<std::string> aux;      // --aux=DEST; unset: line-output.txt
+  DisplayChoice display = DisplayChoice::Auto;
+  std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
+  bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
+  bool sketch = false;                    // --sketch
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> nameWords;  // words after the options
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+// Parses argv[1..]. Options stop at "--" or at the first word that does not
+// start with "--"; every later word is a file-name word.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// One line per option, for --help and for the usage message.
+std::string usageText();
+
+}  // namespace rl::app

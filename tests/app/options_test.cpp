@@ -1,0 +1,49 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace rl::app {
+namespace {
+
+TEST(OptionsTest, StopsAtFirstNonOptionWord) {
+  auto r = parseOptions({"--printer=out.txt", "listing.lst", "--sketch"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.printer, "out.txt");
+  EXPECT_FALSE(r.options.sketch);
+  EXPECT_EQ(r.options.nameWords, (std::vector<std::string>{"listing.lst", "--sketch"}));
+}
+
+TEST(OptionsTest, DoubleDashEndsOptions) {
+  auto r = parseOptions({"--sketch", "--", "--help"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.sketch);
+  EXPECT_FALSE(r.options.help);
+  EXPECT_EQ(r.options.nameWords, (std::vector<std::string>{"--help"}));
+}
+
+TEST(OptionsTest, ReadsEveryValueOption) {
+  auto r = parseOptions({"--printer=|lp -d x", "--aux=line.txt", "--display=none",
+                         "--png=plot-%d.png", "--png-native"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.printer, "|lp -d x");
+  EXPECT_EQ(r.options.aux, "line.txt");
+  EXPECT_EQ(r.options.display, DisplayChoice::None);
+  EXPECT_EQ(r.options.pngPattern, "plot-%d.png");
+  EXPECT_TRUE(r.options.pngNative);
+}
+
+TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--printer"}, "unknown option '--printer'"},
+      {{"--display=big"}, "invalid value for --display: 'big' (auto, window, terminal, none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+}  // namespace
+}  // namespace rl::app
