@@ -24,7 +24,7 @@ function(rl_add_test_folder area)
   set(exe test_${area})
   add_executable(${exe} ${sources})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${exe} PRIVATE rl_app GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE rl_app rl_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     RL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RL_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -1,3 +1,25 @@
-// rootlocus: interactive root-locus analyser. The program wiring lives in
-// dialogue/; this file only hands control to it.
-int main() { return 0; }
+// rootlocus: interactive root-locus analyser. main only reads the command
+// line and hands over to the program wiring in app/.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = rl::app::parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "rootlocus: %s\n%s", parsed.error.c_str(), rl::app::usageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(rl::app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("rootlocus %s\n", RL_VERSION);
+    return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+// The one state record of a run. It exists for the whole run, starts all
+// zero (names all NUL) and is never cleared between problems: a field that a
+// problem does not set keeps what an earlier problem left in it.
+//
+// Arrays are 0-based: slot i of a list (counted from 1) is index i-1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "numerics/polynomial.h"
+
+namespace rl::dialogue {
+
+using numerics::kSlots;
+using numerics::Polynomial;
+
+// Indices into RunState::entryCounts, in the order the counts are asked.
+enum EntryCount : int {
+  kRealZerosG,
+  kZeroPairsG,
+  kRealPolesG,
+  kPolePairsG,
+  kRealZerosH,
+  kZeroPairsH,
+  kRealPolesH,
+  kPolePairsH,
+};
+
+struct RunState {
+  // Start-up answers and what the display mode selects.
+  std::int16_t displayMode = 0;
+  std::int16_t screenModeCode = 0;
+  std::int16_t icol1 = 0, icol2 = 0, irow1 = 0, irow2 = 0;
+  std::int16_t gridColour = 0;
+  std::int16_t markerColour = 0;  // open-loop pole and zero markers
+  std::int16_t locusColour = 0;
+
+  // Where listings go: 0 nowhere, 1 printer, 2 disk listing file; the value
+  // is also the unit the listing is written to.
+  std::int16_t outputDestination = 0;
+  std::array<char, 20> listingFileName{};
+  std::int16_t listingFileOpen = 0;
+
+  std::int16_t problemSource = 0;  // 1 keyboard, anything else a problem file
+  std::array<char, 60> problemFileName{};
+  std::int16_t formAnswer = 0;     // form of G(s), then reused for H(s)
+  std::array<char, 1> answer{};    // the last yes/no answer
+
+  Polynomial gNum, gDen, hNum, hDen;
+  Polynomial ghNum, ghDen;  // the open loop G(s)H(s)
+  Polynomial closedLoop;    // characteristic polynomial of the current gain
+
+  // Roots of the polynomial solved last; slot i of both is root i.
+  std::array<float, kSlots> rootRe{}, rootIm{};
+  // Coefficients handed to the root finder, constant term first, and their
+  // imaginary parts (always 0).
+  std::array<float, kSlots> finderRe{}, finderIm{};
+
+  // Problem entry work arrays, shared by every factored polynomial in turn.
+  std::array<float, kSlots> entryRealRoots{};
+  std::array<float, kSlots> entryPairRe{}, entryPairIm{};
+  std::array<float, 2> typedPair{};
+  std::array<std::int16_t, 8> entryCounts{};
+
+  // The gain term of the last factored entry; the same field is then the
+  // current gain of the sweep, so a gain term lives on only inside the
+  // numerator coefficients.
+  float currentGain = 0;
+
+  // Gain sweep: before each point the current gain becomes
+  // (current gain + increment) x multiplier.
+  float initialGain = 0, increment = 0, multiplier = 0;
+  std::int16_t points = 0;
+
+  // Extent of the open-loop zeros and poles, for the plot scale.
+  float lowestReal = 0, highestReal = 0, highestImag = 0;
+
+  std::int16_t firstPassFlag = 0;
+
+  // Axis scales of the plot pass.
+  float xMin = 0, xMax = 0, xStep = 0;
+  float yMin = 0, yMax = 0, yStep = 0;
+  std::int16_t xDecimals = 0, yDecimals = 0;
+
+  // Closed-loop poles of one gain that lie inside the plot window.
+  std::array<float, kSlots> windowX{}, windowY{};
+  std::int16_t windowCount = 0;
+
+  // The key that ended a plot pass.
+  std::int16_t keyKind = 0, keyCode = 0;
+};
+
+}  // namespace rl::dialogue
