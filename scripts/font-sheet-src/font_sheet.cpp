@@ -1,11 +1,15 @@
 // Renders every glyph of both cell sizes, magnified, to a PNG so the font can
-// be looked at: 16 characters a row, a grey grid marking the cell bounds.
+// be looked at: 16 characters a row, a grey grid marking the cell bounds,
+// then sample lines with the pixels stretched to the shape they have on a 4:3
+// screen in the 320x200, 640x200 and 640x350 modes.
 //
 //   font_sheet OUT.png [SCALE]
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/font.h"
@@ -28,6 +32,7 @@ struct Canvas {
 template <class Glyph>
 int drawSet(Canvas& c, int top, int scale, int height, Glyph glyph) {
   const int cellW = 8 * scale, cellH = height * scale, pitchX = cellW + kGap, pitchY = cellH + kGap;
+  c.fill(0, top - kGap, kGap + kPerRow * pitchX, 6 * pitchY + kGap, 160);
   for (int ch = 32; ch < 127; ++ch) {
     const int i = ch - 32, x0 = kGap + (i % kPerRow) * pitchX, y0 = top + (i / kPerRow) * pitchY;
     c.fill(x0, y0, cellW, cellH, 235);
@@ -39,6 +44,26 @@ int drawSet(Canvas& c, int top, int scale, int height, Glyph glyph) {
   return top + 6 * pitchY;
 }
 
+constexpr const char* kSample = "-1.25 0.5 X0* Root locus: gjpqy";
+
+// One line of text with each pixel drawn sx wide and sy tall.
+template <class Glyph>
+int drawText(Canvas& c, int top, int sx, int sy, int height, Glyph glyph) {
+  int x = kGap;
+  for (const char* p = kSample; *p; ++p, x += 8 * sx) {
+    auto rows = glyph(static_cast<unsigned char>(*p));
+    for (int r = 0; r < height; ++r)
+      for (int col = 0; col < 8; ++col)
+        if (rows[r] & (0x80 >> col)) c.fill(x + col * sx, top + r * sy, sx, sy, 0);
+  }
+  return top + height * sy + kGap * 4;
+}
+
+struct SampleMode {
+  int sx, sy, height;  // pixel shape on screen and cell height
+};
+constexpr SampleMode kModes[] = {{5, 6, 8}, {2, 5, 8}, {3, 4, 14}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,13 +72,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int scale = argc > 2 ? std::atoi(argv[2]) : 4;
-  const int width = kGap + kPerRow * (8 * scale + kGap);
-  const int height = kGap + 6 * (8 * scale + kGap) + 4 * scale + 6 * (14 * scale + kGap);
+  const int width = std::max(kGap + kPerRow * (8 * scale + kGap),
+                             kGap + 8 * 5 * static_cast<int>(std::strlen(kSample)));
+  int sampleHeight = 0;
+  for (const SampleMode& m : kModes) sampleHeight += m.height * m.sy + kGap * 4;
+  const int height = kGap + 6 * (8 * scale + kGap) + 4 * scale + 6 * (14 * scale + kGap) +
+                     4 * scale + sampleHeight;
   Canvas c(width, height);
-  c.fill(0, 0, width, height, 160);
   int y = drawSet(c, kGap, scale, 8, rl::platform::glyph8x8);
-  c.fill(0, y, width, 4 * scale, 255);
-  drawSet(c, y + 4 * scale, scale, 14, rl::platform::glyph8x14);
+  y = drawSet(c, y + 4 * scale, scale, 14, rl::platform::glyph8x14);
+  y += 4 * scale;
+  for (const SampleMode& m : kModes) {
+    y = m.height == 8 ? drawText(c, y, m.sx, m.sy, 8, rl::platform::glyph8x8)
+                      : drawText(c, y, m.sx, m.sy, 14, rl::platform::glyph8x14);
+  }
 
   std::FILE* f = std::fopen(argv[1], "wb");
   if (!f) return 1;
