@@ -8,8 +8,8 @@
 namespace rl::platform {
 namespace {
 
-constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                         SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, TerminalGuard::kHandledSignals> kSignals = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // The guard whose handlers are installed. A signal handler receives nothing
 // but the signal number, so this pointer is how it finds the settings to put
@@ -17,6 +17,10 @@ constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSE
 // by installSignalHandlers()/removeSignalHandlers() alone. Atomic, so a
 // handler never sees it half-written.
 std::atomic<TerminalGuard*> installedGuard{nullptr};
+
+static_assert(std::atomic<TerminalGuard*>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<TerminalGuard::EmergencyFlush>::is_always_lock_free);
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -75,7 +79,10 @@ bool TerminalGuard::installSignalHandlers() {
   sigemptyset(&action.sa_mask);
   for (int signo : kSignals) sigaddset(&action.sa_mask, signo);
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], nullptr, &previous_[i]);
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
   installed_ = true;
   return true;
 }

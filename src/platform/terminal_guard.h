@@ -13,11 +13,11 @@
 // installSignalHandlers() while another guard holds them is refused.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <cstddef>
 #include <string_view>
 
@@ -27,6 +27,8 @@ class TerminalGuard {
  public:
   static constexpr std::size_t kSlots = 4;
   static constexpr std::size_t kMaxSequence = 64;
+  // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT.
+  static constexpr std::size_t kHandledSignals = 9;
   // Called from a signal handler after the terminal is restored; must be
   // async-signal-safe (write(2), no allocation, no locks, no stdio).
   using EmergencyFlush = void (*)();
@@ -52,7 +54,9 @@ class TerminalGuard {
 
   // Installs the handlers: each restores, runs the emergency flush, then ends
   // the process by the signal's default action, so the exit status still
-  // says which signal it was. false when another guard holds them.
+  // says which signal it was. A signal the process was started with ignored
+  // (SIGHUP under nohup, SIGINT in a background job) stays ignored. false
+  // when another guard holds them.
   bool installSignalHandlers();
   // Puts the previous handlers back (also done by the destructor).
   void removeSignalHandlers();
@@ -73,7 +77,7 @@ class TerminalGuard {
   std::array<Sequence, kSlots> sequences_;
   std::atomic<EmergencyFlush> flush_{nullptr};
   bool installed_ = false;
-  std::array<struct sigaction, 9> previous_{};
+  std::array<struct sigaction, kHandledSignals> previous_{};
 };
 
 // Switches a terminal to one-key input for the life of the scope: no line

@@ -146,6 +146,10 @@ const std::vector<Cutoff> kCutoffs = {
     {"CutUtf8IsItsLeadByte", "\xe2\x82", 2, chr(0xe2)},
 };
 
+std::ostream& operator<<(std::ostream& os, const Cutoff& c) {
+  return os << c.name;
+}
+
 class CutoffTest : public ::testing::TestWithParam<Cutoff> {};
 
 TEST_P(CutoffTest, ResolvesUnfinishedSequenceWhenNoMoreBytesCome) {

@@ -167,6 +167,21 @@ TEST(TerminalGuardPlain, RemovingHandlersPutsPreviousOnesBack) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+TEST(TerminalGuardPlain, LeavesAnIgnoredSignalIgnored) {
+  struct sigaction ignore {
+  }, before{}, during{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+  {
+    TerminalGuard guard(-1, -1);
+    ASSERT_TRUE(guard.installSignalHandlers());
+    sigaction(SIGHUP, nullptr, &during);
+  }
+  sigaction(SIGHUP, &before, nullptr);
+  EXPECT_EQ(during.sa_handler, SIG_IGN);
+}
+
 // The emergency flush of the child below reports through this descriptor.
 int flushReportFd = -1;
 void reportFlush() {

@@ -135,5 +135,18 @@ TEST_F(TerminalKeyboardTest, KeyboardOverAPipeReadsItsBytesAsKeys) {
   close(fds[0]);
 }
 
+TEST_F(TerminalKeyboardTest, JoinsASequenceSplitAcrossReads) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  StdinInput in(fds[0]);
+  TerminalKeyboard keyboard(in);
+  ASSERT_EQ(write(fds[1], "\x1b[1", 3), 3);
+  ASSERT_EQ(in.awaitMore(-1), StdinInput::Arrival::kReady);  // the first part is buffered
+  ASSERT_EQ(write(fds[1], "5~", 2), 2);                      // the rest waits in the pipe
+  EXPECT_EQ(key(keyboard), (KeyPair{0, 63}));
+  close(fds[1]);
+  close(fds[0]);
+}
+
 }  // namespace
 }  // namespace rl::platform
