@@ -1,0 +1,58 @@
+// The console's input over a file descriptor (standard input by default),
+// read through one buffer that serves both whole lines (the dialogue's
+// answers) and single bytes (the key wait), so bytes typed ahead are never
+// lost or reordered when the program switches between the two.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/streams.h"
+
+namespace rl::platform {
+
+class StdinInput : public ConsoleInput {
+ public:
+  // What a wait for more input found.
+  enum class Arrival { kReady, kTimedOut, kEnd };
+
+  // Reads `fd`, which stays owned by the caller.
+  explicit StdinInput(int fd = 0);
+
+  // The next line without its LF or CR LF; lines of any length are returned
+  // whole. A last line without a line end is still a line (a CR alone at the
+  // very end of input is taken as its line end). nullopt at the end of input,
+  // and from then on: an end of input is final, as is a read error.
+  std::optional<std::string> readLine() override;
+  bool isTerminal() const override { return terminal_; }
+  int fd() const { return fd_; }
+
+  // The next byte, waiting for it; nullopt at the end of input.
+  std::optional<unsigned char> readByte();
+  // kReady when a byte is buffered or arrives within `timeoutMs` (negative:
+  // wait as long as it takes); the byte stays unread.
+  Arrival waitForByte(int timeoutMs);
+
+  // Bytes received and not yet consumed.
+  std::string_view buffered() const { return std::string_view(buffer_).substr(start_); }
+  // Waits up to `timeoutMs` (negative: without limit) for bytes beyond those
+  // already buffered and appends them to the buffer.
+  Arrival awaitMore(int timeoutMs);
+  // Drops the first `n` buffered bytes (at most all of them).
+  void consume(std::size_t n);
+
+ private:
+  Arrival waitReadable(int timeoutMs);
+  Arrival readChunk();
+  std::string takeLine(std::size_t end, std::size_t next);
+
+  int fd_;
+  bool terminal_;
+  bool ended_ = false;
+  std::string buffer_;
+  std::size_t start_ = 0;  // first unconsumed byte of buffer_
+};
+
+}  // namespace rl::platform

@@ -1,0 +1,128 @@
+#include "platform/terminal_guard.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rl::platform {
+namespace {
+
+constexpr std::array<int, TerminalGuard::kHandledSignals> kSignals = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The guard whose handlers are installed. A signal handler receives nothing
+// but the signal number, so this pointer is how it finds the settings to put
+// back; it is the one piece of static state here, set and cleared
+// by installSignalHandlers()/removeSignalHandlers() alone. Atomic, so a
+// handler never sees it half-written.
+std::atomic<TerminalGuard*> installedGuard{nullptr};
+
+static_assert(std::atomic<TerminalGuard*>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<TerminalGuard::EmergencyFlush>::is_always_lock_free);
+
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+TerminalGuard::TerminalGuard(int terminalFd, int outputFd)
+    : terminalFd_(terminalFd), outputFd_(outputFd) {
+  haveSettings_ = isatty(terminalFd) == 1 && tcgetattr(terminalFd, &settings_) == 0;
+}
+
+TerminalGuard::~TerminalGuard() {
+  removeSignalHandlers();
+  restore();
+}
+
+bool TerminalGuard::setRestoreSequence(std::string_view bytes, std::size_t slot) {
+  if (slot >= kSlots || bytes.size() > kMaxSequence) return false;
+  Sequence& s = sequences_[slot];
+  // A signal arriving in between sees an empty slot, never half a sequence.
+  s.length.store(0);
+  std::memcpy(s.bytes.data(), bytes.data(), bytes.size());
+  s.length.store(bytes.size());
+  return true;
+}
+
+void TerminalGuard::clearRestoreSequence(std::size_t slot) {
+  if (slot < kSlots) sequences_[slot].length.store(0);
+}
+
+void TerminalGuard::restore() const {
+  if (haveSettings_) {
+    int saved = errno;
+    tcsetattr(terminalFd_, TCSANOW, &settings_);
+    errno = saved;
+  }
+  for (const Sequence& s : sequences_) {
+    std::size_t length = s.length.load();
+    if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
+  }
+}
+
+bool TerminalGuard::installSignalHandlers() {
+  if (installed_) return true;
+  TerminalGuard* expected = nullptr;
+  if (!installedGuard.compare_exchange_strong(expected, this)) return false;
+  struct sigaction action {};
+  action.sa_handler = &TerminalGuard::onSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signo : kSignals) sigaddset(&action.sa_mask, signo);
+  action.sa_flags = 0;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], nullptr, &previous_[i]);
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
+  installed_ = true;
+  return true;
+}
+
+void TerminalGuard::removeSignalHandlers() {
+  if (!installed_) return;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  installed_ = false;
+  installedGuard.store(nullptr);
+}
+
+void TerminalGuard::onSignal(int signo) {
+  TerminalGuard* guard = installedGuard.load();
+  if (guard != nullptr) {
+    guard->restore();
+    EmergencyFlush flush = guard->flush_.load();
+    if (flush != nullptr) flush();
+  }
+  // End by the default action. The signal is blocked while its handler runs,
+  // so the raised one is delivered as soon as the handler returns (a crash
+  // signal would also simply recur at the faulting instruction).
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signo, &byDefault, nullptr);
+  raise(signo);
+}
+
+RawModeScope::RawModeScope(int fd) : fd_(fd) {
+  if (isatty(fd) != 1 || tcgetattr(fd, &saved_) != 0) return;
+  termios raw = saved_;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  active_ = tcsetattr(fd, TCSANOW, &raw) == 0;
+}
+
+RawModeScope::~RawModeScope() {
+  if (active_) tcsetattr(fd_, TCSANOW, &saved_);
+}
+
+}  // namespace rl::platform

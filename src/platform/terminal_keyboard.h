@@ -1,0 +1,33 @@
+// The key wait on an interactive terminal: one key, no echo, no Enter needed.
+// The terminal is in one-key mode only while the wait lasts; the key bytes
+// are taken from the same buffer as the console's lines, so whatever was
+// typed ahead is neither lost nor reordered.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/stdin_input.h"
+
+namespace rl::platform {
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  // How long an ESC waits for the rest of an escape sequence before it
+  // counts as the Escape key alone.
+  static constexpr int kEscapeWaitMs = 50;
+
+  explicit TerminalKeyboard(StdinInput& input) : input_(input) {}
+
+  // Waits for one key and reports it as described in key_decoder.h. The end
+  // of input counts as Enter.
+  void readkey(std::int16_t& kind, std::int16_t& code) override;
+
+ private:
+  Key nextKey();
+
+  StdinInput& input_;
+};
+
+}  // namespace rl::platform
