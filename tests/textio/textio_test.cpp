@@ -475,3 +475,40 @@ TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
 
 }  // namespace
 }  // namespace rl::textio
+
+namespace rl::textio {
+namespace {
+
+TEST(FormattedReadFuzz, AnyLineEitherReadsOrStopsTheRun) {
+  constexpr Layout kMixed = R"(BN,I2,1X,E12.4,A3,2(I4),/,A)";
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    int len = static_cast<int>(seed % 40);
+    for (int k = 0; k < len; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      const char alphabet[] = " 0123456789+-.,eEdD#/*'()ab\t\x01\xff";
+      line += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    seed = seed * 1103515245u + 12345u;
+    rl::testing::StringOutput o, e, p, a;
+    rl::testing::ScriptedInput in;
+    in.add(line);
+    in.add(line);
+    TextIO t(Devices{o, e, in, p, a, {}});
+    std::int16_t i = 0;
+    float f = 0;
+    std::array<char, 3> c{};
+    std::array<std::int16_t, 2> pair{};
+    try {
+      t.readFormatted(kConsole, kMixed,
+                      {i, f, std::span<char>(c), std::span<std::int16_t>(pair), std::span<char>(c)});
+      t.readListDirected(kConsole, {f, i});
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.exitStatus, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rl::textio
