@@ -114,6 +114,8 @@ std::string defaultPrinterDestination() {
   return "printer-output.txt";
 }
 
-std::string defaultAuxDestination() { return "line-output.txt"; }
+std::string defaultAuxDestination() {
+  return "line-output.txt";
+}
 
 }  // namespace rl::platform

@@ -8,8 +8,9 @@
 // never ends the process by SIGPIPE.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "platform/streams.h"
 

@@ -69,6 +69,8 @@ void FdOutput::flush() {
   writeAll(fd_, pending, "output");
 }
 
-bool FdOutput::isTerminal() const { return ::isatty(fd_) == 1; }
+bool FdOutput::isTerminal() const {
+  return ::isatty(fd_) == 1;
+}
 
 }  // namespace rl::platform

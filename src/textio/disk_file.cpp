@@ -42,7 +42,7 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
   path_ = path;
   if (path.empty() || path.find('\0') != std::string::npos)
     throw IoError{ErrorCode::FileRefused, path};
-  int extra = status == OpenStatus::New ? (O_CREAT | O_EXCL)
+  int extra = status == OpenStatus::New       ? (O_CREAT | O_EXCL)
               : status == OpenStatus::Unknown ? O_CREAT
                                               : 0;
   int fd = openWithFallback(path.c_str(), extra);

@@ -20,7 +20,9 @@ constexpr u128 pow10u(int n) {
 constexpr std::uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
-void fillStars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+void fillStars(char* out, int w) {
+  std::memset(out, '*', static_cast<std::size_t>(w));
+}
 
 // floor(m * 2^e2 * 10^s) for the rare tiny values whose product does not fit
 // 128 bits: a small fixed-size multi-word product, exact.
@@ -141,7 +143,9 @@ void formatReal(char* out, int w, int d, float value) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The field without its blanks and tabs, into a fixed buffer; false when it
 // is longer than any number can be.
@@ -241,8 +245,8 @@ RealResult parseReal(std::string_view field, int impliedDecimals, bool allowEmpt
   }
   char digits[128];
   int nd = 0;
-  int dropped = 0;     // significant digits beyond the kept ones, before the point
-  int fraction = 0;    // kept digits after the point
+  int dropped = 0;   // significant digits beyond the kept ones, before the point
+  int fraction = 0;  // kept digits after the point
   bool point = false;
   bool anyDigit = false;
   for (; i < c.n; ++i) {
@@ -269,8 +273,10 @@ RealResult parseReal(std::string_view field, int impliedDecimals, bool allowEmpt
   long exp = 0;
   if (i < c.n) {
     char ch = c.buf[i];
-    if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') ++i;
-    else if (ch != '+' && ch != '-') return fail(ErrorCode::BadCharacter);
+    if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd')
+      ++i;
+    else if (ch != '+' && ch != '-')
+      return fail(ErrorCode::BadCharacter);
     bool eneg = false;
     if (i < c.n && (c.buf[i] == '+' || c.buf[i] == '-')) {
       eneg = c.buf[i] == '-';

@@ -66,9 +66,7 @@ class Layout {
   // the last outermost group, or the start.
   constexpr int reversionPoint() const { return reversion_; }
   constexpr std::string_view source() const { return source_; }
-  constexpr std::string_view literalText(const Field& f) const {
-    return source_.substr(f.a, f.b);
-  }
+  constexpr std::string_view literalText(const Field& f) const { return source_.substr(f.a, f.b); }
 
   constexpr Layout() = default;
 
@@ -87,8 +85,12 @@ struct Layout::ParseResult {
 
 namespace detail {
 
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+constexpr bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace detail
 

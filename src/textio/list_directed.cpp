@@ -15,8 +15,12 @@ struct Token {
   std::string_view text;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool endsPlain(char c) { return isBlank(c) || c == ',' || c == '/'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool endsPlain(char c) {
+  return isBlank(c) || c == ',' || c == '/';
+}
 
 class Scanner {
  public:
@@ -103,7 +107,9 @@ class Scanner {
   long repeatLeft_ = 0;
 };
 
-bool isQuotedOrComplex(std::string_view t) { return t.front() == '\'' || t.front() == '('; }
+bool isQuotedOrComplex(std::string_view t) {
+  return t.front() == '\'' || t.front() == '(';
+}
 
 std::int16_t toInteger(std::string_view t) {
   if (isQuotedOrComplex(t)) throw IoError{ErrorCode::WrongForm, ""};
@@ -139,11 +145,21 @@ void readListDirected(LineSource& src, std::span<const InItem> items) {
       if (t.kind == TokenKind::Slash) return;
       if (t.kind == TokenKind::Null) continue;
       switch (item.kind) {
-        case ItemKind::Integer: *item.i = toInteger(t.text); break;
-        case ItemKind::Real: *item.f = toReal(t.text); break;
-        case ItemKind::Character: toText(t.text, item.text); break;
-        case ItemKind::IntegerArray: item.ints[e] = toInteger(t.text); break;
-        case ItemKind::RealArray: item.reals[e] = toReal(t.text); break;
+        case ItemKind::Integer:
+          *item.i = toInteger(t.text);
+          break;
+        case ItemKind::Real:
+          *item.f = toReal(t.text);
+          break;
+        case ItemKind::Character:
+          toText(t.text, item.text);
+          break;
+        case ItemKind::IntegerArray:
+          item.ints[e] = toInteger(t.text);
+          break;
+        case ItemKind::RealArray:
+          item.reals[e] = toReal(t.text);
+          break;
       }
     }
   }

@@ -15,11 +15,16 @@ constexpr std::size_t kAnswerLimit = 78;
 
 std::string_view kindText(Statement s) {
   switch (s) {
-    case Statement::Read: return "READ(";
-    case Statement::Write: return "WRITE(";
-    case Statement::Open: return "OPEN(";
-    case Statement::Close: return "CLOSE(";
-    case Statement::Rewind: return "REWIND(";
+    case Statement::Read:
+      return "READ(";
+    case Statement::Write:
+      return "WRITE(";
+    case Statement::Open:
+      return "OPEN(";
+    case Statement::Close:
+      return "CLOSE(";
+    case Statement::Rewind:
+      return "REWIND(";
   }
   return "(";
 }
@@ -42,24 +47,34 @@ OpenStatus parseOpenStatus(std::string_view s) {
   throw IoError{ErrorCode::BadStatus, std::string(s)};
 }
 
-bool isConsoleNumber(Unit u) { return u == kConsole || u == 0 || u == 5 || u == 6; }
+bool isConsoleNumber(Unit u) {
+  return u == kConsole || u == 0 || u == 5 || u == 6;
+}
 
 bool fits(FieldKind f, ItemKind i) {
   switch (f) {
-    case FieldKind::Integer: return i == ItemKind::Integer || i == ItemKind::IntegerArray;
-    case FieldKind::Real: return i == ItemKind::Real || i == ItemKind::RealArray;
-    case FieldKind::Character: return i == ItemKind::Character;
-    default: return false;
+    case FieldKind::Integer:
+      return i == ItemKind::Integer || i == ItemKind::IntegerArray;
+    case FieldKind::Real:
+      return i == ItemKind::Real || i == ItemKind::RealArray;
+    case FieldKind::Character:
+      return i == ItemKind::Character;
+    default:
+      return false;
   }
 }
 
 // The line advance a console-type line's first character asks for.
 std::string_view advanceFor(char control, bool lineOpen) {
   switch (control) {
-    case '0': return lineOpen ? "\r\n\r\n" : "\r\n";
-    case '1': return "\r\n\f\b \r";
-    case '+': return "\r";
-    default: return lineOpen ? "\r\n" : "";
+    case '0':
+      return lineOpen ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:
+      return lineOpen ? "\r\n" : "";
   }
 }
 
@@ -85,8 +100,8 @@ void TextIO::guarded(Statement s, F&& body) {
   } catch (const IoError& e) {
     errorStop(s, e.code, e.detail);
   } catch (const platform::StreamFailure& e) {
-    ErrorCode code = statementDevice_ == Device::Printer ? ErrorCode::PrinterRefuses
-                                                         : ErrorCode::DeviceRefuses;
+    ErrorCode code =
+        statementDevice_ == Device::Printer ? ErrorCode::PrinterRefuses : ErrorCode::DeviceRefuses;
     errorStop(s, code, e.what());
   }
 }
@@ -116,10 +131,14 @@ void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
 
 platform::OutputStream& TextIO::streamFor(Device d) {
   switch (d) {
-    case Device::Out: return dev_.out;
-    case Device::Err: return dev_.err;
-    case Device::Printer: return dev_.printer;
-    case Device::Aux: return dev_.aux;
+    case Device::Out:
+      return dev_.out;
+    case Device::Err:
+      return dev_.err;
+    case Device::Printer:
+      return dev_.printer;
+    case Device::Aux:
+      return dev_.aux;
   }
   return dev_.out;
 }
@@ -254,7 +273,8 @@ void TextIO::closeUnit(Unit unit, std::string_view status) {
     statementDevice_ = c->device;
     std::string u = upperTrimmed(status);
     bool remove = u == "DELETE";
-    if (!remove && !u.empty() && u != "KEEP") throw IoError{ErrorCode::BadStatus, std::string(status)};
+    if (!remove && !u.empty() && u != "KEEP")
+      throw IoError{ErrorCode::BadStatus, std::string(status)};
     closeConnection(*c, remove, false);
     table_.remove(unit);
   });
@@ -319,8 +339,7 @@ void TextIO::writeItem(const Field& f, const OutItem& item, std::size_t e) {
   switch (f.kind) {
     case FieldKind::Integer:
       rec_.resize(at + f.a);
-      formatInteger(rec_.data() + at, f.a,
-                    item.kind == ItemKind::Integer ? item.i : item.ints[e]);
+      formatInteger(rec_.data() + at, f.a, item.kind == ItemKind::Integer ? item.i : item.ints[e]);
       break;
     case FieldKind::Real:
       rec_.resize(at + f.a);
@@ -372,7 +391,9 @@ void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const Out
           }
           break;
         }
-        case FieldKind::Skip: pendingBlanks_ += f->a; break;
+        case FieldKind::Skip:
+          pendingBlanks_ += f->a;
+          break;
         case FieldKind::Slash:
           emitRecord(c, false);
           keepOpen = false;
@@ -380,7 +401,8 @@ void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const Out
         case FieldKind::NoLineEnd:
           if (item >= items.size()) keepOpen = true;
           break;
-        case FieldKind::BlankNull: break;
+        case FieldKind::BlankNull:
+          break;
         default:
           if (item >= items.size()) goto done;
           writeItem(*f, items[item], element);
@@ -477,13 +499,17 @@ std::string_view FormattedRead::fieldText(std::size_t w, bool commaEnds) {
 
 void FormattedRead::act(const Field& f) {
   switch (f.kind) {
-    case FieldKind::Literal: throw IoError{ErrorCode::LiteralOnRead, ""};
-    case FieldKind::Skip: col_ += f.a; break;
+    case FieldKind::Literal:
+      throw IoError{ErrorCode::LiteralOnRead, ""};
+    case FieldKind::Skip:
+      col_ += f.a;
+      break;
     case FieldKind::Slash:
       rec_ = lines_.nextLine();
       col_ = 0;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -142,12 +142,12 @@ class TextIO {
   Connection console_;
   UnitTable table_;
   std::size_t nextWord_ = 0;
-  std::string statementName_;       // the unit named in an error report
+  std::string statementName_;  // the unit named in an error report
   std::optional<Device> statementDevice_;
   bool stopping_ = false;
-  std::string rec_;                 // the record being written
-  int pendingBlanks_ = 0;           // nX blanks not yet followed by a character
-  std::string lineOut_;             // console-type output of one record
+  std::string rec_;        // the record being written
+  int pendingBlanks_ = 0;  // nX blanks not yet followed by a character
+  std::string lineOut_;    // console-type output of one record
 };
 
 }  // namespace rl::textio

@@ -26,9 +26,9 @@ TEST(FormatInteger, RightJustifiesOrWritesAsterisks) {
     int w;
     std::int16_t v;
     const char* want;
-  } cases[] = {{2, 7, " 7"},   {2, -5, "-5"},  {2, 100, "**"},       {2, -10, "**"},
-               {4, 3, "   3"}, {1, 0, "0"},    {6, -32768, "-32768"}, {5, -32768, "*****"},
-               {3, 32767, "***"}};
+  } cases[] = {{2, 7, " 7"},          {2, -5, "-5"},        {2, 100, "**"},
+               {2, -10, "**"},        {4, 3, "   3"},       {1, 0, "0"},
+               {6, -32768, "-32768"}, {5, -32768, "*****"}, {3, 32767, "***"}};
   for (const auto& c : cases) EXPECT_EQ(iField(c.w, c.v), c.want) << c.v;
 }
 
@@ -75,10 +75,10 @@ TEST(ParseInteger, ReadsFieldForms) {
   struct Case {
     const char* text;
     std::int16_t want;
-  } cases[] = {{"3", 3},        {" 3", 3},      {"  ", 0},   {"", 0},       {"-12", -12},
-               {"+7", 7},       {"1 2", 12},    {"\t4", 4},  {"16#FF", 255}, {"#ff", 255},
-               {"2#101", 5},    {"-8#17", -15}, {"32767", 32767}, {"-32768", -32768},
-               {"36#z", 35}};
+  } cases[] = {{"3", 3},         {" 3", 3},          {"  ", 0},    {"", 0},
+               {"-12", -12},     {"+7", 7},          {"1 2", 12},  {"\t4", 4},
+               {"16#FF", 255},   {"#ff", 255},       {"2#101", 5}, {"-8#17", -15},
+               {"32767", 32767}, {"-32768", -32768}, {"36#z", 35}};
   for (const auto& c : cases) {
     IntResult r = parseInteger(c.text);
     EXPECT_TRUE(r.ok) << c.text;
@@ -90,10 +90,14 @@ TEST(ParseInteger, FailsOnBadCharacterOrRange) {
   struct Case {
     const char* text;
     ErrorCode code;
-  } cases[] = {{"a", ErrorCode::BadCharacter},          {"2.0", ErrorCode::BadCharacter},
-               {"-", ErrorCode::BadCharacter},          {"1#1", ErrorCode::BadCharacter},
-               {"37#1", ErrorCode::BadCharacter},       {"2#2", ErrorCode::BadCharacter},
-               {"#", ErrorCode::BadCharacter},          {"32768", ErrorCode::IntegerOutOfRange},
+  } cases[] = {{"a", ErrorCode::BadCharacter},
+               {"2.0", ErrorCode::BadCharacter},
+               {"-", ErrorCode::BadCharacter},
+               {"1#1", ErrorCode::BadCharacter},
+               {"37#1", ErrorCode::BadCharacter},
+               {"2#2", ErrorCode::BadCharacter},
+               {"#", ErrorCode::BadCharacter},
+               {"32768", ErrorCode::IntegerOutOfRange},
                {"-32769", ErrorCode::IntegerOutOfRange},
                {"99999999999999999999", ErrorCode::IntegerOutOfRange}};
   for (const auto& c : cases) {
@@ -109,11 +113,21 @@ TEST(ParseReal, ReadsFieldForms) {
     const char* text;
     int d;
     float want;
-  } cases[] = {{"1.5", 4, 1.5f},       {"25", 4, 0.0025f},     {"        25", 4, 0.0025f},
-               {"", 4, 0.0f},          {"1.5+3", 4, 1500.0f},  {"1.5E3", 4, 1500.0f},
-               {"1.5d-1", 4, 0.15f},   {"-2.5e+2", 0, -250.0f}, {"15", 0, 15.0f},
-               {".5", 4, 0.5f},        {"3.", 4, 3.0f},        {"1 . 5", 4, 1.5f},
-               {"0.0025", 4, 0.0025f}, {"3E2", 0, 300.0f},     {"1e-50", 0, 0.0f},
+  } cases[] = {{"1.5", 4, 1.5f},
+               {"25", 4, 0.0025f},
+               {"        25", 4, 0.0025f},
+               {"", 4, 0.0f},
+               {"1.5+3", 4, 1500.0f},
+               {"1.5E3", 4, 1500.0f},
+               {"1.5d-1", 4, 0.15f},
+               {"-2.5e+2", 0, -250.0f},
+               {"15", 0, 15.0f},
+               {".5", 4, 0.5f},
+               {"3.", 4, 3.0f},
+               {"1 . 5", 4, 1.5f},
+               {"0.0025", 4, 0.0025f},
+               {"3E2", 0, 300.0f},
+               {"1e-50", 0, 0.0f},
                {"-.1230E-03", 4, -0.000123f}};
   for (const auto& c : cases) {
     RealResult r = parseReal(c.text, c.d);
@@ -126,9 +140,9 @@ TEST(ParseReal, FailsOnBadCharacterOrRange) {
   struct Case {
     const char* text;
     ErrorCode code;
-  } cases[] = {{"x", ErrorCode::BadCharacter},    {"1.5E", ErrorCode::BadCharacter},
-               {"1..5", ErrorCode::BadCharacter}, {"E5", ErrorCode::BadCharacter},
-               {"1.5Q", ErrorCode::BadCharacter}, {"1e39", ErrorCode::RealOutOfRange},
+  } cases[] = {{"x", ErrorCode::BadCharacter},      {"1.5E", ErrorCode::BadCharacter},
+               {"1..5", ErrorCode::BadCharacter},   {"E5", ErrorCode::BadCharacter},
+               {"1.5Q", ErrorCode::BadCharacter},   {"1e39", ErrorCode::RealOutOfRange},
                {"-4e38", ErrorCode::RealOutOfRange}};
   for (const auto& c : cases) {
     RealResult r = parseReal(c.text, 0);

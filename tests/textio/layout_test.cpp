@@ -7,19 +7,19 @@ namespace {
 
 // A bad constant would not compile; these are checked while compiling.
 // A literal holding ")" needs a delimited raw string.
-constexpr Layout kMenu = R"L(15X,"Choose graphics display mode",/,20X,"1=EGA (640x350, 16 color)")L";
+constexpr Layout kMenu =
+    R"L(15X,"Choose graphics display mode",/,20X,"1=EGA (640x350, 16 color)")L";
 constexpr Layout kRecord = "I4, 101(E12.4)";
 static_assert(kMenu.size() == 5);
 static_assert(kRecord.size() == 4 && kRecord.reversionPoint() == 1);
 
 TEST(Layout, ParsesFieldsInOrder) {
   constexpr Layout l = R"(2X,"A ""q""",/,\,I2,E11.4,A,A20,BN,3(I4,2(E12.4)),/)";
-  const FieldKind kinds[] = {FieldKind::Skip,      FieldKind::Literal,   FieldKind::Slash,
-                             FieldKind::NoLineEnd, FieldKind::Integer,   FieldKind::Real,
-                             FieldKind::Character, FieldKind::Character, FieldKind::BlankNull,
-                             FieldKind::GroupOpen, FieldKind::Integer,   FieldKind::GroupOpen,
-                             FieldKind::Real,      FieldKind::GroupClose, FieldKind::GroupClose,
-                             FieldKind::Slash};
+  const FieldKind kinds[] = {
+      FieldKind::Skip,      FieldKind::Literal,    FieldKind::Slash,      FieldKind::NoLineEnd,
+      FieldKind::Integer,   FieldKind::Real,       FieldKind::Character,  FieldKind::Character,
+      FieldKind::BlankNull, FieldKind::GroupOpen,  FieldKind::Integer,    FieldKind::GroupOpen,
+      FieldKind::Real,      FieldKind::GroupClose, FieldKind::GroupClose, FieldKind::Slash};
   ASSERT_EQ(l.size(), 16);
   for (int i = 0; i < l.size(); ++i) EXPECT_EQ(l[i].kind, kinds[i]) << i;
   EXPECT_EQ(l[0].a, 2);
@@ -52,9 +52,9 @@ TEST(Layout, SlashesNeedNoCommas) {
 }
 
 TEST(Layout, RejectsMalformedText) {
-  const char* bad[] = {"I",      "E11",     "E11.",  "I0",    "Q3",    "\"open", "(I2",
-                       "I2)",    "I2,,I3",  "I2 I3", "()",    "0X",    "I2,",    "B",
-                       "2BN",    ",I2",     "A0",    "((((((((((I2))))))))))"};
+  const char* bad[] = {"I",   "E11", "E11.",   "I0",    "Q3", "\"open",
+                       "(I2", "I2)", "I2,,I3", "I2 I3", "()", "0X",
+                       "I2,", "B",   "2BN",    ",I2",   "A0", "((((((((((I2))))))))))"};
   for (const char* text : bad) EXPECT_FALSE(Layout::parse(text).layout) << text;
 }
 

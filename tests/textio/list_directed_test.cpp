@@ -71,11 +71,16 @@ TEST(ListDirected, FailsOnValuesOfTheWrongForm) {
     bool integer;
     ErrorCode code;
   } cases[] = {
-      {"2.0", true, ErrorCode::BadCharacter},  {"two", true, ErrorCode::BadCharacter},
-      {"1E2", true, ErrorCode::BadCharacter},  {"abc", false, ErrorCode::BadCharacter},
-      {"(1.0, 2.0)", false, ErrorCode::WrongForm}, {"'x'", false, ErrorCode::WrongForm},
-      {"0*5", true, ErrorCode::WrongForm},     {"(1.0, 2.0", false, ErrorCode::WrongForm},
-      {"", true, ErrorCode::EndOfFile},        {"\n\n", false, ErrorCode::EndOfFile},
+      {"2.0", true, ErrorCode::BadCharacter},
+      {"two", true, ErrorCode::BadCharacter},
+      {"1E2", true, ErrorCode::BadCharacter},
+      {"abc", false, ErrorCode::BadCharacter},
+      {"(1.0, 2.0)", false, ErrorCode::WrongForm},
+      {"'x'", false, ErrorCode::WrongForm},
+      {"0*5", true, ErrorCode::WrongForm},
+      {"(1.0, 2.0", false, ErrorCode::WrongForm},
+      {"", true, ErrorCode::EndOfFile},
+      {"\n\n", false, ErrorCode::EndOfFile},
       {"70000", true, ErrorCode::IntegerOutOfRange},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,13 @@
 #include "textio/textio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "support/fakes.h"
 
@@ -83,8 +82,7 @@ TEST_F(TextIOTest, ConsoleLinesShowExactBytes) {
     std::function<void(TextIO&)> run;
     std::string want;
   } cases[] = {
-      {"first line starts at the cursor",
-       [](TextIO& t) { t.writeFormatted(kConsole, kMenu); },
+      {"first line starts at the cursor", [](TextIO& t) { t.writeFormatted(kConsole, kMenu); },
        std::string(14, ' ') + "Choose graphics display mode\r\n" + std::string(19, ' ') +
            "1=EGA (640x350, 16 color)"},
       {"5X then slash shows an empty line",
@@ -117,7 +115,9 @@ TEST_F(TextIOTest, ConsoleLinesShowExactBytes) {
        [](TextIO& t) { t.writeFormatted(kConsole, kRealZeros, {std::int16_t{3}}); },
        " THE  3 REAL ZEROS OF G"},
       {"items beyond the layout begin a new line",
-       [](TextIO& t) { t.writeFormatted(kConsole, kI4, {std::int16_t{1}, std::int16_t{2}}); },
+       [](TextIO& t) {
+         t.writeFormatted(kConsole, kI4, {std::int16_t{1}, std::int16_t{2}});
+       },
        "  1\r\n  2"},
       {"no-line-end mark keeps the line for the next write",
        [](TextIO& t) {
@@ -269,9 +269,8 @@ TEST_F(TextIOTest, DeviceNamesReachTheirStreams) {
   struct Case {
     const char* name;
     StringOutput* stream;
-  } cases[] = {{"CON", &out},      {"user", &out},
-               {"ERR", &err},      {"LPT1", &printer},
-               {"prn.txt", &printer}, {"Line", &aux}};
+  } cases[] = {{"CON", &out},      {"user", &out},        {"ERR", &err},
+               {"LPT1", &printer}, {"prn.txt", &printer}, {"Line", &aux}};
   Unit u = 10;
   for (const auto& c : cases) {
     std::string before = (*c.stream).text;
@@ -311,7 +310,8 @@ TEST_F(TextIOTest, DiskLinesKeepEveryCharacter) {
          t.writeFormatted(2, kText, {" b"});
        },
        " a\r\n b\r\n"},
-      {"record", [](TextIO& t) {
+      {"record",
+       [](TextIO& t) {
          std::array<float, 3> c{1.0f, -2.5f, 0.0f};
          t.writeFormatted(2, kRecord, {std::int16_t{2}, std::span<const float>(c)});
        },
@@ -382,8 +382,8 @@ TEST_F(TextIOTest, ClosingAWrittenFileCutsTheOldTail) {
 TEST_F(TextIOTest, OpenStatusesFollowTheirRules) {
   std::string path = file("x.dat");
   EXPECT_EQ(runEndStatus([&] { io().openUnit(3, path, "OLD"); }), 1);
-  EXPECT_EQ(err.text, "\r\nrun-time error 6: OPEN(" + path + ")\r\n- file not found: " + path +
-                          "\r\n");
+  EXPECT_EQ(err.text,
+            "\r\nrun-time error 6: OPEN(" + path + ")\r\n- file not found: " + path + "\r\n");
   EXPECT_FALSE(fs::exists(path));
 
   StringOutput o, e, p, a;
@@ -501,8 +501,9 @@ TEST(FormattedReadFuzz, AnyLineEitherReadsOrStopsTheRun) {
     std::array<char, 3> c{};
     std::array<std::int16_t, 2> pair{};
     try {
-      t.readFormatted(kConsole, kMixed,
-                      {i, f, std::span<char>(c), std::span<std::int16_t>(pair), std::span<char>(c)});
+      t.readFormatted(
+          kConsole, kMixed,
+          {i, f, std::span<char>(c), std::span<std::int16_t>(pair), std::span<char>(c)});
       t.readListDirected(kConsole, {f, i});
     } catch (const RunEnd& end) {
       EXPECT_EQ(end.exitStatus, 1);

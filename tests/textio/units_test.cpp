@@ -9,10 +9,10 @@ TEST(DeviceFor, ComparesTheStemWithoutCase) {
   struct Case {
     const char* name;
     std::optional<Device> want;
-  } cases[] = {{"CON", Device::Out},         {"user", Device::Out},      {"ERR", Device::Err},
-               {"LPT1", Device::Printer},    {"prn", Device::Printer},   {"PRN.TXT", Device::Printer},
-               {"line.dat", Device::Aux},    {"lpt1.a.b", std::nullopt}, {"dir/PRN.TXT", std::nullopt},
-               {".PRN", std::nullopt},       {"PRNX", std::nullopt},     {"listing.txt", std::nullopt},
+  } cases[] = {{"CON", Device::Out},      {"user", Device::Out},      {"ERR", Device::Err},
+               {"LPT1", Device::Printer}, {"prn", Device::Printer},   {"PRN.TXT", Device::Printer},
+               {"line.dat", Device::Aux}, {"lpt1.a.b", std::nullopt}, {"dir/PRN.TXT", std::nullopt},
+               {".PRN", std::nullopt},    {"PRNX", std::nullopt},     {"listing.txt", std::nullopt},
                {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(deviceFor(c.name), c.want) << c.name;
 }
