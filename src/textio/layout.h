@@ -112,6 +112,7 @@ constexpr Layout::ParseResult Layout::parse(std::string_view s) {
     res.layout.reset();
     return res;
   };
+  if (s.size() > 60000) return fail("layout too long");
   auto skipBlanks = [&] {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   };

@@ -464,7 +464,7 @@ FormattedRead::FormattedRead(TextIO& io, Connection& c, const Layout& layout)
 
 void FormattedRead::start() {
   if (c_->consoleType) io_->beginConsoleRead(*c_);
-  rec_ = lines_.nextLine();
+  lines_.nextLine();
   col_ = 0;
 }
 
@@ -483,9 +483,10 @@ void TextIO::readFormatted(Unit unit, const Layout& layout, std::span<const InIt
 }
 
 std::string_view FormattedRead::fieldText(std::size_t w, bool commaEnds) {
-  std::size_t from = std::min(col_, rec_.size());
-  std::size_t to = std::min(col_ + w, rec_.size());
-  std::string_view t = rec_.substr(from, to - from);
+  std::string_view rec = this->rec();
+  std::size_t from = std::min(col_, rec.size());
+  std::size_t to = std::min(col_ + w, rec.size());
+  std::string_view t = rec.substr(from, to - from);
   if (commaEnds) {
     auto comma = t.find(',');
     if (comma != std::string_view::npos) {
@@ -505,7 +506,7 @@ void FormattedRead::act(const Field& f) {
       col_ += f.a;
       break;
     case FieldKind::Slash:
-      rec_ = lines_.nextLine();
+      lines_.nextLine();
       col_ = 0;
       break;
     default:
@@ -544,7 +545,7 @@ void FormattedRead::take(std::span<const InItem> items) {
           const Field* f = walk_.next();
           if (!f) {
             if (!dataSinceRevert_) throw IoError{ErrorCode::NoFieldForItem, ""};
-            rec_ = lines_.nextLine();
+            lines_.nextLine();
             col_ = 0;
             walk_.revert();
             dataSinceRevert_ = false;

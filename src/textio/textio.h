@@ -57,6 +57,8 @@ class UnitLines : public LineSource {
  public:
   UnitLines(TextIO& io, Connection& c) : io_(&io), c_(&c) {}
   std::string_view nextLine() override;
+  // The line last returned by nextLine().
+  std::string_view current() const { return line_; }
 
  private:
   TextIO* io_;
@@ -65,7 +67,8 @@ class UnitLines : public LineSource {
 };
 
 // One formatted read statement, handed its items in parts. The statement
-// ends with end(), which drops the rest of the line.
+// ends with end(), which drops the rest of the line. It refers to its unit:
+// no other statement on that unit may come between beginRead and end().
 class FormattedRead {
  public:
   void take(std::initializer_list<InItem> items) { take(std::span(items.begin(), items.size())); }
@@ -84,7 +87,7 @@ class FormattedRead {
   Connection* c_;
   LayoutWalk walk_;
   UnitLines lines_;
-  std::string_view rec_;
+  std::string_view rec() const { return lines_.current(); }
   std::size_t col_ = 0;
   bool dataSinceRevert_ = false;
 };
