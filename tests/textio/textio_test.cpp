@@ -299,7 +299,8 @@ TEST_F(TextIOTest, DiskLinesKeepEveryCharacter) {
     const char* name;
     std::function<void(TextIO&)> run;
     std::string want;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"5X slash", [](TextIO& t) { t.writeFormatted(2, kZeros); },
        "     \r\n  OPEN LOOP ZEROS OF GH\r\n"},
       {"stars", [](TextIO& t) { t.writeFormatted(2, kStars); },
@@ -317,6 +318,19 @@ TEST_F(TextIOTest, DiskLinesKeepEveryCharacter) {
        },
        "   2   .1000E+01  -.2500E+01   .0000E+00\r\n"},
   };
+  std::string ones(12 * 101, ' ');
+  for (int k = 0; k < 101; ++k) ones.replace(static_cast<std::size_t>(12 * k), 12, "   .1000E+01");
+  static const std::array<float, 102> kOnes = [] {
+    std::array<float, 102> a{};
+    a.fill(1.0f);
+    return a;
+  }();
+  cases.push_back(
+      {"102nd coefficient reverts to the last group",
+       [](TextIO& t) {
+         t.writeFormatted(2, kRecord, {std::int16_t{101}, std::span<const float>(kOnes)});
+       },
+       " 101" + ones + "\r\n   .1000E+01\r\n"});
   for (const auto& c : cases) {
     std::string path = file("out.lis");
     fs::remove(path);
