@@ -1,0 +1,31 @@
+// An output stream over a file descriptor (standard output 1, standard
+// error 2): bytes are buffered and delivered on flush() or when the buffer
+// fills; a failed write throws StreamFailure; interrupted writes are retried.
+#pragma once
+
+#include <string>
+
+#include "platform/streams.h"
+
+namespace rl::platform {
+
+class FdOutput : public OutputStream {
+ public:
+  explicit FdOutput(int fd, std::size_t bufferSize = 4096);
+  ~FdOutput() override;  // delivers what is left, ignoring failures
+  void write(std::string_view bytes) override;
+  void flush() override;
+  bool isTerminal() const override;
+
+ private:
+  int fd_;
+  std::size_t capacity_;
+  std::string buf_;
+};
+
+// Writes all of `bytes` to `fd`, retrying after EINTR; throws StreamFailure
+// naming `what` on failure. SIGPIPE is held off for the write, so a closed
+// pipe is an EPIPE failure and not the end of the process.
+void writeAll(int fd, std::string_view bytes, const char* what);
+
+}  // namespace rl::platform

@@ -1,0 +1,323 @@
+#include "textio/edit.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace rl::textio {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+constexpr u128 pow10u(int n) {
+  u128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+constexpr std::uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                      100000, 1000000, 10000000, 100000000, 1000000000};
+
+void fillStars(char* out, int w) {
+  std::memset(out, '*', static_cast<std::size_t>(w));
+}
+
+// floor(m * 2^e2 * 10^s) for the rare tiny values whose product does not fit
+// 128 bits: a small fixed-size multi-word product, exact.
+std::uint64_t scaleSlow(std::uint32_t m, int e2, int s) {
+  constexpr int kLimbs = 9;
+  std::uint32_t limb[kLimbs] = {m};
+  for (int k = 0; k < s; ++k) {
+    std::uint64_t carry = 0;
+    for (auto& l : limb) {
+      std::uint64_t v = static_cast<std::uint64_t>(l) * 10 + carry;
+      l = static_cast<std::uint32_t>(v);
+      carry = v >> 32;
+    }
+  }
+  int shift = -e2;  // e2 < 0 on this path
+  int words = shift / 32;
+  int bits = shift % 32;
+  std::uint64_t lo = 0;
+  for (int k = 0; k < 2; ++k) {
+    int idx = words + k;
+    std::uint64_t cur = idx < kLimbs ? limb[idx] : 0;
+    std::uint64_t next = idx + 1 < kLimbs ? limb[idx + 1] : 0;
+    std::uint64_t part = ((cur >> bits) | (bits ? (next << (32 - bits)) : 0)) & 0xffffffffu;
+    lo |= part << (32 * k);
+  }
+  return lo;
+}
+
+// floor(m * 2^e2 * 10^s), exact; the result is below 10^10 by the caller's
+// choice of s.
+std::uint64_t scale(std::uint32_t m, int e2, int s) {
+  if (e2 >= 0) {
+    u128 v = static_cast<u128>(m) << e2;
+    if (s >= 0) return static_cast<std::uint64_t>(v * pow10u(s));
+    return static_cast<std::uint64_t>(v / pow10u(-s));
+  }
+  if (s <= 27) return static_cast<std::uint64_t>((static_cast<u128>(m) * pow10u(s)) >> (-e2));
+  return scaleSlow(m, e2, s);
+}
+
+void putDigits(char* end, std::uint32_t v, int n) {
+  for (int k = 0; k < n; ++k) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+}  // namespace
+
+void formatInteger(char* out, int w, std::int16_t value) {
+  int v = value;
+  unsigned mag = static_cast<unsigned>(v < 0 ? -v : v);
+  char tmp[8];
+  int n = 0;
+  do {
+    tmp[n++] = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  } while (mag);
+  if (v < 0) tmp[n++] = '-';
+  if (n > w) return fillStars(out, w);
+  int pad = w - n;
+  std::memset(out, ' ', static_cast<std::size_t>(pad));
+  for (int k = 0; k < n; ++k) out[pad + k] = tmp[n - 1 - k];
+}
+
+void formatReal(char* out, int w, int d, float value) {
+  if (!std::isfinite(value)) return fillStars(out, w);
+  bool neg = value < 0;
+  int dd = d < 7 ? d : 7;
+  std::uint32_t r = 0;  // the dd rounded digits
+  int k = 0;            // decimal exponent: value = 0.ddd * 10^k
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7fffffffu;
+  if (bits != 0) {
+    std::uint32_t expField = bits >> 23;
+    std::uint32_t m = bits & 0x7fffffu;
+    int e2 = -149;
+    if (expField != 0) {
+      m |= 0x800000u;
+      e2 = static_cast<int>(expField) - 150;
+    }
+    int log2 = 31 - std::countl_zero(m) + e2;
+    k = ((log2 * 78913) >> 18) + 1;  // equal to the true exponent or one below
+    std::uint64_t q = scale(m, e2, 8 - k);
+    while (q >= 100000000u) {  // floor(floor(y)/10) == floor(y/10)
+      q /= 10;
+      ++k;
+    }
+    while (q < 10000000u) {  // never expected; kept for safety
+      --k;
+      q = scale(m, e2, 8 - k);
+    }
+    std::uint32_t q8 = static_cast<std::uint32_t>(q);  // the leading 8 digits, truncated
+    std::uint32_t drop = kPow10[8 - dd];
+    r = q8 / drop;
+    if ((q8 / (drop / 10)) % 10 >= 5) ++r;
+    if (r == kPow10[dd]) {
+      r = kPow10[dd - 1];
+      ++k;
+    }
+  }
+  int expAbs = k < 0 ? -k : k;
+  int expDigits = expAbs > 99 ? 3 : 2;
+  int len = (neg ? 1 : 0) + 1 + d + (expDigits == 3 ? 4 : 4);
+  if (len > w) return fillStars(out, w);
+  char* p = out;
+  int pad = w - len;
+  std::memset(p, ' ', static_cast<std::size_t>(pad));
+  p += pad;
+  if (neg) *p++ = '-';
+  *p++ = '.';
+  putDigits(p + dd, r, dd);
+  p += dd;
+  for (int z = dd; z < d; ++z) *p++ = '0';
+  if (expDigits == 2) *p++ = 'E';
+  *p++ = k < 0 ? '-' : '+';
+  putDigits(p + expDigits, static_cast<std::uint32_t>(expAbs), expDigits);
+}
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The field without its blanks and tabs, into a fixed buffer; false when it
+// is longer than any number can be.
+struct Compact {
+  char buf[256];
+  std::size_t n = 0;
+  bool tooLong = false;
+  explicit Compact(std::string_view s) {
+    for (char c : s) {
+      if (isBlank(c)) continue;
+      if (n == sizeof buf) {
+        tooLong = true;
+        return;
+      }
+      buf[n++] = c;
+    }
+  }
+};
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;
+}
+
+}  // namespace
+
+IntResult parseInteger(std::string_view field, bool allowEmpty) {
+  Compact c(field);
+  IntResult res;
+  auto fail = [&](ErrorCode e) {
+    res.ok = false;
+    res.error = e;
+    res.value = 0;
+    return res;
+  };
+  if (c.tooLong) return fail(ErrorCode::BadCharacter);
+  if (c.n == 0) return allowEmpty ? res : fail(ErrorCode::BadCharacter);
+  std::size_t i = 0;
+  bool neg = false;
+  if (c.buf[0] == '+' || c.buf[0] == '-') {
+    neg = c.buf[0] == '-';
+    ++i;
+  }
+  int base = 10;
+  std::size_t hash = std::string_view(c.buf + i, c.n - i).find('#');
+  if (hash != std::string_view::npos) {
+    if (hash == 0) {
+      base = 16;
+    } else {
+      int b = 0;
+      for (std::size_t k = i; k < i + hash; ++k) {
+        if (c.buf[k] < '0' || c.buf[k] > '9') return fail(ErrorCode::BadCharacter);
+        b = b * 10 + (c.buf[k] - '0');
+        if (b > 36) return fail(ErrorCode::BadCharacter);
+      }
+      if (b < 2) return fail(ErrorCode::BadCharacter);
+      base = b;
+    }
+    i += hash + 1;
+  }
+  if (i >= c.n) return fail(ErrorCode::BadCharacter);
+  std::int64_t v = 0;
+  bool big = false;
+  for (; i < c.n; ++i) {
+    int dv = digitValue(c.buf[i]);
+    if (dv >= base) return fail(ErrorCode::BadCharacter);
+    v = v * base + dv;
+    if (v > 100000) {
+      big = true;
+      v = 100000;
+    }
+  }
+  if (neg) v = -v;
+  if (big || v < -32768 || v > 32767) return fail(ErrorCode::IntegerOutOfRange);
+  res.value = static_cast<std::int16_t>(v);
+  return res;
+}
+
+RealResult parseReal(std::string_view field, int impliedDecimals, bool allowEmpty) {
+  Compact c(field);
+  RealResult res;
+  auto fail = [&](ErrorCode e) {
+    res.ok = false;
+    res.error = e;
+    res.value = 0;
+    return res;
+  };
+  if (c.tooLong) return fail(ErrorCode::BadCharacter);
+  if (c.n == 0) return allowEmpty ? res : fail(ErrorCode::BadCharacter);
+  std::size_t i = 0;
+  bool neg = false;
+  if (c.buf[0] == '+' || c.buf[0] == '-') {
+    neg = c.buf[0] == '-';
+    ++i;
+  }
+  char digits[128];
+  int nd = 0;
+  int dropped = 0;   // significant digits beyond the kept ones, before the point
+  int fraction = 0;  // kept digits after the point
+  bool point = false;
+  bool anyDigit = false;
+  for (; i < c.n; ++i) {
+    char ch = c.buf[i];
+    if (ch == '.') {
+      if (point) return fail(ErrorCode::BadCharacter);
+      point = true;
+      continue;
+    }
+    if (ch < '0' || ch > '9') break;
+    anyDigit = true;
+    if (nd == 0 && ch == '0') {
+      if (point) ++fraction;
+      continue;
+    }
+    if (nd < static_cast<int>(sizeof digits)) {
+      digits[nd++] = ch;
+      if (point) ++fraction;
+    } else if (!point) {
+      ++dropped;
+    }
+  }
+  if (!anyDigit) return fail(ErrorCode::BadCharacter);
+  long exp = 0;
+  if (i < c.n) {
+    char ch = c.buf[i];
+    if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd')
+      ++i;
+    else if (ch != '+' && ch != '-')
+      return fail(ErrorCode::BadCharacter);
+    bool eneg = false;
+    if (i < c.n && (c.buf[i] == '+' || c.buf[i] == '-')) {
+      eneg = c.buf[i] == '-';
+      ++i;
+    }
+    if (i >= c.n) return fail(ErrorCode::BadCharacter);
+    for (; i < c.n; ++i) {
+      if (c.buf[i] < '0' || c.buf[i] > '9') return fail(ErrorCode::BadCharacter);
+      exp = exp * 10 + (c.buf[i] - '0');
+      if (exp > 100000) exp = 100000;
+    }
+    if (eneg) exp = -exp;
+  }
+  if (nd == 0) {
+    res.value = neg ? -0.0f : 0.0f;
+    return res;
+  }
+  long e10 = exp + dropped - fraction - (point ? 0 : impliedDecimals);
+  // The value is 0.digits * 10^(nd + e10); beyond the real range it fails.
+  long magnitude = nd + e10;
+  if (magnitude > 39) return fail(ErrorCode::RealOutOfRange);
+  if (magnitude < -46) {
+    res.value = neg ? -0.0f : 0.0f;
+    return res;
+  }
+  char text[160];
+  std::memcpy(text, digits, static_cast<std::size_t>(nd));
+  char* p = text + nd;
+  *p++ = 'e';
+  auto tc = std::to_chars(p, text + sizeof text, e10);
+  float v = 0;
+  auto fc = std::from_chars(text, tc.ptr, v);
+  if (fc.ec == std::errc::result_out_of_range) {
+    if (magnitude > 0) return fail(ErrorCode::RealOutOfRange);
+    v = 0;
+  } else if (fc.ec != std::errc()) {
+    return fail(ErrorCode::BadCharacter);
+  }
+  if (!std::isfinite(v)) return fail(ErrorCode::RealOutOfRange);
+  res.value = neg ? -v : v;
+  return res;
+}
+
+}  // namespace rl::textio

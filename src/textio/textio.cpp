@@ -1,0 +1,578 @@
+#include "textio/textio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "textio/edit.h"
+#include "textio/list_directed.h"
+
+namespace rl::textio {
+
+namespace {
+
+constexpr std::size_t kConsoleLineLimit = 132;
+constexpr std::size_t kAnswerLimit = 78;
+
+std::string_view kindText(Statement s) {
+  switch (s) {
+    case Statement::Read:
+      return "READ(";
+    case Statement::Write:
+      return "WRITE(";
+    case Statement::Open:
+      return "OPEN(";
+    case Statement::Close:
+      return "CLOSE(";
+    case Statement::Rewind:
+      return "REWIND(";
+  }
+  return "(";
+}
+
+std::string upperTrimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+
+OpenStatus parseOpenStatus(std::string_view s) {
+  std::string u = upperTrimmed(s);
+  if (u.empty() || u == "UNKNOWN") return OpenStatus::Unknown;
+  if (u == "OLD") return OpenStatus::Old;
+  if (u == "NEW") return OpenStatus::New;
+  if (u == "SCRATCH") return OpenStatus::Scratch;
+  throw IoError{ErrorCode::BadStatus, std::string(s)};
+}
+
+bool isConsoleNumber(Unit u) {
+  return u == kConsole || u == 0 || u == 5 || u == 6;
+}
+
+bool fits(FieldKind f, ItemKind i) {
+  switch (f) {
+    case FieldKind::Integer:
+      return i == ItemKind::Integer || i == ItemKind::IntegerArray;
+    case FieldKind::Real:
+      return i == ItemKind::Real || i == ItemKind::RealArray;
+    case FieldKind::Character:
+      return i == ItemKind::Character;
+    default:
+      return false;
+  }
+}
+
+// The line advance a console-type line's first character asks for.
+std::string_view advanceFor(char control, bool lineOpen) {
+  switch (control) {
+    case '0':
+      return lineOpen ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:
+      return lineOpen ? "\r\n" : "";
+  }
+}
+
+}  // namespace
+
+// ---- construction and guards ---------------------------------------------
+
+TextIO::TextIO(const Devices& devices) : dev_(devices) {
+  console_.unit = kConsole;
+  console_.name = "CON";
+  console_.consoleType = true;
+  console_.device = Device::Out;
+  console_.out = &dev_.out;
+  console_.readsConsole = true;
+  rec_.reserve(256);
+  lineOut_.reserve(256);
+}
+
+template <class F>
+void TextIO::guarded(Statement s, F&& body) {
+  try {
+    body();
+  } catch (const IoError& e) {
+    errorStop(s, e.code, e.detail);
+  } catch (const platform::StreamFailure& e) {
+    ErrorCode code =
+        statementDevice_ == Device::Printer ? ErrorCode::PrinterRefuses : ErrorCode::DeviceRefuses;
+    errorStop(s, code, e.what());
+  }
+}
+
+void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
+  if (!stopping_) {
+    stopping_ = true;
+    std::string frame = "\r\nrun-time error ";
+    frame += std::to_string(static_cast<int>(code));
+    frame += ": ";
+    frame += kindText(s);
+    frame += statementName_;
+    frame += ")\r\n- ";
+    frame += errorMessage(code, detail);
+    frame += "\r\n";
+    try {
+      dev_.err.write(frame);
+      dev_.err.flush();
+    } catch (...) {
+    }
+    closeAll(true);
+  }
+  throw RunEnd{1};
+}
+
+// ---- connections -----------------------------------------------------------
+
+platform::OutputStream& TextIO::streamFor(Device d) {
+  switch (d) {
+    case Device::Out:
+      return dev_.out;
+    case Device::Err:
+      return dev_.err;
+    case Device::Printer:
+      return dev_.printer;
+    case Device::Aux:
+      return dev_.aux;
+  }
+  return dev_.out;
+}
+
+Connection& TextIO::connectionFor(Unit unit, bool forRead) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  if (!c && isConsoleNumber(unit)) c = &console_;
+  if (!c) c = &openImpl(unit, "", forRead ? "OLD" : "UNKNOWN");
+  statementName_ = c->name;
+  statementDevice_ = c->device;
+  return *c;
+}
+
+std::string TextIO::askName(Unit unit) {
+  if (console_.lineOpen) dev_.out.write("\r\n");
+  console_.lineOpen = false;
+  console_.keepLine = false;
+  while (true) {
+    std::string q = "File name missing or blank - please enter file name\r\nUNIT ";
+    q += std::to_string(unit);
+    q += "? ";
+    dev_.out.write(q);
+    dev_.out.flush();
+    auto line = dev_.in.readLine();
+    if (!line) throw IoError{ErrorCode::EndOfFile, ""};
+    std::string_view answer = *line;
+    if (!answer.empty() && answer.back() == '\r') answer.remove_suffix(1);
+    answer = trimName(answer.substr(0, kAnswerLimit));
+    if (!answer.empty()) return std::string(answer);
+  }
+}
+
+Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_view status) {
+  statementName_ = std::string(trimName(givenName));
+  statementDevice_.reset();
+  OpenStatus st = parseOpenStatus(status);
+  std::string name(trimName(givenName));
+  if (st == OpenStatus::Scratch && !name.empty()) throw IoError{ErrorCode::ScratchWithName, name};
+  if (st != OpenStatus::Scratch && name.empty()) {
+    if (nextWord_ < dev_.nameWords.size())
+      name = std::string(trimName(dev_.nameWords[nextWord_++]));
+    while (name.empty()) name = askName(unit);
+    statementName_ = name;
+  }
+  if (Connection* old = table_.find(unit)) {
+    if (st != OpenStatus::Scratch && old->name == name) return *old;
+    statementName_ = old->name;
+    statementDevice_ = old->device;
+    closeConnection(*old, false, false);
+    table_.remove(unit);
+    statementName_ = name;
+    statementDevice_.reset();
+  }
+  if (table_.all().size() >= UnitTable::kMaxUnits) throw IoError{ErrorCode::TooManyUnits, ""};
+  Connection c;
+  c.unit = unit;
+  c.name = name;
+  if (auto d = st == OpenStatus::Scratch ? std::nullopt : deviceFor(name)) {
+    c.consoleType = true;
+    c.device = *d;
+    c.out = &streamFor(*d);
+    c.readsConsole = *d == Device::Out;
+    statementDevice_ = d;
+  } else {
+    c.consoleType = false;
+    c.file = std::make_unique<DiskFile>();
+    c.file->open(name, st);
+    if (st == OpenStatus::Scratch) c.name = "SCRATCH";
+  }
+  statementName_ = c.name;
+  return table_.add(std::move(c));
+}
+
+void TextIO::closeConnection(Connection& c, bool remove, bool endOfRun) {
+  if (c.consoleType) {
+    if (c.lineOpen) c.out->write("\r\n");
+    c.lineOpen = false;
+    c.keepLine = false;
+    c.out->flush();
+    return;
+  }
+  if (c.file->isScratch() && !remove && !endOfRun) throw IoError{ErrorCode::KeepScratch, ""};
+  c.file->close(remove);
+}
+
+void TextIO::closeAll(bool quietly) {
+  auto& all = table_.all();
+  while (!all.empty()) {
+    Connection& c = *all.front();
+    statementName_ = c.name;
+    statementDevice_ = c.device;
+    if (quietly) {
+      try {
+        closeConnection(c, false, true);
+      } catch (...) {
+      }
+    } else {
+      Unit u = c.unit;
+      try {
+        closeConnection(c, false, true);
+      } catch (...) {
+        table_.remove(u);
+        throw;
+      }
+    }
+    table_.remove(c.unit);
+  }
+  statementName_ = console_.name;
+  statementDevice_ = console_.device;
+  if (quietly) {
+    try {
+      closeConnection(console_, false, true);
+    } catch (...) {
+    }
+  } else {
+    closeConnection(console_, false, true);
+  }
+}
+
+void TextIO::openUnit(Unit unit, std::string_view name, std::string_view status) {
+  guarded(Statement::Open, [&] {
+    if (unit == kConsole) return;
+    openImpl(unit, name, status);
+  });
+}
+
+void TextIO::closeUnit(Unit unit, std::string_view status) {
+  guarded(Statement::Close, [&] {
+    Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+    if (!c) return;
+    statementName_ = c->name;
+    statementDevice_ = c->device;
+    std::string u = upperTrimmed(status);
+    bool remove = u == "DELETE";
+    if (!remove && !u.empty() && u != "KEEP")
+      throw IoError{ErrorCode::BadStatus, std::string(status)};
+    closeConnection(*c, remove, false);
+    table_.remove(unit);
+  });
+}
+
+void TextIO::rewindUnit(Unit unit) {
+  guarded(Statement::Rewind, [&] {
+    Connection* c = unit == kConsole ? &console_ : table_.find(unit);
+    if (!c && isConsoleNumber(unit)) c = &console_;
+    if (!c) return;
+    statementName_ = c->name;
+    statementDevice_ = c->device;
+    if (c->consoleType) throw IoError{ErrorCode::RewindDevice, ""};
+    c->file->rewind();
+  });
+}
+
+void TextIO::stopRun() {
+  guarded(Statement::Close, [&] {
+    statementName_ = console_.name;
+    statementDevice_ = console_.device;
+    if (console_.lineOpen) dev_.out.write("\r\n");
+    console_.lineOpen = false;
+    console_.keepLine = false;
+    dev_.out.write("Stop - Program terminated.\r\n");
+    closeAll(false);
+    dev_.out.flush();
+  });
+  throw RunEnd{0};
+}
+
+// ---- writing ---------------------------------------------------------------
+
+void TextIO::emitRecord(Connection& c, bool keepOpen) {
+  if (!c.consoleType) {
+    if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
+    pendingBlanks_ = 0;
+    c.file->writeLine(rec_);
+    rec_.clear();
+    return;
+  }
+  lineOut_.clear();
+  if (c.keepLine) {
+    lineOut_.append(rec_);
+  } else {
+    char control = rec_.empty() ? ' ' : rec_[0];
+    lineOut_.append(advanceFor(control, c.lineOpen));
+    if (rec_.size() > 1) lineOut_.append(rec_, 1, std::string::npos);
+  }
+  rec_.clear();
+  pendingBlanks_ = 0;
+  c.lineOpen = true;
+  c.keepLine = keepOpen;
+  c.out->write(lineOut_);
+}
+
+void TextIO::writeItem(const Field& f, const OutItem& item, std::size_t e) {
+  if (!fits(f.kind, item.kind)) throw IoError{ErrorCode::ItemMismatch, ""};
+  if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
+  pendingBlanks_ = 0;
+  std::size_t at = rec_.size();
+  switch (f.kind) {
+    case FieldKind::Integer:
+      rec_.resize(at + f.a);
+      formatInteger(rec_.data() + at, f.a, item.kind == ItemKind::Integer ? item.i : item.ints[e]);
+      break;
+    case FieldKind::Real:
+      rec_.resize(at + f.a);
+      formatReal(rec_.data() + at, f.a, f.b, item.kind == ItemKind::Real ? item.f : item.reals[e]);
+      break;
+    default: {
+      std::string_view t = item.text;
+      if (f.a == 0) {
+        rec_.append(t);
+      } else if (f.a >= t.size()) {
+        rec_.append(f.a - t.size(), ' ');
+        rec_.append(t);
+      } else {
+        rec_.append(t.substr(0, f.a));
+      }
+    }
+  }
+}
+
+void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const OutItem> items) {
+  guarded(Statement::Write, [&] {
+    Connection& c = connectionFor(unit, false);
+    rec_.clear();
+    pendingBlanks_ = 0;
+    LayoutWalk walk(layout);
+    std::size_t item = 0;
+    std::size_t element = 0;
+    while (item < items.size() && items[item].count() == 0) ++item;
+    bool dataSinceRevert = false;
+    bool keepOpen = false;
+    while (true) {
+      const Field* f = walk.next();
+      if (!f) {
+        if (item >= items.size()) break;
+        if (!dataSinceRevert) throw IoError{ErrorCode::NoFieldForItem, ""};
+        emitRecord(c, false);
+        walk.revert();
+        dataSinceRevert = false;
+        continue;
+      }
+      switch (f->kind) {
+        case FieldKind::Literal: {
+          if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
+          pendingBlanks_ = 0;
+          std::string_view t = layout.literalText(*f);
+          for (std::size_t k = 0; k < t.size(); ++k) {
+            rec_.push_back(t[k]);
+            if (t[k] == '"') ++k;  // "" stands for one
+          }
+          break;
+        }
+        case FieldKind::Skip:
+          pendingBlanks_ += f->a;
+          break;
+        case FieldKind::Slash:
+          emitRecord(c, false);
+          keepOpen = false;
+          break;
+        case FieldKind::NoLineEnd:
+          if (item >= items.size()) keepOpen = true;
+          break;
+        case FieldKind::BlankNull:
+          break;
+        default:
+          if (item >= items.size()) goto done;
+          writeItem(*f, items[item], element);
+          dataSinceRevert = true;
+          if (++element >= items[item].count()) {
+            element = 0;
+            ++item;
+            while (item < items.size() && items[item].count() == 0) ++item;
+          }
+      }
+    }
+  done:
+    emitRecord(c, keepOpen && c.consoleType);
+  });
+}
+
+// ---- reading ---------------------------------------------------------------
+
+void TextIO::beginConsoleRead(Connection& c) {
+  if (!c.readsConsole) throw IoError{ErrorCode::DeviceNotReadable, ""};
+  if (c.lineOpen && !c.keepLine) c.out->write("\r\n");
+  c.lineOpen = false;
+  c.keepLine = false;
+  c.out->flush();
+  if (c.out != &dev_.out) dev_.out.flush();
+}
+
+void TextIO::endConsoleRead(Connection& c) {
+  c.lineOpen = false;
+  c.keepLine = false;
+}
+
+std::string_view UnitLines::nextLine() {
+  if (c_->consoleType) {
+    io_->dev_.out.flush();
+    auto line = io_->dev_.in.readLine();
+    if (!line) throw IoError{ErrorCode::EndOfFile, ""};
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    if (line->size() > kConsoleLineLimit) throw IoError{ErrorCode::LineTooLong, ""};
+    line_ = std::move(*line);
+    return line_;
+  }
+  if (!c_->file->readLine(line_)) throw IoError{ErrorCode::EndOfFile, ""};
+  return line_;
+}
+
+void TextIO::readListDirected(Unit unit, std::span<const InItem> items) {
+  guarded(Statement::Read, [&] {
+    Connection& c = connectionFor(unit, true);
+    if (c.consoleType) beginConsoleRead(c);
+    UnitLines lines(*this, c);
+    textio::readListDirected(lines, items);
+    if (c.consoleType) endConsoleRead(c);
+  });
+}
+
+FormattedRead::FormattedRead(TextIO& io, Connection& c, const Layout& layout)
+    : io_(&io), c_(&c), walk_(layout), lines_(io, c) {}
+
+void FormattedRead::start() {
+  if (c_->consoleType) io_->beginConsoleRead(*c_);
+  lines_.nextLine();
+  col_ = 0;
+}
+
+FormattedRead TextIO::beginRead(Unit unit, const Layout& layout) {
+  Connection* c = nullptr;
+  guarded(Statement::Read, [&] { c = &connectionFor(unit, true); });
+  FormattedRead rd(*this, *c, layout);
+  guarded(Statement::Read, [&] { rd.start(); });
+  return rd;
+}
+
+void TextIO::readFormatted(Unit unit, const Layout& layout, std::span<const InItem> items) {
+  FormattedRead rd = beginRead(unit, layout);
+  rd.take(items);
+  rd.end();
+}
+
+std::string_view FormattedRead::fieldText(std::size_t w, bool commaEnds) {
+  std::string_view rec = this->rec();
+  std::size_t from = std::min(col_, rec.size());
+  std::size_t to = std::min(col_ + w, rec.size());
+  std::string_view t = rec.substr(from, to - from);
+  if (commaEnds) {
+    auto comma = t.find(',');
+    if (comma != std::string_view::npos) {
+      col_ = from + comma + 1;
+      return t.substr(0, comma);
+    }
+  }
+  col_ += w;
+  return t;
+}
+
+void FormattedRead::act(const Field& f) {
+  switch (f.kind) {
+    case FieldKind::Literal:
+      throw IoError{ErrorCode::LiteralOnRead, ""};
+    case FieldKind::Skip:
+      col_ += f.a;
+      break;
+    case FieldKind::Slash:
+      lines_.nextLine();
+      col_ = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void FormattedRead::transfer(const Field& f, const InItem& item, std::size_t e) {
+  if (!fits(f.kind, item.kind)) throw IoError{ErrorCode::ItemMismatch, ""};
+  if (f.kind == FieldKind::Integer) {
+    IntResult r = parseInteger(fieldText(f.a, true));
+    if (!r.ok) throw IoError{r.error, ""};
+    (item.kind == ItemKind::Integer ? *item.i : item.ints[e]) = r.value;
+  } else if (f.kind == FieldKind::Real) {
+    RealResult r = parseReal(fieldText(f.a, true), f.b);
+    if (!r.ok) throw IoError{r.error, ""};
+    (item.kind == ItemKind::Real ? *item.f : item.reals[e]) = r.value;
+  } else {
+    std::size_t len = item.text.size();
+    std::size_t w = f.a ? f.a : len;
+    std::string_view t = fieldText(w, false);
+    if (w > len) t = t.size() > w - len ? t.substr(w - len) : std::string_view();
+    std::size_t n = std::min(t.size(), len);
+    std::copy_n(t.begin(), n, item.text.begin());
+    std::fill(item.text.begin() + static_cast<std::ptrdiff_t>(n), item.text.end(), ' ');
+  }
+}
+
+void FormattedRead::take(std::span<const InItem> items) {
+  io_->guarded(Statement::Read, [&] {
+    io_->statementName_ = c_->name;
+    io_->statementDevice_ = c_->device;
+    for (const InItem& item : items) {
+      for (std::size_t e = 0; e < item.count(); ++e) {
+        while (true) {
+          const Field* f = walk_.next();
+          if (!f) {
+            if (!dataSinceRevert_) throw IoError{ErrorCode::NoFieldForItem, ""};
+            lines_.nextLine();
+            col_ = 0;
+            walk_.revert();
+            dataSinceRevert_ = false;
+            continue;
+          }
+          if (!isDataField(f->kind)) {
+            act(*f);
+            continue;
+          }
+          transfer(*f, item, e);
+          dataSinceRevert_ = true;
+          break;
+        }
+      }
+    }
+  });
+}
+
+void FormattedRead::end() {
+  io_->guarded(Statement::Read, [&] {
+    io_->statementName_ = c_->name;
+    io_->statementDevice_ = c_->device;
+    // The walk goes on to the next data field or the end of the layout.
+    // Peeking consumes that data field, which is harmless: the statement ends.
+    for (const Field* f = walk_.next(); f && !isDataField(f->kind); f = walk_.next()) act(*f);
+    if (c_->consoleType) io_->endConsoleRead(*c_);
+  });
+}
+
+}  // namespace rl::textio

@@ -1,0 +1,156 @@
+// The text I/O statements over numbered units.
+//
+//   TextIO io(devices);
+//   io.writeFormatted(kConsole, kPrompt, {text});          // items in braces
+//   io.readFormatted(kConsole, kChoice, {choice});          // InItem refers to a variable
+//   io.readListDirected(kConsole, {count});
+//   auto rd = io.beginRead(3, kRecord);                     // a continued read:
+//   rd.take({order}); rd.take({std::span(c.data(), order + 1)}); rd.end();
+//   io.openUnit(2, name, "UNKNOWN"); io.rewindUnit(2); io.closeUnit(2, "KEEP");
+//   io.stopRun();
+//
+// A statement either completes or ends the run: any failure writes the
+// error report to `err`, closes every unit and throws RunEnd{1}; stopRun
+// throws RunEnd{0}. Integers are std::int16_t and reals float; an `int`
+// or `double` item does not compile. The console (kConsole, and units 0, 5
+// and 6 while nothing is connected to them) reads `in` and writes `out`;
+// `out` is flushed before every console read and at the end of the run.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/streams.h"
+#include "textio/errors.h"
+#include "textio/items.h"
+#include "textio/layout.h"
+#include "textio/line_source.h"
+#include "textio/run_end.h"
+#include "textio/units.h"
+#include "textio/walk.h"
+
+namespace rl::textio {
+
+// The console mark `*`.
+inline constexpr Unit kConsole = std::numeric_limits<Unit>::min();
+
+struct Devices {
+  platform::OutputStream& out;
+  platform::OutputStream& err;
+  platform::ConsoleInput& in;
+  platform::OutputStream& printer;
+  platform::OutputStream& aux;
+  std::vector<std::string> nameWords;  // command-line words left for blank file names
+};
+
+enum class Statement { Read, Write, Open, Close, Rewind };
+
+class TextIO;
+
+// The lines a read statement takes from one connection.
+class UnitLines : public LineSource {
+ public:
+  UnitLines(TextIO& io, Connection& c) : io_(&io), c_(&c) {}
+  std::string_view nextLine() override;
+  // The line last returned by nextLine().
+  std::string_view current() const { return line_; }
+
+ private:
+  TextIO* io_;
+  Connection* c_;
+  std::string line_;
+};
+
+// One formatted read statement, handed its items in parts. The statement
+// ends with end(), which drops the rest of the line. It refers to its unit:
+// no other statement on that unit may come between beginRead and end().
+class FormattedRead {
+ public:
+  void take(std::initializer_list<InItem> items) { take(std::span(items.begin(), items.size())); }
+  void take(std::span<const InItem> items);
+  void end();
+
+ private:
+  friend class TextIO;
+  FormattedRead(TextIO& io, Connection& c, const Layout& layout);
+  void start();
+  void transfer(const Field& f, const InItem& item, std::size_t element);
+  void act(const Field& f);
+  std::string_view fieldText(std::size_t w, bool commaEnds);
+
+  TextIO* io_;
+  Connection* c_;
+  LayoutWalk walk_;
+  UnitLines lines_;
+  std::string_view rec() const { return lines_.current(); }
+  std::size_t col_ = 0;
+  bool dataSinceRevert_ = false;
+};
+
+class TextIO {
+ public:
+  explicit TextIO(const Devices& devices);
+  TextIO(const TextIO&) = delete;
+  TextIO& operator=(const TextIO&) = delete;
+
+  void writeFormatted(Unit unit, const Layout& layout, std::initializer_list<OutItem> items = {}) {
+    writeFormatted(unit, layout, std::span(items.begin(), items.size()));
+  }
+  void writeFormatted(Unit unit, const Layout& layout, std::span<const OutItem> items);
+
+  void readFormatted(Unit unit, const Layout& layout, std::initializer_list<InItem> items) {
+    readFormatted(unit, layout, std::span(items.begin(), items.size()));
+  }
+  void readFormatted(Unit unit, const Layout& layout, std::span<const InItem> items);
+  FormattedRead beginRead(Unit unit, const Layout& layout);
+
+  void readListDirected(Unit unit, std::initializer_list<InItem> items) {
+    readListDirected(unit, std::span(items.begin(), items.size()));
+  }
+  void readListDirected(Unit unit, std::span<const InItem> items);
+
+  // status: "OLD", "NEW", "SCRATCH" or "UNKNOWN" (also when empty).
+  void openUnit(Unit unit, std::string_view name, std::string_view status = "");
+  // status: "KEEP" (also when empty) or "DELETE".
+  void closeUnit(Unit unit, std::string_view status = "KEEP");
+  void rewindUnit(Unit unit);
+  [[noreturn]] void stopRun();
+
+ private:
+  friend class FormattedRead;
+  friend class UnitLines;
+
+  template <class F>
+  void guarded(Statement s, F&& body);
+  [[noreturn]] void errorStop(Statement s, ErrorCode code, const std::string& detail);
+
+  Connection& connectionFor(Unit unit, bool forRead);
+  Connection& openImpl(Unit unit, std::string_view name, std::string_view status);
+  std::string askName(Unit unit);
+  platform::OutputStream& streamFor(Device d);
+  void closeConnection(Connection& c, bool remove, bool endOfRun);
+  void closeAll(bool quietly);
+
+  void emitRecord(Connection& c, bool keepOpen);
+  void beginConsoleRead(Connection& c);
+  void endConsoleRead(Connection& c);
+  void writeItem(const Field& f, const OutItem& item, std::size_t element);
+
+  Devices dev_;
+  Connection console_;
+  UnitTable table_;
+  std::size_t nextWord_ = 0;
+  std::string statementName_;  // the unit named in an error report
+  std::optional<Device> statementDevice_;
+  bool stopping_ = false;
+  std::string rec_;        // the record being written
+  int pendingBlanks_ = 0;  // nX blanks not yet followed by a character
+  std::string lineOut_;    // console-type output of one record
+};
+
+}  // namespace rl::textio
