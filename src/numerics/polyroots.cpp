@@ -1,0 +1,193 @@
+#include "numerics/polyroots.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace rl::numerics {
+namespace {
+
+constexpr int kWork = kMaxWorkOrder + 1;
+constexpr double kStartRe = 0.1;
+constexpr double kStartIm = 1.0;
+constexpr double kReduction = 4.0;
+constexpr int kMaxReductions = 20;
+
+// Double-precision working copy of the coefficients (constant first) and the
+// powers of the point last evaluated. m is the number of live coefficients.
+struct Work {
+  std::array<double, kWork> cr{};
+  std::array<double, kWork> ci{};
+  std::array<double, kWork> p{};
+  std::array<double, kWork> q{};
+  int m = 0;
+};
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct Limits {
+  int itmax = 0;
+  double tolf = 0.0;
+  double tolz = 0.0;
+};
+
+Residual evaluate(Work& w, Point z) {
+  return polyvalue(z.x, z.y, w.cr, w.ci, w.m, w.p, w.q);
+}
+
+// F'(z) from the powers left by the last evaluation at z.
+Point derivative(const Work& w) {
+  Point d;
+  for (int k = 1; k < w.m; ++k) {
+    const double order = k;
+    d.x = d.x + order * (w.p[k - 1] * w.cr[k] - w.q[k - 1] * w.ci[k]);
+    d.y = d.y + order * (w.q[k - 1] * w.cr[k] + w.p[k - 1] * w.ci[k]);
+  }
+  return d;
+}
+
+// Searches one root from the fixed start. False when the search has to end:
+// iteration limit, step reduction exhausted with a large residual, or a zero
+// derivative. A residual that does not compare (NaN) counts as no decrease.
+bool newtonRoot(Work& w, const Limits& lim, Point& root) {
+  Point z{kStartRe, kStartIm};
+  Residual fz = evaluate(w, z);
+  for (int iteration = 1;; ++iteration) {
+    const Point d = derivative(w);
+    const double d2 = d.x * d.x + d.y * d.y;
+    if (d2 == 0.0) return false;
+    Point step{-(fz.fr * d.x + fz.fi * d.y) / d2, (fz.fr * d.y - fz.fi * d.x) / d2};
+    Point trial;
+    Residual ft;
+    for (int reductions = 1;; ++reductions) {
+      trial = Point{z.x + step.x, z.y + step.y};
+      ft = evaluate(w, trial);
+      if (ft.f2 < fz.f2) break;
+      if (reductions > kMaxReductions) {
+        root = trial;
+        return std::fabs(ft.fr) <= lim.tolf && std::fabs(ft.fi) <= lim.tolf;
+      }
+      step.x = step.x / kReduction;
+      step.y = step.y / kReduction;
+    }
+    if (std::fabs(step.x) < lim.tolz && std::fabs(step.y) < lim.tolz) {
+      root = trial;
+      return true;
+    }
+    if (iteration > lim.itmax) return false;
+    z = trial;
+    fz = ft;
+  }
+}
+
+// Divides the working polynomial by (s - r), top down; drops the remainder.
+void deflate(Work& w, Point r) {
+  const int top = w.m - 1;
+  double br = w.cr[top];
+  double bi = w.ci[top];
+  w.cr[top] = 0.0;
+  w.ci[top] = 0.0;
+  for (int k = top - 1; k >= 0; --k) {
+    const double oldr = w.cr[k];
+    const double oldi = w.ci[k];
+    w.cr[k] = r.x * w.cr[k + 1] - r.y * w.ci[k + 1] + br;
+    w.ci[k] = r.x * w.ci[k + 1] + r.y * w.cr[k + 1] + bi;
+    br = oldr;
+    bi = oldi;
+  }
+  w.m = w.m - 1;
+}
+
+// Root of C(1) + C(2) s; false when the leading coefficient is zero.
+bool linearRoot(const Work& w, Point& root) {
+  const double q = w.cr[1] * w.cr[1] + w.ci[1] * w.ci[1];
+  if (q == 0.0) return false;
+  root.x = -(w.cr[0] * w.cr[1] + w.ci[0] * w.ci[1]) / q;
+  root.y = (w.cr[0] * w.ci[1] - w.ci[0] * w.cr[1]) / q;
+  return true;
+}
+
+void store(std::span<float> rr, std::span<float> ri, int index, Point r) {
+  rr[index] = static_cast<float>(r.x);
+  ri[index] = static_cast<float>(r.y);
+}
+
+// Splits off zero constant terms in the caller's arrays, storing a zero root
+// at the top for each. Returns the number of coefficients left.
+int splitZeroRoots(std::span<float> cr, std::span<float> ci, std::span<float> rr,
+                   std::span<float> ri, int m) {
+  while (m > 1 && cr[0] == 0.0f && ci[0] == 0.0f) {
+    for (int k = 0; k < m - 1; ++k) {
+      cr[k] = cr[k + 1];
+      ci[k] = ci[k + 1];
+    }
+    rr[m - 2] = 0.0f;
+    ri[m - 2] = 0.0f;
+    cr[m - 1] = 0.0f;
+    ci[m - 1] = 0.0f;
+    m = m - 1;
+  }
+  return m;
+}
+
+bool sizesFit(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
+              int n) {
+  if (n < 0 || n > kMaxWorkOrder) return false;
+  const auto roots = static_cast<std::size_t>(n);
+  return cr.size() > roots && ci.size() > roots && rr.size() >= roots && ri.size() >= roots;
+}
+
+}  // namespace
+
+Residual polyvalue(double x, double y, std::span<const double> cr, std::span<const double> ci,
+                   int m, std::span<double> p, std::span<double> q) {
+  Residual f;
+  if (m < 1) return f;
+  const auto count = static_cast<std::size_t>(m);
+  if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) return f;
+  const double r2 = x * x + y * y;
+  const double t = x * 2.0;
+  p[0] = 1.0;
+  q[0] = 0.0;
+  if (m > 1) {
+    p[1] = x;
+    q[1] = y;
+  }
+  for (int k = 2; k < m; ++k) {
+    p[k] = t * p[k - 1] - r2 * p[k - 2];
+    q[k] = t * q[k - 1] - r2 * q[k - 2];
+  }
+  for (int k = 0; k < m; ++k) {
+    f.fr = f.fr + cr[k] * p[k] - ci[k] * q[k];
+    f.fi = f.fi + cr[k] * q[k] + ci[k] * p[k];
+  }
+  f.f2 = f.fr * f.fr + f.fi * f.fi;
+  return f;
+}
+
+void polyroots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
+               std::int16_t n, std::int16_t itmax, float tolf, float tolz) {
+  if (n == 0 || !sizesFit(cr, ci, rr, ri, n)) return;
+  Work w;
+  w.m = splitZeroRoots(cr, ci, rr, ri, n + 1);
+  if (w.m <= 1) return;
+  for (int k = 0; k < w.m - 1; ++k) store(rr, ri, k, Point{kRootNotFound, kRootNotFound});
+  for (int k = 0; k < w.m; ++k) {
+    w.cr[k] = cr[k];
+    w.ci[k] = ci[k];
+  }
+  const Limits lim{itmax, tolf, tolz};
+  while (w.m > 2) {
+    Point root;
+    if (!newtonRoot(w, lim, root)) return;
+    store(rr, ri, w.m - 2, root);
+    deflate(w, root);
+  }
+  Point root;
+  if (linearRoot(w, root)) store(rr, ri, 0, root);
+}
+
+}  // namespace rl::numerics
