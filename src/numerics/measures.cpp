@@ -11,7 +11,9 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kNegligible = 1.0e-4f;
 
 // Clears the negligible part of one root; false when the root lies at the
-// origin within the threshold, which ends the pass.
+// origin within the threshold, which ends the pass. The modulus stays in
+// double (its square overflows float for the not-found marker); the two
+// quotients are rounded to float like any stored real.
 bool tidyOne(float& re, float& im) {
   const float ar = std::fabs(re);
   const float ai = std::fabs(im);
@@ -19,8 +21,8 @@ bool tidyOne(float& re, float& im) {
   const double dr = ar;
   const double di = ai;
   const double mod = std::sqrt(dr * dr + di * di);
-  const double qr = std::fabs(re / mod);
-  const double qi = std::fabs(im / mod);
+  const auto qr = static_cast<float>(std::fabs(re / mod));
+  const auto qi = static_cast<float>(std::fabs(im / mod));
   if (qr <= kNegligible) re = 0.0f;
   if (qi <= kNegligible) im = 0.0f;
   return true;
