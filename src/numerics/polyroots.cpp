@@ -88,13 +88,19 @@ void deflate(Work& w, Point r) {
   const int top = w.m - 1;
   double br = w.cr[top];
   double bi = w.ci[top];
-  w.cr[top] = 0.0;
-  w.ci[top] = 0.0;
+  double upperR = 0.0;  // the new C(k+1), kept in registers
+  double upperI = 0.0;
+  w.cr[top] = upperR;
+  w.ci[top] = upperI;
   for (int k = top - 1; k >= 0; --k) {
     const double oldr = w.cr[k];
     const double oldi = w.ci[k];
-    w.cr[k] = r.x * w.cr[k + 1] - r.y * w.ci[k + 1] + br;
-    w.ci[k] = r.x * w.ci[k + 1] + r.y * w.cr[k + 1] + bi;
+    const double newr = r.x * upperR - r.y * upperI + br;
+    const double newi = r.x * upperI + r.y * upperR + bi;
+    w.cr[k] = newr;
+    w.ci[k] = newi;
+    upperR = newr;
+    upperI = newi;
     br = oldr;
     bi = oldi;
   }
@@ -150,19 +156,30 @@ Residual polyvalue(double x, double y, std::span<const double> cr, std::span<con
   if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) return f;
   const double r2 = x * x + y * y;
   const double t = x * 2.0;
-  p[0] = 1.0;
-  q[0] = 0.0;
-  if (m > 1) {
-    p[1] = x;
-    q[1] = y;
-  }
-  for (int k = 2; k < m; ++k) {
-    p[k] = t * p[k - 1] - r2 * p[k - 2];
-    q[k] = t * q[k - 1] - r2 * q[k - 2];
-  }
+  // Powers and sum in one pass; the two powers before the current one stay in
+  // registers. Every value is formed exactly as by separate passes.
+  double pBack = 0.0;  // z^(k-2)
+  double qBack = 0.0;
+  double pLast = 1.0;  // z^(k-1)
+  double qLast = 0.0;
   for (int k = 0; k < m; ++k) {
-    f.fr = f.fr + cr[k] * p[k] - ci[k] * q[k];
-    f.fi = f.fi + cr[k] * q[k] + ci[k] * p[k];
+    double pk = 1.0;
+    double qk = 0.0;
+    if (k == 1) {
+      pk = x;
+      qk = y;
+    } else if (k > 1) {
+      pk = t * pLast - r2 * pBack;
+      qk = t * qLast - r2 * qBack;
+    }
+    p[k] = pk;
+    q[k] = qk;
+    f.fr = f.fr + cr[k] * pk - ci[k] * qk;
+    f.fi = f.fi + cr[k] * qk + ci[k] * pk;
+    pBack = pLast;
+    qBack = qLast;
+    pLast = pk;
+    qLast = qk;
   }
   f.f2 = f.fr * f.fr + f.fi * f.fi;
   return f;
