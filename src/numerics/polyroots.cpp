@@ -13,13 +13,12 @@ constexpr double kStartIm = 1.0;
 constexpr double kReduction = 4.0;
 constexpr int kMaxReductions = 20;
 
-// Double-precision working copy of the coefficients (constant first) and the
-// powers of the point last evaluated. m is the number of live coefficients.
+// Double-precision working copy of the coefficients (constant first); m is
+// the number of live coefficients. Entries from m up are never read, so the
+// arrays are left uninitialised.
 struct Work {
-  std::array<double, kWork> cr{};
-  std::array<double, kWork> ci{};
-  std::array<double, kWork> p{};
-  std::array<double, kWork> q{};
+  std::array<double, kWork> cr;
+  std::array<double, kWork> ci;
   int m = 0;
 };
 
@@ -34,19 +33,69 @@ struct Limits {
   double tolz = 0.0;
 };
 
-Residual evaluate(Work& w, Point z) {
-  return polyvalue(z.x, z.y, w.cr, w.ci, w.m, w.p, w.q);
+// F(z), |F(z)|^2 and F'(z) at z = x + j y in one pass over the m coefficients.
+// The powers come from the recurrence z^k = 2x z^(k-1) - |z|^2 z^(k-2), the
+// two before the current one kept in registers; with kKeepPowers they are also
+// left in p + j q. F sums C(k) z^k and F' sums k C(k) z^(k-1), both in
+// increasing k, each value formed exactly as by separate passes.
+struct Evaluation {
+  Residual f;
+  Point d;
+};
+
+// Adds the term of index k, with z^k = pk + j qk and z^(k-1) = pLast + j qLast.
+inline void addTerm(Evaluation& e, std::span<const double> cr, std::span<const double> ci, int k,
+                    double pk, double qk, double pLast, double qLast) {
+  e.f.fr = e.f.fr + cr[k] * pk - ci[k] * qk;
+  e.f.fi = e.f.fi + cr[k] * qk + ci[k] * pk;
+  const double order = k;
+  e.d.x = e.d.x + order * (pLast * cr[k] - qLast * ci[k]);
+  e.d.y = e.d.y + order * (qLast * cr[k] + pLast * ci[k]);
 }
 
-// F'(z) from the powers left by the last evaluation at z.
-Point derivative(const Work& w) {
-  Point d;
-  for (int k = 1; k < w.m; ++k) {
-    const double order = k;
-    d.x = d.x + order * (w.p[k - 1] * w.cr[k] - w.q[k - 1] * w.ci[k]);
-    d.y = d.y + order * (w.q[k - 1] * w.cr[k] + w.p[k - 1] * w.ci[k]);
+template <bool kKeepPowers>
+[[gnu::always_inline]] inline
+Evaluation sweep(double x, double y, std::span<const double> cr, std::span<const double> ci, int m,
+                 std::span<double> p, std::span<double> q) {
+  Evaluation e;
+  if constexpr (kKeepPowers) {
+    p[0] = 1.0;
+    q[0] = 0.0;
   }
-  return d;
+  e.f.fr = e.f.fr + cr[0] * 1.0 - ci[0] * 0.0;
+  e.f.fi = e.f.fi + cr[0] * 0.0 + ci[0] * 1.0;
+  if (m > 1) {
+    if constexpr (kKeepPowers) {
+      p[1] = x;
+      q[1] = y;
+    }
+    addTerm(e, cr, ci, 1, x, y, 1.0, 0.0);
+  }
+  const double r2 = x * x + y * y;
+  const double t = x * 2.0;
+  double pBack = 1.0;  // z^(k-2)
+  double qBack = 0.0;
+  double pLast = x;  // z^(k-1)
+  double qLast = y;
+  for (int k = 2; k < m; ++k) {
+    const double pk = t * pLast - r2 * pBack;
+    const double qk = t * qLast - r2 * qBack;
+    if constexpr (kKeepPowers) {
+      p[k] = pk;
+      q[k] = qk;
+    }
+    addTerm(e, cr, ci, k, pk, qk, pLast, qLast);
+    pBack = pLast;
+    qBack = qLast;
+    pLast = pk;
+    qLast = qk;
+  }
+  e.f.f2 = e.f.fr * e.f.fr + e.f.fi * e.f.fi;
+  return e;
+}
+
+[[gnu::always_inline]] inline Evaluation evaluate(const Work& w, Point z) {
+  return sweep<false>(z.x, z.y, w.cr, w.ci, w.m, {}, {});
 }
 
 // Searches one root from the fixed start. False when the search has to end:
@@ -54,17 +103,19 @@ Point derivative(const Work& w) {
 // derivative. A residual that does not compare (NaN) counts as no decrease.
 bool newtonRoot(Work& w, const Limits& lim, Point& root) {
   Point z{kStartRe, kStartIm};
-  Residual fz = evaluate(w, z);
+  Evaluation at = evaluate(w, z);
   for (int iteration = 1;; ++iteration) {
-    const Point d = derivative(w);
+    const Residual fz = at.f;
+    const Point d = at.d;
     const double d2 = d.x * d.x + d.y * d.y;
     if (d2 == 0.0) return false;
     Point step{-(fz.fr * d.x + fz.fi * d.y) / d2, (fz.fr * d.y - fz.fi * d.x) / d2};
     Point trial;
-    Residual ft;
+    Evaluation next;
     for (int reductions = 1;; ++reductions) {
       trial = Point{z.x + step.x, z.y + step.y};
-      ft = evaluate(w, trial);
+      next = evaluate(w, trial);
+      const Residual& ft = next.f;
       if (ft.f2 < fz.f2) break;
       if (reductions > kMaxReductions) {
         root = trial;
@@ -79,7 +130,7 @@ bool newtonRoot(Work& w, const Limits& lim, Point& root) {
     }
     if (iteration > lim.itmax) return false;
     z = trial;
-    fz = ft;
+    at = next;
   }
 }
 
@@ -150,39 +201,12 @@ bool sizesFit(std::span<float> cr, std::span<float> ci, std::span<float> rr, std
 
 Residual polyvalue(double x, double y, std::span<const double> cr, std::span<const double> ci,
                    int m, std::span<double> p, std::span<double> q) {
-  Residual f;
-  if (m < 1) return f;
+  if (m < 1) return Residual{};
   const auto count = static_cast<std::size_t>(m);
-  if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) return f;
-  const double r2 = x * x + y * y;
-  const double t = x * 2.0;
-  // Powers and sum in one pass; the two powers before the current one stay in
-  // registers. Every value is formed exactly as by separate passes.
-  double pBack = 0.0;  // z^(k-2)
-  double qBack = 0.0;
-  double pLast = 1.0;  // z^(k-1)
-  double qLast = 0.0;
-  for (int k = 0; k < m; ++k) {
-    double pk = 1.0;
-    double qk = 0.0;
-    if (k == 1) {
-      pk = x;
-      qk = y;
-    } else if (k > 1) {
-      pk = t * pLast - r2 * pBack;
-      qk = t * qLast - r2 * qBack;
-    }
-    p[k] = pk;
-    q[k] = qk;
-    f.fr = f.fr + cr[k] * pk - ci[k] * qk;
-    f.fi = f.fi + cr[k] * qk + ci[k] * pk;
-    pBack = pLast;
-    qBack = qLast;
-    pLast = pk;
-    qLast = qk;
+  if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) {
+    return Residual{};
   }
-  f.f2 = f.fr * f.fr + f.fi * f.fi;
-  return f;
+  return sweep<true>(x, y, cr, ci, m, p, q).f;
 }
 
 void polyroots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
