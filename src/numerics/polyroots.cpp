@@ -43,20 +43,20 @@ struct Evaluation {
   Point d;
 };
 
-// Adds the term of index k, with z^k = pk + j qk and z^(k-1) = pLast + j qLast.
+// Adds the term of index k (order == k, carried as a double), with
+// z^k = pk + j qk and z^(k-1) = pLast + j qLast.
 inline void addTerm(Evaluation& e, std::span<const double> cr, std::span<const double> ci, int k,
-                    double pk, double qk, double pLast, double qLast) {
+                    double order, double pk, double qk, double pLast, double qLast) {
   e.f.fr = e.f.fr + cr[k] * pk - ci[k] * qk;
   e.f.fi = e.f.fi + cr[k] * qk + ci[k] * pk;
-  const double order = k;
   e.d.x = e.d.x + order * (pLast * cr[k] - qLast * ci[k]);
   e.d.y = e.d.y + order * (qLast * cr[k] + pLast * ci[k]);
 }
 
 template <bool kKeepPowers>
-[[gnu::always_inline]] inline
-Evaluation sweep(double x, double y, std::span<const double> cr, std::span<const double> ci, int m,
-                 std::span<double> p, std::span<double> q) {
+[[gnu::always_inline]] inline Evaluation sweep(double x, double y, std::span<const double> cr,
+                                               std::span<const double> ci, int m,
+                                               std::span<double> p, std::span<double> q) {
   Evaluation e;
   if constexpr (kKeepPowers) {
     p[0] = 1.0;
@@ -69,7 +69,7 @@ Evaluation sweep(double x, double y, std::span<const double> cr, std::span<const
       p[1] = x;
       q[1] = y;
     }
-    addTerm(e, cr, ci, 1, x, y, 1.0, 0.0);
+    addTerm(e, cr, ci, 1, 1.0, x, y, 1.0, 0.0);
   }
   const double r2 = x * x + y * y;
   const double t = x * 2.0;
@@ -77,14 +77,15 @@ Evaluation sweep(double x, double y, std::span<const double> cr, std::span<const
   double qBack = 0.0;
   double pLast = x;  // z^(k-1)
   double qLast = y;
-  for (int k = 2; k < m; ++k) {
+  double order = 2.0;
+  for (int k = 2; k < m; ++k, order += 1.0) {
     const double pk = t * pLast - r2 * pBack;
     const double qk = t * qLast - r2 * qBack;
     if constexpr (kKeepPowers) {
       p[k] = pk;
       q[k] = qk;
     }
-    addTerm(e, cr, ci, k, pk, qk, pLast, qLast);
+    addTerm(e, cr, ci, k, order, pk, qk, pLast, qLast);
     pBack = pLast;
     qBack = qLast;
     pLast = pk;
