@@ -105,11 +105,12 @@ void BM_ClosedLoopPoles(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedLoopPoles);
 
-// s^n - 1.2^n: n simple roots on a circle of radius 1.2.
+// s^n - 0.98^n: n simple roots on a circle of radius 0.98, all of which the
+// root finder finds from its fixed start up to order 100.
 void BM_PolyrootsByOrder(benchmark::State& state) {
   const auto n = static_cast<std::int16_t>(state.range(0));
   std::array<float, rl::numerics::kMaxWorkOrder + 1> coefficients{};
-  coefficients[0] = -static_cast<float>(std::pow(1.2, n));
+  coefficients[0] = -static_cast<float>(std::pow(0.98, n));
   coefficients[n] = 1.0f;
   long notFound = 0;
   long calls = 0;

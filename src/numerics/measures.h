@@ -12,7 +12,8 @@ namespace rl::numerics {
 
 // Angle of re + j im in degrees, in (-90, 270]. A real part below 1.0E-10 in
 // magnitude puts the point on the imaginary axis: 0 at the origin, 90 above,
-// 270 below. Otherwise atan(im/re) in degrees, plus 180 when re < 0.
+// 270 below. Otherwise atan(im/re) * 57.29578, formed in double and rounded
+// to float once, plus 180 (a float sum) when re < 0.
 float pointangle(float re, float im);
 
 // For each of the n roots rr[i] + j ri[i] in increasing i: clears a part

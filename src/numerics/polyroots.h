@@ -20,11 +20,11 @@ namespace rl::numerics {
 //
 // Roots at the origin are split off first and take the highest indices; this
 // is the only change made to cr and ci (shifted down, zero-filled at the top).
-// The other roots are found from index m-2 downwards, the root of the final
-// linear factor at index 0. When the search ends early (iteration limit, step
-// reduction exhausted with a large residual, a zero derivative, or a zero
-// leading coefficient in the linear remainder) the roots not found hold
-// kRootNotFound in both parts.
+// The other roots are found one at a time from the fixed start 0.1 + 1.0j,
+// each taking the next index down, and the root of the final linear factor
+// takes index 0. Roots are neither sorted nor paired. When the search ends early (iteration limit,
+// step reduction exhausted with a large residual, a zero derivative, or a zero leading coefficient
+// in the linear remainder) the roots not found hold kRootNotFound in both parts.
 //
 // n = 0 writes nothing. A negative n, an n above kMaxWorkOrder, or spans too
 // short for n leave every argument untouched.
