@@ -1,0 +1,137 @@
+// Cost of one closed-loop pole computation: charpoly, the reversal for the
+// root finder and polyroots, over the gain sweep of a typical problem, plus
+// the root finder alone at growing orders. Operator new is counted to show
+// that none of these calls allocates.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "numerics/polyalg.h"
+#include "numerics/polynomial.h"
+#include "numerics/polyroots.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// g++ 12 takes the free of memory from a replaced operator new for a
+// mismatch; the pair below is the standard replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using rl::numerics::kRootNotFound;
+using rl::numerics::kSlots;
+using rl::numerics::Polynomial;
+
+constexpr std::int16_t kItmax = 20;
+constexpr float kTolf = 1.0e-3f;
+constexpr float kTolz = 1.0e-5f;
+
+// GH numerator (s+1)(s+3); denominator s(s+2)(s+4)(s+5)(s+6)(s+7)(s^2+2s+5)(s^2+4s+8).
+struct OpenLoop {
+  Polynomial num;
+  Polynomial den;
+};
+
+OpenLoop openLoop() {
+  OpenLoop gh;
+  const std::array<float, 2> zeros{-1, -3};
+  const std::array<float, 6> poles{0, -2, -4, -5, -6, -7};
+  const std::array<float, 2> pairRe{-1, -2};
+  const std::array<float, 2> pairIm{2, 2};
+  rl::numerics::polyfromroots(zeros, pairRe, pairIm, 2, 0, gh.num.c, gh.num.order);
+  rl::numerics::polyfromroots(poles, pairRe, pairIm, 6, 2, gh.den.c, gh.den.order);
+  return gh;
+}
+
+std::vector<float> gainSweep(int count) {
+  std::vector<float> gains;
+  for (int i = 0; i < count; ++i) {
+    gains.push_back(static_cast<float>(0.01 * std::pow(300.0 / 0.01, i / (count - 1.0))));
+  }
+  return gains;
+}
+
+void BM_ClosedLoopPoles(benchmark::State& state) {
+  const OpenLoop gh = openLoop();
+  const std::vector<float> gains = gainSweep(64);
+  std::size_t next = 0;
+  long notFound = 0;
+  long calls = 0;
+  const long before = allocations.load();
+  // The caller's arrays live in its state record and are reused from gain to
+  // gain: polyroots writes every root position, and ci stays zero.
+  Polynomial c;
+  std::array<float, kSlots> cr{};
+  std::array<float, kSlots> ci{};
+  std::array<float, kSlots> rr{};
+  std::array<float, kSlots> ri{};
+  for (auto _ : state) {
+    rl::numerics::charpoly(gh.den.c, gh.den.order, gh.num.c, gh.num.order, gains[next], c.c,
+                           c.order);
+    for (int i = 0; i <= c.order; ++i) cr[i] = c.c[c.order - i];
+    rl::numerics::polyroots(cr, ci, rr, ri, c.order, kItmax, kTolf, kTolz);
+    benchmark::DoNotOptimize(rr);
+    benchmark::DoNotOptimize(ri);
+    for (int i = 0; i < c.order; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
+    ++calls;
+    next = (next + 1) % gains.size();
+  }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / calls);
+  state.counters["markers_per_call"] =
+      benchmark::Counter(static_cast<double>(notFound) / static_cast<double>(calls));
+}
+BENCHMARK(BM_ClosedLoopPoles);
+
+// s^n - 0.98^n: n simple roots on a circle of radius 0.98, all of which the
+// root finder finds from its fixed start up to order 100.
+void BM_PolyrootsByOrder(benchmark::State& state) {
+  const auto n = static_cast<std::int16_t>(state.range(0));
+  std::array<float, rl::numerics::kMaxWorkOrder + 1> coefficients{};
+  coefficients[0] = -static_cast<float>(std::pow(0.98, n));
+  coefficients[n] = 1.0f;
+  long notFound = 0;
+  long calls = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    std::array<float, rl::numerics::kMaxWorkOrder + 1> cr = coefficients;
+    std::array<float, rl::numerics::kMaxWorkOrder + 1> ci{};
+    std::array<float, rl::numerics::kMaxWorkOrder> rr{};
+    std::array<float, rl::numerics::kMaxWorkOrder> ri{};
+    rl::numerics::polyroots(cr, ci, rr, ri, n, kItmax, kTolf, kTolz);
+    benchmark::DoNotOptimize(rr);
+    for (int i = 0; i < n; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
+    ++calls;
+  }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / calls);
+  state.counters["markers_per_call"] =
+      benchmark::Counter(static_cast<double>(notFound) / static_cast<double>(calls));
+}
+BENCHMARK(BM_PolyrootsByOrder)->Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
