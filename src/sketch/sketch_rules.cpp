@@ -53,6 +53,9 @@ SketchRules computeSketch(std::span<const double> num, std::span<const double> d
   r.numeratorOrder = orderOf(n);
   r.denominatorOrder = orderOf(d);
   countBranches(r);
+  if (r.branches == 0) {
+    return r;  // a constant over a constant: no closed-loop poles at all
+  }
   r.negativeLeadingRatio = (n.front() > 0.0L) != (d.front() > 0.0L);
   r.zeros = solveLongPoly(n);
   r.poles = solveLongPoly(d);
