@@ -69,7 +69,8 @@ bool positiveSomewhere(const LongPoly& num, const LongPoly& den) {
 
 }  // namespace
 
-CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den) {
+CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den,
+                                      double coefficientError) {
   CrossingResult result;
   // The origin: K = -D(0)/N(0).
   const long double n0 = num.back();
@@ -85,7 +86,7 @@ CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den) 
     result.alongAxis = positiveSomewhere(num, den);
     return result;
   }
-  for (std::complex<double> u : solveLongPoly(oddPartOverW(q))) {
+  for (std::complex<double> u : solveLongPoly(oddPartOverW(q), coefficientError)) {
     if (!isRealRoot(u) || !(u.real() > 0.0)) {
       continue;
     }

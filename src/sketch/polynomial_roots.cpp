@@ -128,11 +128,13 @@ void aberthIterations(const LongPoly& p, std::vector<LongComplex>& z) {
 }
 
 // Radius of the Weierstrass inclusion disc of z[i], widened by the rounding
-// error of the residual.
-long double inclusionRadius(const LongPoly& p, const std::vector<LongComplex>& z, std::size_t i) {
+// error of the residual and by the error already in the coefficients.
+long double inclusionRadius(const LongPoly& p, const std::vector<LongComplex>& z, std::size_t i,
+                            long double coefficientError) {
   const long double residual = std::abs(evaluate(p, z[i]));
   const long double rounding =
-      4.0L * static_cast<long double>(p.size()) * kEps * termSize(p, std::abs(z[i]));
+      (4.0L * static_cast<long double>(p.size()) * kEps + coefficientError) *
+      termSize(p, std::abs(z[i]));
   long double product = std::fabs(p.front());
   for (std::size_t j = 0; j < z.size(); ++j) {
     if (j != i) {
@@ -182,11 +184,11 @@ LongComplex refineMultipleRoot(const LongPoly& p, LongComplex mean, long double 
 
 // Replaces every connected group of overlapping inclusion discs by one
 // multiple root.
-void mergeClusters(const LongPoly& p, std::vector<LongComplex>& z) {
+void mergeClusters(const LongPoly& p, std::vector<LongComplex>& z, long double coefficientError) {
   const std::size_t n = z.size();
   std::vector<long double> radius(n);
   for (std::size_t i = 0; i < n; ++i) {
-    radius[i] = inclusionRadius(p, z, i);
+    radius[i] = inclusionRadius(p, z, i, coefficientError);
   }
   std::vector<std::size_t> parent(n);
   std::iota(parent.begin(), parent.end(), std::size_t{0});
@@ -243,7 +245,7 @@ bool isRealRoot(std::complex<double> root) {
   return root.imag() == 0.0;
 }
 
-std::vector<std::complex<double>> solveLongPoly(const LongPoly& input) {
+std::vector<std::complex<double>> solveLongPoly(const LongPoly& input, double coefficientError) {
   LongPoly p = input;
   stripLeadingZeros(p);
   std::vector<std::complex<double>> roots;
@@ -256,7 +258,7 @@ std::vector<std::complex<double>> solveLongPoly(const LongPoly& input) {
   } else if (p.size() > 2) {
     std::vector<LongComplex> z = startingPoints(p);
     aberthIterations(p, z);
-    mergeClusters(p, z);
+    mergeClusters(p, z, std::fabs(static_cast<long double>(coefficientError)));
     for (const LongComplex& r : z) {
       roots.push_back(tidied(r));
     }
@@ -267,11 +269,12 @@ std::vector<std::complex<double>> solveLongPoly(const LongPoly& input) {
   return roots;
 }
 
-std::vector<std::complex<double>> solvePolynomial(std::span<const double> coeffsHighestFirst) {
-  if (!allFinite(coeffsHighestFirst)) {
+std::vector<std::complex<double>> solvePolynomial(std::span<const double> coeffsHighestFirst,
+                                                  double coefficientError) {
+  if (!allFinite(coeffsHighestFirst) || !std::isfinite(coefficientError)) {
     return {};
   }
-  return solveLongPoly(toLongPoly(coeffsHighestFirst));
+  return solveLongPoly(toLongPoly(coeffsHighestFirst), coefficientError);
 }
 
 }  // namespace rl::sketch

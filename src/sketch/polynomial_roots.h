@@ -11,6 +11,13 @@
 // when the members are not; a root of multiplicity q is therefore returned as
 // q equal values. A root whose imaginary part is at most kRealRootTolerance
 // times max(1, |root|) is returned as exactly real.
+//
+// coefficientError is the relative error already in the coefficients (0 when
+// they are exact; about 6e-8 when they were single-precision values). Roots
+// that cannot be told apart at that level are returned as one multiple root;
+// with 0, only clusters unresolvable in long double are merged, so a repeated
+// root whose coefficients were rounded comes back as the distinct roots of the
+// rounded polynomial.
 
 #include <complex>
 #include <span>
@@ -26,10 +33,11 @@ inline constexpr double kRealRootTolerance = 1e-7;
 // leading zeros are ignored), sorted by real part and then imaginary part.
 // The zero polynomial, a constant, and coefficients that are not all finite
 // give no roots. Orders up to a few hundred are supported.
-std::vector<std::complex<double>> solvePolynomial(std::span<const double> coeffsHighestFirst);
+std::vector<std::complex<double>> solvePolynomial(std::span<const double> coeffsHighestFirst,
+                                                  double coefficientError = 0.0);
 
 // The same for a long-double polynomial without leading zeros.
-std::vector<std::complex<double>> solveLongPoly(const LongPoly& p);
+std::vector<std::complex<double>> solveLongPoly(const LongPoly& p, double coefficientError);
 
 // True when a root returned by the solver lies on the real axis.
 bool isRealRoot(std::complex<double> root);

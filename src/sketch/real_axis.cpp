@@ -79,9 +79,10 @@ std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList&
 }
 
 std::vector<BreakPoint> breakPointsOf(const LongPoly& num, const LongPoly& den,
-                                      const RootList& zeros, const RootList& poles) {
+                                      const RootList& zeros, const RootList& poles,
+                                      double coefficientError) {
   const LongPoly p = subtract(multiply(num, derivative(den)), multiply(derivative(num), den));
-  const RootList candidates = solveLongPoly(p);
+  const RootList candidates = solveLongPoly(p, coefficientError);
   std::vector<BreakPoint> out;
   for (const DistinctRoot& c : distinctRoots(candidates)) {
     if (!isRealRoot(c.value)) {

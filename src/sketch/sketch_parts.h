@@ -29,13 +29,15 @@ std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList&
                                           bool negativeRatio);
 
 std::vector<BreakPoint> breakPointsOf(const LongPoly& num, const LongPoly& den,
-                                      const RootList& zeros, const RootList& poles);
+                                      const RootList& zeros, const RootList& poles,
+                                      double coefficientError);
 
 struct CrossingResult {
   std::vector<AxisCrossing> crossings;
   bool alongAxis = false;
 };
-CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den);
+CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den,
+                                      double coefficientError);
 
 // Departure angles when own are the poles and other the zeros; arrival angles
 // when own are the zeros and other the poles (the two rules are the same

@@ -42,11 +42,13 @@ void countBranches(SketchRules& r) {
 
 }  // namespace
 
-SketchRules computeSketch(std::span<const double> num, std::span<const double> den) {
+SketchRules computeSketch(std::span<const double> num, std::span<const double> den,
+                          double coefficientError) {
   SketchRules r;
   const LongPoly n = allFinite(num) ? toLongPoly(num) : LongPoly{};
   const LongPoly d = allFinite(den) ? toLongPoly(den) : LongPoly{};
-  r.status = checkInput(num, den, n, d);
+  r.status = std::isfinite(coefficientError) ? checkInput(num, den, n, d)
+                                             : SketchStatus::NonFiniteCoefficient;
   if (r.status != SketchStatus::Ok) {
     return r;
   }
@@ -57,12 +59,12 @@ SketchRules computeSketch(std::span<const double> num, std::span<const double> d
     return r;  // a constant over a constant: no closed-loop poles at all
   }
   r.negativeLeadingRatio = (n.front() > 0.0L) != (d.front() > 0.0L);
-  r.zeros = solveLongPoly(n);
-  r.poles = solveLongPoly(d);
+  r.zeros = solveLongPoly(n, coefficientError);
+  r.poles = solveLongPoly(d, coefficientError);
   r.asymptotes = asymptotesOf(n, d);
   r.segments = realAxisSegments(r.zeros, r.poles, r.negativeLeadingRatio);
-  r.breakPoints = breakPointsOf(n, d, r.zeros, r.poles);
-  CrossingResult crossings = imaginaryAxisCrossings(n, d);
+  r.breakPoints = breakPointsOf(n, d, r.zeros, r.poles, coefficientError);
+  CrossingResult crossings = imaginaryAxisCrossings(n, d, coefficientError);
   r.crossings = std::move(crossings.crossings);
   r.locusAlongImaginaryAxis = crossings.alongAxis;
   r.departures = anglesAtComplexRoots(r.poles, r.zeros, r.negativeLeadingRatio);

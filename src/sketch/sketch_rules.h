@@ -112,7 +112,12 @@ struct SketchRules {
 };
 
 // All rules at once. Only the status is set when it is not Ok.
-SketchRules computeSketch(std::span<const double> num, std::span<const double> den);
+// coefficientError is the relative error already in the coefficients, as for
+// solvePolynomial: pass about 6e-8 for coefficients that were single-precision
+// values, so that a repeated pole or zero entered by the user is treated as
+// one multiple root rather than a tight cluster of distinct ones.
+SketchRules computeSketch(std::span<const double> num, std::span<const double> den,
+                          double coefficientError = 0.0);
 
 // Damping ratio and natural frequency of a closed-loop pole re + j im:
 // omegaN = |p|, zeta = -re/|p| (so a right-half-plane pole has zeta < 0).

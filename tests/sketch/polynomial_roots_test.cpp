@@ -52,6 +52,13 @@ void expectSameRoots(const Roots& expected, const Roots& found, double tol) {
   }
 }
 
+std::size_t distinctValues(Roots r) {
+  std::sort(r.begin(), r.end(), [](auto x, auto y) {
+    return x.real() != y.real() ? x.real() < y.real() : x.imag() < y.imag();
+  });
+  return static_cast<std::size_t>(std::unique(r.begin(), r.end()) - r.begin());
+}
+
 // Simple roots for an order n: conjugate pairs on three rings and real roots,
 // all at least 0.1 apart.
 Roots simpleRoots(int n) {
@@ -60,8 +67,7 @@ Roots simpleRoots(int n) {
   while (static_cast<int>(r.size()) + 2 <= n && k < 12) {
     const double radius = 0.6 + 0.35 * (k % 3);
     const double angle = 0.35 + 0.19 * k;
-    const std::complex<double> z =
-        std::polar(radius, angle) * std::complex<double>(-1.0, 0.0) * std::polar(1.0, 0.0);
+    const std::complex<double> z = -std::polar(radius, angle);
     r.push_back({z.real(), std::fabs(z.imag())});
     r.push_back({z.real(), -std::fabs(z.imag())});
     ++k;
@@ -76,7 +82,7 @@ TEST(PolynomialRoots, FindsSimpleRootsOfOrdersOneToThirty) {
   for (int n = 1; n <= 30; ++n) {
     SCOPED_TRACE(n);
     const Roots expected = simpleRoots(n);
-    expectSameRoots(expected, solvePolynomial(fromRoots(expected, 2.5)), 1e-8);
+    expectSameRoots(expected, solvePolynomial(fromRoots(expected, 2.5)), 1e-11);
   }
 }
 
@@ -90,14 +96,14 @@ TEST(PolynomialRoots, ReturnsRepeatedAndZeroRootsAsEqualValues) {
   const std::complex<double> a{-1.0, 2.0};
   const std::complex<double> ac = std::conj(a);
   const std::vector<RepeatedCase> cases = {
-      {"double real", {{-1, 0}, {-1, 0}, {-3, 0}}, 1e-9},
-      {"triple real", {{-2, 0}, {-2, 0}, {-2, 0}, {1, 0}}, 1e-7},
-      {"quadruple real", {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-5, 0}}, 1e-6},
-      {"double complex pair", {a, ac, a, ac, {-4, 0}}, 1e-7},
+      {"double real", {{-1, 0}, {-1, 0}, {-3, 0}}, 1e-10},
+      {"triple real", {{-2, 0}, {-2, 0}, {-2, 0}, {1, 0}}, 1e-10},
+      {"quadruple real", {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-5, 0}}, 1e-10},
+      {"double complex pair", {a, ac, a, ac, {-4, 0}}, 1e-10},
       {"zeros at the origin", {{0, 0}, {0, 0}, {0, 0}, {-1, 0}, {-2, 0}}, 0.0},
       {"mixture of order 12",
        {{0, 0}, {0, 0}, {-1, 0}, {-1, 0}, {-1, 0}, a, ac, a, ac, {-7, 0}, {0.5, 0}, {-3, 0}},
-       1e-6},
+       1e-10},
   };
   for (const RepeatedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +118,34 @@ TEST(PolynomialRoots, ReturnsRepeatedAndZeroRootsAsEqualValues) {
       EXPECT_EQ(std::count(found.begin(), found.end(), nearest), copies);
     }
   }
+}
+
+TEST(PolynomialRoots, MergesRoundedRepeatedRootOnlyWhenToldOfTheRounding) {
+  // (s + 0.3)^3 (s + 2): the coefficients round in double, so the rounded
+  // polynomial has three distinct roots about 1e-6 from -0.3.
+  const Roots expected = {{-2, 0}, {-0.3, 0}, {-0.3, 0}, {-0.3, 0}};
+  const std::vector<double> p = fromRoots(expected);
+  const Roots exact = solvePolynomial(p);
+  expectSameRoots(expected, exact, 1e-5);
+  EXPECT_NE(exact[1], exact[2]);
+  const Roots merged = solvePolynomial(p, 1e-15);
+  expectSameRoots(expected, merged, 1e-12);
+  EXPECT_EQ(merged[1], merged[3]);
+}
+
+TEST(PolynomialRoots, MergesSinglePrecisionRepeatedComplexPair) {
+  // (s^2 + 0.6s + 0.58)^2 rounded to float: the double pair -0.3 +- 0.7j
+  // splits by about 1e-4, and is one double pair again at float accuracy.
+  const std::complex<double> a{-0.3, 0.7};
+  const Roots expected = {a, std::conj(a), a, std::conj(a)};
+  std::vector<double> p;
+  for (double c : fromRoots(expected)) {
+    p.push_back(static_cast<float>(c));
+  }
+  EXPECT_EQ(distinctValues(solvePolynomial(p)), 4u);
+  const Roots merged = solvePolynomial(p, 1.2e-7);
+  EXPECT_EQ(distinctValues(merged), 2u);
+  expectSameRoots(expected, merged, 1e-6);
 }
 
 TEST(PolynomialRoots, ReturnsRealRootsWithExactlyZeroImaginaryPart) {

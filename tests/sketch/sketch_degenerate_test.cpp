@@ -203,6 +203,24 @@ TEST(SketchShapes, DoubleComplexPoleSplitsItsDepartureBetweenTwoBranches) {
   EXPECT_NEAR(r.crossings[0].gain, 8.0, 1e-9);
 }
 
+TEST(SketchShapes, SinglePrecisionDoublePoleIsOneDoublePoleAtFloatAccuracy) {
+  // 1/(s^2 + 0.6s + 0.58)^2 with coefficients rounded to float: told of the
+  // rounding, the poles are the double pair -0.3 +- 0.7j, leaving horizontally.
+  const std::vector<double> den = {1.0, 1.2, static_cast<float>(1.52), static_cast<float>(0.696),
+                                   static_cast<float>(0.3364)};
+  const SketchRules r = computeSketch(std::vector<double>{1}, den, 1.2e-7);
+  ASSERT_EQ(r.departures.size(), 2u);
+  for (const RootAngle& d : r.departures) {
+    EXPECT_EQ(d.multiplicity, 2);
+    EXPECT_NEAR(std::fabs(d.root.imag()), 0.7, 1e-6);
+    ASSERT_EQ(d.anglesDeg.size(), 2u);
+    EXPECT_NEAR(std::fabs(std::sin(d.anglesDeg[0] * std::numbers::pi / 180.0)), 0.0, 1e-4);
+  }
+  EXPECT_EQ(computeSketch(std::vector<double>{1}, den).departures.size(), 4u);
+  EXPECT_EQ(computeSketch(std::vector<double>{1}, den, std::nan("")).status,
+            SketchStatus::NonFiniteCoefficient);
+}
+
 TEST(SketchShapes, ImaginaryAxisZeroIsNotACrossing) {
   // (s^2 + 4)/(s(s+1)(s+2)): closed loop s^3 + (3+K)s^2 + 2s + 4K crosses at
   // w = sqrt 2 for K = 3; the zeros +- 2j are reached only as K grows without bound.
