@@ -159,6 +159,16 @@ TEST(SketchShapes, CommonFactorAtOriginLeavesTheReducedLocus) {
   EXPECT_TRUE(r.crossings.empty());
 }
 
+TEST(SketchShapes, DoubleRealZeroIsReachedOnlyAtInfiniteGain) {
+  // (s + 0.3)^2/(s(s+2)(s+5)): the branches from 0 and -2 run monotonically
+  // into the double zero, so N D' - N' D vanishes there with N = 0 and no
+  // finite break-in exists; the even zero does not split the segment.
+  const SketchRules r =
+      computeSketch(std::vector<double>{1, 0.6, 0.09}, std::vector<double>{1, 7, 10, 0});
+  expectSegments({{-kInf, -5}, {-2, 0}}, r.segments);
+  EXPECT_TRUE(r.breakPoints.empty());
+}
+
 TEST(SketchShapes, UndampedPolePairPutsTheLocusOnTheImaginaryAxis) {
   // 1/(s^2 + 1): closed-loop poles +- j sqrt(1 + K).
   const SketchRules r = computeSketch(std::vector<double>{1}, std::vector<double>{1, 0, 1});
