@@ -92,8 +92,8 @@ struct PlotRig {
         const int py = y + ch - 1 - g;
         if (at(px, py) != want)
           return ::testing::AssertionFailure()
-                 << "cell '" << c << "' at (" << x << ", " << y << "): pixel (" << px << ", "
-                 << py << ") is " << at(px, py) << ", expected " << want;
+                 << "cell '" << c << "' at (" << x << ", " << y << "): pixel (" << px << ", " << py
+                 << ") is " << at(px, py) << ", expected " << want;
       }
     return ::testing::AssertionSuccess();
   }
@@ -102,8 +102,8 @@ struct PlotRig {
     for (int i = x; i < x + w; ++i)
       for (int j = y; j < y + h; ++j)
         if (at(i, j) != colour)
-          return ::testing::AssertionFailure() << "pixel (" << i << ", " << j << ") is "
-                                               << at(i, j) << ", expected " << colour;
+          return ::testing::AssertionFailure()
+                 << "pixel (" << i << ", " << j << ") is " << at(i, j) << ", expected " << colour;
     return ::testing::AssertionSuccess();
   }
 };

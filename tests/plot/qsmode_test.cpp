@@ -51,19 +51,16 @@ TEST_P(QsmodeModes, SetsMaxrowTheTableRowAndTheDisplayMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, QsmodeModes,
-    ::testing::Values(ModeCase{1, 199, {0, 0, 8, 8}, 0, 0}, ModeCase{2, 199, {0, 0, 8, 8}, 0, 0},
-                      ModeCase{4, 199, {320, 200, 8, 8}, 320, 200},
-                      ModeCase{5, 199, {320, 200, 8, 8}, 320, 200},
-                      ModeCase{6, 199, {640, 200, 8, 8}, 640, 200},
-                      ModeCase{7, 349, {0, 0, 9, 14}, 0, 0},
-                      ModeCase{8, 399, {640, 399, 8, 16}, 0, 0},
-                      ModeCase{9, 199, {0, 0, 0, 0}, 0, 0}, ModeCase{12, 199, {0, 0, 0, 0}, 0, 0},
-                      ModeCase{13, 199, {320, 200, 8, 8}, 320, 200},
-                      ModeCase{14, 199, {640, 200, 8, 8}, 640, 200},
-                      ModeCase{15, 349, {640, 350, 8, 14}, 640, 350},
-                      ModeCase{16, 349, {640, 350, 8, 14}, 640, 350},
-                      ModeCase{0, 199, {0, 0, 0, 0}, 0, 0}, ModeCase{17, 199, {0, 0, 0, 0}, 0, 0},
-                      ModeCase{-1, 199, {0, 0, 0, 0}, 0, 0}),
+    ::testing::Values(
+        ModeCase{1, 199, {0, 0, 8, 8}, 0, 0}, ModeCase{2, 199, {0, 0, 8, 8}, 0, 0},
+        ModeCase{4, 199, {320, 200, 8, 8}, 320, 200}, ModeCase{5, 199, {320, 200, 8, 8}, 320, 200},
+        ModeCase{6, 199, {640, 200, 8, 8}, 640, 200}, ModeCase{7, 349, {0, 0, 9, 14}, 0, 0},
+        ModeCase{8, 399, {640, 399, 8, 16}, 0, 0}, ModeCase{9, 199, {0, 0, 0, 0}, 0, 0},
+        ModeCase{12, 199, {0, 0, 0, 0}, 0, 0}, ModeCase{13, 199, {320, 200, 8, 8}, 320, 200},
+        ModeCase{14, 199, {640, 200, 8, 8}, 640, 200},
+        ModeCase{15, 349, {640, 350, 8, 14}, 640, 350},
+        ModeCase{16, 349, {640, 350, 8, 14}, 640, 350}, ModeCase{0, 199, {0, 0, 0, 0}, 0, 0},
+        ModeCase{17, 199, {0, 0, 0, 0}, 0, 0}, ModeCase{-1, 199, {0, 0, 0, 0}, 0, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& info) {
       const int code = info.param.code;
       return (code < 0 ? "Minus" : "Code") + std::to_string(code < 0 ? -code : code);
