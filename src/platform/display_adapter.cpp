@@ -1,0 +1,163 @@
+#include "platform/display_adapter.h"
+
+#include <algorithm>
+
+#include "platform/font.h"
+
+namespace rl::platform {
+namespace {
+
+constexpr std::array<Rgb, 16> kPc16{{{0x00, 0x00, 0x00},
+                                     {0x00, 0x00, 0xAA},
+                                     {0x00, 0xAA, 0x00},
+                                     {0x00, 0xAA, 0xAA},
+                                     {0xAA, 0x00, 0x00},
+                                     {0xAA, 0x00, 0xAA},
+                                     {0xAA, 0x55, 0x00},
+                                     {0xAA, 0xAA, 0xAA},
+                                     {0x55, 0x55, 0x55},
+                                     {0x55, 0x55, 0xFF},
+                                     {0x55, 0xFF, 0x55},
+                                     {0x55, 0xFF, 0xFF},
+                                     {0xFF, 0x55, 0x55},
+                                     {0xFF, 0x55, 0xFF},
+                                     {0xFF, 0xFF, 0x55},
+                                     {0xFF, 0xFF, 0xFF}}};
+
+struct ModeShape {
+  int width;
+  int height;
+  int colourBits;
+  int textColumns;
+  int cellHeight;
+};
+
+// The shape of every mode shown; a mode not listed is shown as mode 2.
+bool shapeOf(int mode, ModeShape& shape) {
+  switch (mode) {
+    case 0:
+    case 1:
+      shape = {0, 0, 4, 40, 8};
+      return true;
+    case 2:
+    case 3:
+    case 7:
+      shape = {0, 0, 4, 80, 8};
+      return true;
+    case 4:
+    case 5:
+      shape = {320, 200, 2, 40, 8};
+      return true;
+    case 6:
+      shape = {640, 200, 1, 80, 8};
+      return true;
+    case 13:
+      shape = {320, 200, 4, 40, 8};
+      return true;
+    case 14:
+      shape = {640, 200, 4, 80, 8};
+      return true;
+    case 15:
+    case 16:
+      shape = {640, 350, 4, 80, 14};
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+DisplayAdapter::DisplayAdapter() {
+  setMode(2);
+}
+
+void DisplayAdapter::setMode(int mode) {
+  ModeShape shape{};
+  if (!shapeOf(mode, shape)) {
+    mode = 2;
+    shapeOf(mode, shape);
+  }
+  mode_ = mode;
+  width_ = shape.width;
+  height_ = shape.height;
+  colourBits_ = shape.colourBits;
+  colourMask_ = (1 << shape.colourBits) - 1;
+  textColumns_ = shape.textColumns;
+  cellHeight_ = shape.cellHeight;
+  cursorColumn_ = 0;
+  cursorLine_ = 0;
+  background_ = 0;
+  paletteSelect_ = 1;
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  updatePalette();
+  ++changes_;
+  dirty_ = {0, 0, width_, height_};
+  if (observer_) observer_->modeChanged();
+}
+
+void DisplayAdapter::updatePalette() {
+  rgb_ = kPc16;
+  if (mode_ == 6) {
+    rgb_[1] = kPc16[15];
+  } else if (mode_ == 4 || mode_ == 5) {
+    const int bright = (background_ & 0x10) ? 8 : 0;
+    rgb_[0] = kPc16[background_ & 0x0F];
+    const std::array<int, 3> inks = mode_ == 5       ? std::array<int, 3>{3, 4, 7}
+                                    : paletteSelect_ ? std::array<int, 3>{3, 5, 7}
+                                                     : std::array<int, 3>{2, 4, 6};
+    for (int i = 0; i < 3; ++i) rgb_[static_cast<std::size_t>(i + 1)] = kPc16[inks[i] + bright];
+  }
+}
+
+void DisplayAdapter::setPalette(int subFunction, int value) {
+  if (subFunction == 0) {
+    background_ = value & 0x1F;
+  } else if (subFunction == 1) {
+    paletteSelect_ = value & 1;
+  } else {
+    return;
+  }
+  updatePalette();
+  if (observer_) observer_->modeChanged();
+}
+
+void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_t> glyph,
+                               std::uint8_t colour) {
+  const int rows = static_cast<int>(glyph.size());
+  const int x1 = std::min(cellX + 8, width_);
+  const int y0 = std::max(cellY, 0);
+  const int y1 = std::min(cellY + rows, height_);
+  if (cellX < 0 || x1 <= cellX || y1 <= y0) return;
+  for (int y = y0; y < y1; ++y) {
+    const unsigned bits = glyph[static_cast<std::size_t>(y - cellY)];
+    std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
+    for (int x = cellX; x < x1; ++x)
+      row[x] = (bits & (0x80u >> (x - cellX))) ? colour : std::uint8_t{0};
+  }
+  markDirty(cellX, y0, x1, y1);
+}
+
+void DisplayAdapter::writeCharacter(int character, int colour, int count) {
+  if (!graphics() || count <= 0) return;
+  const auto c = static_cast<unsigned char>(character & 0xFF);
+  const std::span<const std::uint8_t> glyph = cellHeight_ == 14
+                                                  ? std::span<const std::uint8_t>(glyph8x14(c))
+                                                  : std::span<const std::uint8_t>(glyph8x8(c));
+  const auto ink = static_cast<std::uint8_t>(colour & colourMask_);
+  const long long line = cursorLine_;
+  if (line < 0 || line * cellHeight_ >= height_) return;
+  const long long first = std::max<long long>(cursorColumn_, 0);
+  const long long last =
+      std::min<long long>(static_cast<long long>(cursorColumn_) + count, textColumns_);
+  for (long long column = first; column < last; ++column)
+    paintCell(static_cast<int>(column) * 8, static_cast<int>(line) * cellHeight_, glyph, ink);
+}
+
+DirtyRect DisplayAdapter::takeDirty() {
+  const DirtyRect taken = dirty_;
+  dirty_ = {};
+  return taken;
+}
+
+}  // namespace rl::platform

@@ -1,0 +1,61 @@
+// Point sets: markers (a centred character or a five-pixel plus) and the
+// solid or dashed lines joining consecutive points.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/plot_layer.h"
+
+namespace rl::plot {
+
+// A point whose mapped position is not a number (a NaN coordinate, or an
+// infinity times a zero scale) has no pixel: it is skipped.
+bool PlotLayer::mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const {
+  const double u = static_cast<double>(x) * frame_.xscale + static_cast<double>(frame_.xoffset);
+  const double v = static_cast<double>(y) * frame_.yscale + static_cast<double>(frame_.yoffset);
+  if (std::isnan(u) || std::isnan(v)) return false;
+  c = columnOf(x);
+  r = yOf(y);
+  return true;
+}
+
+void PlotLayer::marker(int c, int r) {
+  const std::int16_t m = pen_.marker;
+  if (m == -2) return;
+  const ModeRow row = currentRow();
+  if (m >= 0 && m <= 126) {
+    const char glyph = static_cast<char>(m);
+    gtext(1, std::string_view(&glyph, 1), pen_.markerColour, sat16(c - row.cellWidth / 2),
+          sat16(r - row.cellHeight / 2), 0);
+    return;
+  }
+  const std::int16_t colour = pen_.markerColour;
+  dot(c, r, colour);
+  dot(std::max(c - 1, 0), r, colour);
+  dot(c, std::max(r - 1, 0), colour);
+  dot(std::min(c + 1, row.width - 1), r, colour);
+  dot(c, std::min<int>(r + 1, row.height), colour);
+}
+
+void PlotLayer::plotxy(std::int16_t join, std::int16_t n, std::span<const float> x,
+                       std::span<const float> y) {
+  const int count =
+      std::min<std::size_t>({static_cast<std::size_t>(std::max<int>(n, 0)), x.size(), y.size()});
+  for (int i = 0; i < count; ++i) {
+    std::int16_t c = 0;
+    std::int16_t r = 0;
+    if (!mapPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c, r)) continue;
+    marker(c, r);
+    if (join == 0 || i + 1 >= count) continue;
+    std::int16_t c2 = 0;
+    std::int16_t r2 = 0;
+    if (!mapPoint(x[static_cast<std::size_t>(i + 1)], y[static_cast<std::size_t>(i + 1)], c2, r2))
+      continue;
+    if (pen_.style <= 1) {
+      drawline(c, r, c2, r2, pen_.colour);
+    } else {
+      dashline(pen_.style, c, r, c2, r2, pen_.colour);
+    }
+  }
+}
+
+}  // namespace rl::plot

@@ -1,0 +1,131 @@
+// Axes with major and minor ticks counted outward from the crossing point,
+// their numeric labels, and the pen.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/plot_layer.h"
+
+namespace rl::plot {
+namespace {
+
+// A tick loop ends when its position stops advancing in single precision or
+// after this many ticks on one side.
+constexpr int kMaxTicks = 10000;
+
+// Visits origin + step, origin + 2 step, ... up to hi, then origin - step,
+// ... down to lo, each position accumulated in single precision.
+template <class Visit>
+void eachTick(float origin, float step, float lo, float hi, Visit visit) {
+  float p = origin;
+  for (int n = 0; n < kMaxTicks; ++n) {
+    const float next = p + step;
+    if (!(next > p)) break;
+    p = next;
+    if (p > hi) break;
+    visit(p);
+  }
+  p = origin;
+  for (int n = 0; n < kMaxTicks; ++n) {
+    const float next = p - step;
+    if (!(next < p)) break;
+    p = next;
+    if (p < lo) break;
+    visit(p);
+  }
+}
+
+// 10 to the power -(ndec + 1) in single precision.
+float labelEpsilon(std::int16_t ndec) {
+  const int power = std::clamp(ndec + 1, -60, 60);
+  float ten = 1.0f;
+  for (int i = 0; i < (power < 0 ? -power : power); ++i) ten *= 10.0f;
+  return power < 0 ? ten : 1.0f / ten;
+}
+
+// The label value: p moved 2e away from zero, 0 when |p| < 2e.
+float nudged(float p, std::int16_t ndec) {
+  const float twoE = 2.0f * labelEpsilon(ndec);
+  if (std::fabs(p) < twoE) return 0.0f;
+  if (p > 0.0f) return p + twoE;
+  if (p < 0.0f) return p - twoE;
+  return p;
+}
+
+}  // namespace
+
+void PlotLayer::label(float p, int x, int y, std::int16_t ndec) {
+  float v = nudged(p, ndec);
+  gnumber(sat16(x), sat16(y), v, ndec);
+}
+
+void PlotLayer::xaxis(float xstart, float xend, float xtick, std::int16_t nminor,
+                      std::int16_t label, std::int16_t ndec) {
+  const ModeRow row = currentRow();
+  const int cw = row.cellWidth;
+  const int ch = row.cellHeight;
+  const std::int16_t ya = yOf(frame_.yorig);
+  const std::int16_t xo = columnOf(frame_.xorig);
+  const int s = xtick < 0.0f ? -1 : 1;
+  const std::int16_t yMajor = sat16(ya + 4 * s);
+  const std::int16_t yMinor = sat16(ya + 2 * s);
+  int yl = static_cast<int>(std::trunc(ya - 1.5 * ch));
+  if (yMajor < ya) yl = ya + ch / 2;
+  auto labelX = [&](int c) { return ndec > 0 ? c - 6 * cw : c - 5 * cw; };
+  const float step = std::fabs(xtick);
+
+  drawline(columnOf(xstart), ya, columnOf(xend), ya, 7);
+  const float lo = std::min(xstart, xend);
+  const float hi = std::max(xstart, xend);
+  if (label == -1) this->label(frame_.xorig, labelX(xo), yl, ndec);
+  if (step == 0.0f) return;
+  eachTick(frame_.xorig, step, lo, hi, [&](float p) {
+    const std::int16_t c = columnOf(p);
+    drawline(c, ya, c, yMajor, 7);
+    if (label != 0) this->label(p, labelX(c), yl, ndec);
+  });
+  if (nminor < 1) return;
+  const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
+  eachTick(frame_.xorig, minorStep, lo, hi, [&](float p) {
+    const std::int16_t c = columnOf(p);
+    drawline(c, ya, c, yMinor, 7);
+  });
+}
+
+void PlotLayer::yaxis(float ystart, float yend, float ytick, std::int16_t nminor,
+                      std::int16_t label, std::int16_t ndec) {
+  const ModeRow row = currentRow();
+  const int cw = row.cellWidth;
+  const int ch = row.cellHeight;
+  const std::int16_t xa = columnOf(frame_.xorig);
+  const std::int16_t yo = yOf(frame_.yorig);
+  const int s = ytick < 0.0f ? -1 : 1;
+  const std::int16_t xMajor = sat16(xa + 4 * s);
+  const std::int16_t xMinor = sat16(xa + 2 * s);
+  int xl = xa - ((ndec + 7) * cw + cw / 2);
+  if (xMajor < xa) xl = xa + cw / 2;
+  const float step = std::fabs(ytick);
+
+  drawline(xa, yOf(ystart), xa, yOf(yend), 7);
+  const float lo = std::min(ystart, yend);
+  const float hi = std::max(ystart, yend);
+  if (step == 0.0f) return;
+  if (label == -1) this->label(frame_.yorig, xl, yo - ch / 2, ndec);
+  eachTick(frame_.yorig, step, lo, hi, [&](float p) {
+    const std::int16_t r = yOf(p);
+    drawline(xa, r, xMajor, r, 7);
+    if (label != 0) this->label(p, xl, r - ch / 2, ndec);
+  });
+  if (nminor < 1) return;
+  const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
+  eachTick(frame_.yorig, minorStep, lo, hi, [&](float p) {
+    const std::int16_t r = yOf(p);
+    drawline(xa, r, xMinor, r, 7);
+  });
+}
+
+void PlotLayer::setpen(std::int16_t style, std::int16_t colour, std::int16_t marker,
+                       std::int16_t markerColour) {
+  pen_ = {style, colour, marker, markerColour};
+}
+
+}  // namespace rl::plot

@@ -1,0 +1,198 @@
+// The plot frame (world window to pixels, with its checks) and graphic text:
+// characters drawn in the scratch cell and copied to any pixel position,
+// numeric labels built from them.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/plot_layer.h"
+
+namespace rl::plot {
+namespace {
+
+// 99999.99 in single precision (47C34FFFh), the largest label.
+constexpr float kLargestLabel = 99999.9921875f;
+
+std::int16_t pixelOf(double v) {
+  if (std::isnan(v) || v <= -32768.0) return -32768;
+  if (v >= 32767.0) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+
+// trunc(first - value * scale + 0.5), as the integral real the frame keeps.
+float offsetOf(std::int16_t first, float value, float scale) {
+  return static_cast<float>(
+      std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
+}
+
+}  // namespace
+
+std::int16_t PlotLayer::columnOf(float x) const {
+  return pixelOf(static_cast<double>(x) * frame_.xscale + static_cast<double>(frame_.xoffset));
+}
+
+std::int16_t PlotLayer::yOf(float y) const {
+  return pixelOf(static_cast<double>(y) * frame_.yscale + static_cast<double>(frame_.yoffset));
+}
+
+void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1,
+                      std::int16_t irow2, float xmin, float xmax, float ymin, float& ymax,
+                      float xorig, float yorig, std::int16_t& iopt, float yoverx, float aspect) {
+  pen_ = {0, 1, -1, 1};
+  frame_.icol1 = icol1;
+  frame_.icol2 = icol2;
+  frame_.irow1 = irow1;
+  frame_.irow2 = irow2;
+  frame_.xorig = xorig;
+  frame_.yorig = yorig;
+
+  if (icol1 == icol2 || irow1 == irow2) {
+    reporter_.textI5(" icol1= ", frame_.icol1);
+    reporter_.textI5(" icol2= ", frame_.icol2);
+    reporter_.textI5(" irow1= ", frame_.irow1);
+    reporter_.textI5(" irow2=", frame_.irow2);
+    reporter_.text(" column values can not be equal");
+    reporter_.text(" row values can not be equal");
+    iopt = -2;
+    return;
+  }
+  const float xrange = xmax - xmin;
+  if (xrange == 0.0f) {
+    reporter_.textE14_6(" xmin= ", xmin);
+    reporter_.textE14_6(" xmax= ", xmax);
+    reporter_.text(" xmin can not equal xmax");
+    iopt = -2;
+    return;
+  }
+  const int columns = icol2 - icol1;
+  const int rows = irow2 - irow1;
+  frame_.xscale = static_cast<float>(columns) / xrange;
+  frame_.xoffset = offsetOf(icol1, xmin, frame_.xscale);
+
+  if (iopt != 1) {
+    if (ymax - ymin == 0.0f) {
+      reporter_.textI4(" for iopt = ", iopt);
+      reporter_.textE14_6(" ymin =", ymin);
+      reporter_.text(" can not equal ");
+      reporter_.textE14_6(" ymax =", ymax);
+      iopt = -2;
+      return;
+    }
+  } else {
+    const ModeRow row = currentRow();
+    if (yoverx * aspect == 0.0f || row.width == 0 || row.height == 0) {
+      reporter_.textE14_6(" yoverx =", yoverx);
+      reporter_.textE14_6(" aspect =", aspect);
+      reporter_.text(" both must be non-zero");
+      iopt = -2;
+      return;
+    }
+    const auto ratio = static_cast<float>(
+        rows * static_cast<double>(yoverx) *
+        (static_cast<double>(row.width) / row.height / static_cast<double>(aspect)) / columns);
+    const auto top =
+        static_cast<float>(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
+    if (ymax > top) iopt = -1;
+    ymax = top;
+  }
+  frame_.yscale = static_cast<float>(rows) / (ymax - ymin);
+  frame_.yoffset = offsetOf(irow1, ymin, frame_.yscale);
+}
+
+void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
+                      std::int16_t y, std::int16_t direction) {
+  const ModeRow row = currentRow();
+  const std::int16_t scratch = scratchColumn();
+  const int count = std::min<int>(n, static_cast<int>(text.size()));
+  for (int j = 0; j < count; ++j) {
+    int tx = x;
+    int ty = y;
+    if (direction == 0) {
+      tx += j * row.cellWidth;
+    } else if (direction > 0) {
+      ty += j * row.cellHeight;
+    } else {
+      ty -= j * row.cellHeight;
+    }
+    setcursor(scratch, 24);
+    putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    setcursor(0, 22);
+    cellcopy(scratch, 24, sat16(tx), sat16(ty));
+    setcursor(scratch, 24);
+    putcell(' ', 0, 1);
+  }
+  setcursor(scratch, 24);
+  putcell(' ', 0, 1);
+}
+
+void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, std::int16_t y) {
+  const ModeRow mode = currentRow();
+  const int cw = std::clamp<int>(mode.cellWidth, 0, 16);
+  const int ch = std::clamp<int>(mode.cellHeight, 0, 16);
+  std::array<std::uint8_t, 16 * 16> buffer{};
+  const int sx = column * mode.cellWidth;
+  const int sy = row * mode.cellHeight;
+  for (int i = 0; i < cw; ++i)
+    for (int j = 0; j < ch; ++j)
+      buffer[static_cast<std::size_t>(i * 16 + j)] =
+          static_cast<std::uint8_t>(dotAt(sx + i, sy + j));
+  for (int i = 0; i < cw; ++i)
+    for (int j = 0; j < ch; ++j) dot(x + i, y + j, buffer[static_cast<std::size_t>(i * 16 + j)]);
+}
+
+void PlotLayer::gchar(char c, std::int16_t colour, int x, int y) {
+  gtext(1, std::string_view(&c, 1), colour, sat16(x), sat16(y), 0);
+}
+
+void PlotLayer::gnumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals) {
+  setcursor(0, 24);
+  const bool negative = value < 0.0f;
+  if (!(std::fabs(value) <= kLargestLabel)) value = kLargestLabel;
+  std::array<std::int16_t, 8> d{};
+  numdigits(value, d);
+  const int cw = currentRow().cellWidth;
+  int col = x;
+  bool drawn = false;
+  for (int k = 0; k < 5; ++k) {
+    if (!drawn && d[static_cast<std::size_t>(k)] == 0) {
+      col += cw;
+      continue;
+    }
+    if (!drawn) {
+      if (negative) gchar('-', 7, col, y);
+      col += cw;
+      drawn = true;
+    }
+    gchar(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+    col += cw;
+  }
+  if (decimals > 0) {
+    gchar('.', 7, col, y);
+    col += cw;
+    const int last = std::min(5 + decimals, 8);
+    for (int k = 5; k < last; ++k) {
+      gchar(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+      col += cw;
+    }
+  }
+}
+
+void PlotLayer::numdigits(float value, std::array<std::int16_t, 8>& digits) {
+  float a = std::fabs(value);
+  if (!(a <= kLargestLabel)) a = kLargestLabel;
+  const auto whole = static_cast<std::int32_t>(a);
+  const auto thousandths = static_cast<std::int32_t>(1000.0 * (static_cast<double>(a) - whole));
+  std::int32_t rest = whole;
+  for (int k = 4; k >= 0; --k) {
+    const std::int32_t digit = rest % 10;
+    rest /= 10;
+    const bool leading = rest == 0 && digit == 0 && k < 4;
+    digits[static_cast<std::size_t>(k)] = leading ? 0 : static_cast<std::int16_t>('0' + digit);
+  }
+  std::int32_t f = thousandths;
+  for (int k = 7; k >= 5; --k) {
+    digits[static_cast<std::size_t>(k)] = static_cast<std::int16_t>('0' + f % 10);
+    f /= 10;
+  }
+}
+
+}  // namespace rl::plot

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+
+#include "plot/plot_rig.h"
+
+namespace rl::testing {
+namespace {
+
+// Mode 16, x -5..5 on columns 40..600 (56 per unit), y -4..4 on 20..340
+// (40 per unit): the axes cross at pixel (320, 180); cells are 8 x 14.
+struct Axes : ::testing::Test {
+  PlotRig rig{16};
+  explicit Axes(float xorig = 0.0f) {
+    float ymax = 4.0f;
+    std::int16_t iopt = 0;
+    rig.plot.aplot(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, ymax, xorig, 0.0f, iopt, 1.5f, 1.51f);
+  }
+};
+
+TEST_F(Axes, XTicksGoUpAndLabelsSitBelowForAPositiveTick) {
+  rig.plot.xaxis(-5.0f, 5.0f, 1.0f, 0, 1, 0);
+  EXPECT_TRUE(rig.blockIs(376, 180, 1, 5, 7));
+  EXPECT_EQ(rig.at(376, 185), 0);
+  EXPECT_EQ(rig.at(376, 179), 0);
+  // Lower label edge trunc(180 - 1.5 * 14) = 159; the units digit starts
+  // at the tick's column.
+  EXPECT_TRUE(rig.cellShows(376, 159, '1', 7));
+  EXPECT_TRUE(rig.cellShows(256, 159, '-', 7));
+  EXPECT_TRUE(rig.cellShows(264, 159, '1', 7));
+  EXPECT_TRUE(rig.blockIs(320, 159, 8, 14, 0));  // crossing point not labelled
+}
+
+TEST_F(Axes, XTicksGoDownAndLabelsSitAboveForANegativeTick) {
+  rig.plot.xaxis(-5.0f, 5.0f, -1.0f, 0, 1, 0);
+  EXPECT_TRUE(rig.blockIs(376, 176, 1, 5, 7));
+  EXPECT_EQ(rig.at(376, 181), 0);
+  EXPECT_EQ(rig.at(376, 175), 0);
+  EXPECT_TRUE(rig.cellShows(376, 187, '1', 7));
+}
+
+TEST_F(Axes, XAxisLineMinorTicksAndTheCrossingLabel) {
+  rig.plot.xaxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+  EXPECT_TRUE(rig.blockIs(40, 180, 561, 1, 7));
+  EXPECT_EQ(rig.at(39, 180), 0);
+  EXPECT_EQ(rig.at(601, 180), 0);
+  EXPECT_TRUE(rig.blockIs(348, 180, 1, 3, 7));  // minor tick at 0.5
+  EXPECT_EQ(rig.at(348, 183), 0);
+  EXPECT_EQ(rig.at(320, 181), 0);  // no tick at the crossing point
+  EXPECT_TRUE(rig.cellShows(320, 159, '0', 7));
+}
+
+TEST_F(Axes, XTicksCountFromTheCrossingPointEvenOutsideTheRange) {
+  rig.plot.xaxis(2.0f, 5.0f, 1.0f, 0, 0, 0);
+  for (int c : {376, 432, 488, 544, 600}) EXPECT_TRUE(rig.blockIs(c, 180, 1, 5, 7)) << c;
+  EXPECT_EQ(rig.at(264, 181), 0);
+  EXPECT_EQ(rig.at(320, 181), 0);
+  EXPECT_EQ(rig.at(431, 180), 0);  // the axis line starts at x = 2
+  EXPECT_EQ(rig.at(377, 180), 0);
+}
+
+TEST_F(Axes, AZeroXTickDrawsOnlyTheLineAndTheCrossingLabel) {
+  rig.plot.xaxis(-5.0f, 5.0f, 0.0f, 1, -1, 0);
+  for (const auto& [x, y] : rig.lit())
+    EXPECT_TRUE(y == 180 || (x >= 320 && x < 328 && y >= 159 && y < 173)) << x << "," << y;
+  EXPECT_TRUE(rig.cellShows(320, 159, '0', 7));
+}
+
+TEST_F(Axes, AZeroYTickDrawsOnlyTheLine) {
+  rig.plot.yaxis(-4.0f, 4.0f, 0.0f, 1, -1, 0);
+  const auto lit = rig.lit();
+  EXPECT_EQ(lit.size(), 321u);
+  for (const auto& [x, y] : lit) EXPECT_EQ(x, 320);
+}
+
+TEST_F(Axes, YLabelsWithTwoDecimalsEndFourPixelsBeforeTheAxis) {
+  rig.plot.yaxis(-4.0f, 4.0f, 1.0f, 0, 1, 2);
+  // Tick at y = 1 on pixel y 220, labels centred: lower edge 213, first
+  // column 320 - 76 = 244.
+  EXPECT_TRUE(rig.blockIs(320, 220, 5, 1, 7));
+  EXPECT_EQ(rig.at(325, 220), 0);
+  EXPECT_TRUE(rig.cellShows(284, 213, '1', 7));
+  EXPECT_TRUE(rig.cellShows(292, 213, '.', 7));
+  EXPECT_TRUE(rig.cellShows(300, 213, '0', 7));
+  EXPECT_TRUE(rig.cellShows(308, 213, '0', 7));
+  EXPECT_TRUE(rig.blockIs(316, 213, 4, 14, 0));
+}
+
+TEST_F(Axes, YTicksGoLeftAndLabelsSitRightForANegativeTick) {
+  rig.plot.yaxis(-4.0f, 4.0f, -1.0f, 1, -1, 0);
+  EXPECT_TRUE(rig.blockIs(316, 220, 5, 1, 7));
+  EXPECT_EQ(rig.at(321, 220), 0);
+  EXPECT_TRUE(rig.blockIs(318, 200, 3, 1, 7));  // minor tick at 0.5
+  EXPECT_EQ(rig.at(317, 200), 0);
+  EXPECT_TRUE(rig.cellShows(364, 213, '1', 7));  // first column 320 + 4
+}
+
+TEST_F(Axes, YCrossingLabelIsCentredOnTheCrossingPoint) {
+  rig.plot.yaxis(-4.0f, 4.0f, 1.0f, 0, -1, 0);
+  // First column 320 - (7 * 8 + 4) = 260, units digit in column 5.
+  EXPECT_TRUE(rig.cellShows(300, 173, '0', 7));
+}
+
+TEST_F(Axes, ALabelIsNudgedAwayFromZeroBeforeItsDigitsAreTruncated) {
+  rig.plot.xaxis(0.0f, 1.0f, 0.7f, 0, 1, 1);
+  // 0.7 falls on column trunc(359.2) = 359; with one decimal the point's
+  // cell starts there.
+  EXPECT_TRUE(rig.cellShows(351, 159, '0', 7));
+  EXPECT_TRUE(rig.cellShows(359, 159, '.', 7));
+  EXPECT_TRUE(rig.cellShows(367, 159, '7', 7));
+}
+
+struct AxesOffZero : Axes {
+  AxesOffZero() : Axes(-0.001f) {}
+};
+
+TEST_F(AxesOffZero, ALabelCloseToZeroShowsZeroWithoutASign) {
+  rig.plot.xaxis(-5.0f, 5.0f, 0.0f, 0, -1, 2);
+  // The crossing point falls on column 319; the label starts at 319 - 48.
+  EXPECT_TRUE(rig.blockIs(303, 159, 8, 14, 0));
+  EXPECT_TRUE(rig.cellShows(311, 159, '0', 7));
+  EXPECT_TRUE(rig.cellShows(319, 159, '.', 7));
+  EXPECT_TRUE(rig.cellShows(327, 159, '0', 7));
+  EXPECT_TRUE(rig.cellShows(335, 159, '0', 7));
+}
+
+TEST_F(Axes, TickLoopsEndOnTinyStepsAndOnStepsThatNoLongerAdvance) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto start = std::chrono::steady_clock::now();
+  rig.plot.xaxis(-1e9f, 1e9f, 1e-6f, 1, 0, 0);
+  rig.plot.yaxis(-inf, inf, 1e-3f, 3, 0, 0);
+  rig.plot.xaxis(nan, nan, nan, 1, -1, 0);
+  rig.plot.yaxis(0.0f, 1.0f, inf, 1, -1, 3);
+  float ymax = 4.0f;
+  std::int16_t iopt = 0;
+  rig.plot.aplot(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, ymax, 1e8f, 0.0f, iopt, 1.5f, 1.51f);
+  rig.plot.xaxis(-1e9f, 1e9f, 1.0f, 1, -1, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace rl::testing

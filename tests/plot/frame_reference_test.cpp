@@ -1,0 +1,107 @@
+// A whole root-locus frame (axes, grid, open-loop and closed-loop markers),
+// drawn the way the plot driver draws it, in each graphics mode, compared
+// pixel by pixel with a reference picture checked into reference/.
+//
+// After a deliberate change of the drawing (or of the font) regenerate the
+// references with
+//   RL_UPDATE_REFERENCE=1 build/test_plot --gtest_filter='ReferenceFrame*'
+// and look at the pictures before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png_reader.h"
+#include "platform/png_snapshot.h"
+#include "plot/plot_rig.h"
+
+namespace rl::testing {
+namespace {
+
+struct FrameCase {
+  std::int16_t code;
+  std::int16_t icol1, icol2, irow1, irow2;
+  std::int16_t grid, openLoop, locus;
+};
+
+void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
+  plot.qsmode(f.code);
+  float ymax = 5.0f;
+  std::int16_t iopt = 0;
+  plot.aplot(f.icol1, f.icol2, f.irow1, f.irow2, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f,
+             1.51f);
+  if (f.code == 4) plot.scrcolor(0, 1);
+  plot.xaxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
+  plot.yaxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+  plot.setpen(0, f.grid, -2, f.grid);
+  std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, -5.0f};
+  for (int k = 0; k < 11; ++k) {
+    plot.plotxy(1, 2, x, y);
+    y[0] += 1.0f;
+    y[1] = y[0];
+  }
+  x = {-9.0f, -9.0f};
+  y = {-5.0f, 5.0f};
+  for (int k = 0; k < 11; ++k) {
+    plot.plotxy(1, 2, x, y);
+    x[0] += 1.0f;
+    x[1] = x[0];
+  }
+  const std::vector<float> poleX{0.0f, -4.0f}, poleY{0.0f, 0.0f};
+  plot.setpen(0, f.openLoop, 88, f.openLoop);
+  plot.plotxy(0, 2, poleX, poleY);
+  const std::vector<float> zeroX{-6.0f}, zeroY{0.0f};
+  plot.setpen(0, f.openLoop, 48, f.openLoop);
+  plot.plotxy(0, 1, zeroX, zeroY);
+  plot.setpen(0, f.locus, 42, f.locus);
+  const std::vector<float> locusX{-0.5f, -3.5f, -2.0f, -2.0f, -2.0f, -2.0f, -2.0f, -2.0f};
+  const std::vector<float> locusY{0.0f, 0.0f, 1.0f, -1.0f, 2.5f, -2.5f, 4.25f, -4.25f};
+  for (std::size_t i = 0; i < locusX.size(); i += 2)
+    plot.plotxy(0, 2, std::span(locusX).subspan(i, 2), std::span(locusY).subspan(i, 2));
+}
+
+class ReferenceFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(ReferenceFrame, MatchesItsReferencePicture) {
+  const FrameCase& f = GetParam();
+  PlotRig rig(f.code);
+  drawFrame(rig.plot, f);
+  EXPECT_TRUE(rig.reporter.records.empty());
+
+  const std::string name = "frame_mode" + std::to_string(f.code) + ".png";
+  const std::filesystem::path reference =
+      std::filesystem::path(RL_SOURCE_DIR) / "tests/plot/reference" / name;
+  const char* update = std::getenv("RL_UPDATE_REFERENCE");
+  if (update && std::string(update) == "1") {
+    ASSERT_EQ(platform::savePngSnapshot(rig.display, reference.string()), "");
+    GTEST_SKIP() << "reference written: " << reference;
+  }
+  const std::filesystem::path dir = std::filesystem::path(RL_BINARY_DIR) / "frame_reference";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path actual = dir / name;
+  ASSERT_EQ(platform::savePngSnapshot(rig.display, actual.string()), "");
+
+  const DecodedPng want = decodePng(reference.string());
+  const DecodedPng got = decodePng(actual.string());
+  ASSERT_TRUE(want.ok) << want.error;
+  ASSERT_TRUE(got.ok) << got.error;
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < got.rgb.size(); i += 3)
+    if (got.rgb[i] != want.rgb[i] || got.rgb[i + 1] != want.rgb[i + 1] ||
+        got.rgb[i + 2] != want.rgb[i + 2])
+      ++differing;
+  EXPECT_EQ(differing, 0u) << "picture pixels differ from " << reference << "; see " << actual;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReferenceFrame,
+                         ::testing::Values(FrameCase{16, 40, 600, 20, 340, 7, 13, 14},
+                                           FrameCase{6, 40, 600, 10, 190, 1, 1, 1},
+                                           FrameCase{4, 10, 310, 10, 190, 3, 2, 1}),
+                         [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+
+}  // namespace
+}  // namespace rl::testing

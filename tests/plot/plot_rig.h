@@ -1,0 +1,111 @@
+// A plotting layer over a fresh emulated display, with its check messages
+// recorded, and helpers that read the screen in the layer's coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display_adapter.h"
+#include "platform/font.h"
+#include "plot/frame_reporter.h"
+#include "plot/plot_layer.h"
+
+namespace rl::testing {
+
+// One console record as the reporter received it.
+struct FrameRecord {
+  std::string form;  // "A", "I5", "I4" or "E14.6"
+  std::string text;
+  double value = 0;
+  bool operator==(const FrameRecord&) const = default;
+};
+
+inline void PrintTo(const FrameRecord& r, std::ostream* os) {
+  *os << r.form << " \"" << r.text << "\" " << r.value;
+}
+
+class RecordingReporter : public plot::FrameReporter {
+ public:
+  void text(std::string_view text) override { records.push_back({"A", std::string(text), 0}); }
+  void textI5(std::string_view text, std::int16_t v) override {
+    records.push_back({"I5", std::string(text), static_cast<double>(v)});
+  }
+  void textI4(std::string_view text, std::int16_t v) override {
+    records.push_back({"I4", std::string(text), static_cast<double>(v)});
+  }
+  void textE14_6(std::string_view text, float v) override {
+    records.push_back({"E14.6", std::string(text), static_cast<double>(v)});
+  }
+  std::vector<FrameRecord> records;
+};
+
+struct PlotRig {
+  platform::DisplayAdapter display;
+  RecordingReporter reporter;
+  plot::PlotLayer plot{display, reporter};
+
+  explicit PlotRig(std::int16_t code = 16) { plot.qsmode(code); }
+
+  // The colour at pixel (x, y), y counted upward from the bottom row.
+  int at(int x, int y) const { return display.pixel(x, plot.maxrow() - y); }
+  void fill(int x0, int y0, int w, int h, int colour) {
+    for (int x = x0; x < x0 + w; ++x)
+      for (int y = y0; y < y0 + h; ++y) display.writePixel(x, plot.maxrow() - y, colour);
+  }
+  // Lit pixels (colour not 0) of the whole screen, as (x, y) upward.
+  std::vector<std::pair<int, int>> lit() const {
+    std::vector<std::pair<int, int>> out;
+    for (int row = 0; row < display.height(); ++row)
+      for (int x = 0; x < display.width(); ++x)
+        if (display.pixel(x, row) != 0) out.emplace_back(x, plot.maxrow() - row);
+    return out;
+  }
+  // Every pixel of the screen has colour 0.
+  bool blank() const {
+    for (std::uint8_t p : display.pixels())
+      if (p != 0) return false;
+    return true;
+  }
+  void frame(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
+             float xmax, float ymin, float ymax) {
+    std::int16_t iopt = 0;
+    plot.aplot(c1, c2, r1, r2, xmin, xmax, ymin, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  }
+
+  // The cell whose lower-left corner is (x, y) shows character c: glyph
+  // pixels in colour, the rest 0. The glyph bits come from the font.
+  ::testing::AssertionResult cellShows(int x, int y, char c, int colour) const {
+    const int ch = plot.currentRow().cellHeight;
+    const auto code = static_cast<unsigned char>(c);
+    const std::span<const std::uint8_t> glyph =
+        ch == 14 ? std::span<const std::uint8_t>(platform::glyph8x14(code))
+                 : std::span<const std::uint8_t>(platform::glyph8x8(code));
+    for (int g = 0; g < ch; ++g)
+      for (int i = 0; i < 8; ++i) {
+        const int want = (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) ? colour : 0;
+        const int px = x + i;
+        const int py = y + ch - 1 - g;
+        if (at(px, py) != want)
+          return ::testing::AssertionFailure()
+                 << "cell '" << c << "' at (" << x << ", " << y << "): pixel (" << px << ", " << py
+                 << ") is " << at(px, py) << ", expected " << want;
+      }
+    return ::testing::AssertionSuccess();
+  }
+  // Every pixel of the w x h block at (x, y) has the colour.
+  ::testing::AssertionResult blockIs(int x, int y, int w, int h, int colour) const {
+    for (int i = x; i < x + w; ++i)
+      for (int j = y; j < y + h; ++j)
+        if (at(i, j) != colour)
+          return ::testing::AssertionFailure()
+                 << "pixel (" << i << ", " << j << ") is " << at(i, j) << ", expected " << colour;
+    return ::testing::AssertionSuccess();
+  }
+};
+
+}  // namespace rl::testing
