@@ -1,0 +1,86 @@
+// The dialogue: the program's main procedure and everything it asks,
+// computes and lists for one problem after another.
+//
+// One Dialogue object owns the run's state record and holds the services it
+// works through. Its operations take no arguments and work on the state, as
+// the steps of the dialogue do; a test builds one over fakes and runs any
+// step, or the whole run, in-process. The run ends only through the text I/O
+// layer's stop or error stop, which unwind as textio::RunEnd.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "dialogue/run_state.h"
+
+namespace rl::textio {
+class TextIO;
+}
+namespace rl::plot {
+class PlotLayer;
+}
+namespace rl::platform {
+class Keyboard;
+class Speaker;
+}  // namespace rl::platform
+
+namespace rl::dialogue {
+
+// Told about the moments of a plot pass that the outside world may want to
+// show or record (PNG snapshots, live presenters).
+class PlotPassObserver {
+ public:
+  virtual ~PlotPassObserver() = default;
+  // The graphics screen is complete and the pass is about to wait for a key.
+  virtual void beforeKeyWait() {}
+};
+
+struct Services {
+  textio::TextIO& io;
+  plot::PlotLayer& plot;
+  platform::Keyboard& keyboard;
+  platform::Speaker& speaker;
+  PlotPassObserver* passObserver = nullptr;  // may be null
+  bool sketch = false;                       // --sketch: the sketching rules too
+};
+
+class Dialogue {
+ public:
+  explicit Dialogue(const Services& services) : svc_(services) {}
+
+  // The whole run: start-up questions, one problem after another. Never
+  // returns; the run ends by the stop (RunEnd with status 0) or the error
+  // stop (status 1).
+  [[noreturn]] void runDialogue();
+
+  // G(s) and H(s) from the keyboard.
+  void enterProblem();
+  // The four polynomials from / to a problem file (units 3 and 4).
+  void loadProblem();
+  void saveProblem();
+
+  // GH, its zeros and poles, their listing and the plot extent.
+  void reportOpenLoop();
+  // Initial gain, increment, multiplier and number of points.
+  void askGainSweep();
+  // Closed-loop poles of the current gain into the root arrays.
+  void closedLoopPoles();
+  // The current gain's block on the listing unit (nothing for destination 0).
+  void listClosedLoop();
+  // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
+  void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
+
+  // One plot pass, from text mode back to text mode.
+  void drawRootLocus();
+  // One axis scale; see the plot driver for the flag protocol.
+  void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
+
+  RunState& state() { return st_; }
+  const Services& services() const { return svc_; }
+
+ private:
+  RunState st_;
+  Services svc_;
+};
+
+}  // namespace rl::dialogue

@@ -1,0 +1,57 @@
+// A whole dialogue in-process: scripted console input, captured console,
+// error, printer and auxiliary output, an emulated display, keys taken from
+// the script's lines as the program takes them from redirected input, and a
+// fake speaker. Tests drive one step or the whole run and look at the bytes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/console_frame_reporter.h"
+#include "dialogue/dialogue.h"
+#include "platform/display_adapter.h"
+#include "platform/line_keyboard.h"
+#include "plot/plot_layer.h"
+#include "support/fakes.h"
+#include "textio/textio.h"
+
+namespace rl::testing {
+
+struct DialogueRig {
+  explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
+                       bool sketch = false)
+      : in(ScriptedInput::fromText(script)),
+        io({out, err, in, printer, aux, std::move(nameWords)}),
+        reporter(io),
+        plot(display, reporter),
+        keyboard(in),
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch}) {}
+
+  // Runs body; returns the exit status the run ended with, or -1 when body
+  // returned without ending the run.
+  int run(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const textio::RunEnd& end) {
+      return end.exitStatus;
+    }
+    return -1;
+  }
+  int runWhole() {
+    return run([this] { dialogue.runDialogue(); });
+  }
+
+  StringOutput out, err, printer, aux;
+  ScriptedInput in;
+  textio::TextIO io;
+  dialogue::ConsoleFrameReporter reporter;
+  platform::DisplayAdapter display;
+  plot::PlotLayer plot;
+  platform::LineKeyboard keyboard;
+  FakeSpeaker speaker;
+  dialogue::Dialogue dialogue;
+};
+
+}  // namespace rl::testing
