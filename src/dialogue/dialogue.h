@@ -31,6 +31,9 @@ namespace rl::dialogue {
 class PlotPassObserver {
  public:
   virtual ~PlotPassObserver() = default;
+  // One gain of the sweep has been drawn (a live view may refresh, at its own
+  // rate; this is called once per gain, so it must be cheap).
+  virtual void afterSweepPoint() {}
   // The graphics screen is complete and the pass is about to wait for a key.
   virtual void beforeKeyWait() {}
 };
