@@ -128,15 +128,15 @@ void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, 
   const ModeRow mode = currentRow();
   const int cw = std::clamp<int>(mode.cellWidth, 0, 16);
   const int ch = std::clamp<int>(mode.cellHeight, 0, 16);
-  std::array<std::uint8_t, 16 * 16> buffer{};
+  std::array<std::int16_t, 16 * 16> buffer{};
   const int sx = column * mode.cellWidth;
   const int sy = row * mode.cellHeight;
   for (int i = 0; i < cw; ++i)
     for (int j = 0; j < ch; ++j)
       buffer[static_cast<std::size_t>(i * 16 + j)] =
-          static_cast<std::uint8_t>(dotAt(sx + i, sy + j));
-  for (int i = 0; i < cw; ++i)
-    for (int j = 0; j < ch; ++j) dot(x + i, y + j, buffer[static_cast<std::size_t>(i * 16 + j)]);
+          static_cast<std::int16_t>(dotAt(sx + i, sy + j));
+  // The buffered colours go to (x + i, y + j) in the same order.
+  display_.writeColumnsUpward(x, maxrow_ - y, cw, ch, buffer.data(), 16);
 }
 
 void PlotLayer::gchar(char c, std::int16_t colour, int x, int y) {
