@@ -89,6 +89,8 @@ void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1
       return;
     }
   } else {
+    // A mode without a pixel size (the text modes) has no aspect window
+    // either, and is refused with the same message.
     const ModeRow row = currentRow();
     if (yoverx * aspect == 0.0f || row.width == 0 || row.height == 0) {
       reporter_.textE14_6(" yoverx =", yoverx);
