@@ -1,6 +1,8 @@
 #include "platform/display_adapter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -122,6 +124,15 @@ void DisplayAdapter::setPalette(int subFunction, int value) {
   if (observer_) observer_->modeChanged();
 }
 
+// Each glyph row as eight bytes, 0xFF where the bit is set, leftmost first.
+constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (unsigned i = 0; i < 8; ++i)
+      if (bits & (0x80u >> i)) masks[bits] |= std::uint64_t{0xFF} << (8 * i);
+  return masks;
+}();
+
 void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_t> glyph,
                                std::uint8_t colour) {
   const int rows = static_cast<int>(glyph.size());
@@ -129,13 +140,53 @@ void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_
   const int y0 = std::max(cellY, 0);
   const int y1 = std::min(cellY + rows, height_);
   if (cellX < 0 || x1 <= cellX || y1 <= y0) return;
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  std::uint8_t* base = pixels_.data();
+  const std::uint64_t ink = std::uint64_t{colour} * 0x0101010101010101u;
   for (int y = y0; y < y1; ++y) {
     const unsigned bits = glyph[static_cast<std::size_t>(y - cellY)];
-    std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
-    for (int x = cellX; x < x1; ++x)
-      row[x] = (bits & (0x80u >> (x - cellX))) ? colour : std::uint8_t{0};
+    std::uint8_t* row = base + static_cast<std::size_t>(y) * stride;
+    if (x1 - cellX == 8) {
+      const std::uint64_t value = kRowMasks[bits] & ink;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(row + cellX, &value, sizeof value);
+      } else {
+        for (int i = 0; i < 8; ++i) row[cellX + i] = static_cast<std::uint8_t>(value >> (8 * i));
+      }
+    } else {
+      for (int x = cellX; x < x1; ++x)
+        row[x] = (bits & (0x80u >> (x - cellX))) ? colour : std::uint8_t{0};
+    }
   }
   markDirty(cellX, y0, x1, y1);
+}
+
+void DisplayAdapter::writeColumnsUpward(int x, int bottomRow, int w, int h,
+                                        const std::int16_t* colours, int stride) {
+  const int width = width_;
+  const int height = height_;
+  const int mask = colourMask_;
+  std::uint8_t* base = pixels_.data();
+  int bx0 = width;
+  int bx1 = 0;
+  int by0 = height;
+  int by1 = 0;
+  for (int i = 0; i < w; ++i) {
+    const long long px = static_cast<long long>(x) + i;
+    if (px < 0 || px >= width) continue;
+    for (int j = 0; j < h; ++j) {
+      const long long py = static_cast<long long>(bottomRow) - j;
+      if (py < 0 || py >= height) continue;
+      base[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(px)] =
+          static_cast<std::uint8_t>(colours[i * stride + j] & mask);
+      bx0 = std::min(bx0, static_cast<int>(px));
+      bx1 = std::max(bx1, static_cast<int>(px) + 1);
+      by0 = std::min(by0, static_cast<int>(py));
+      by1 = std::max(by1, static_cast<int>(py) + 1);
+    }
+  }
+  if (bx0 < bx1) markDirty(bx0, by0, bx1, by1);
 }
 
 void DisplayAdapter::writeCharacter(int character, int colour, int count) {

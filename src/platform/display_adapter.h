@@ -87,6 +87,12 @@ class DisplayAdapter {
   // right; in a graphics mode each cell is painted whole (glyph pixels in the
   // colour, the rest colour 0). The cursor stays where it is.
   void writeCharacter(int character, int colour, int count);
+  // Writes a w x h block column by column, colours[i * stride + j] going to
+  // (x + i, bottomRow - j): the order in which a text cell is copied
+  // pixel by pixel from its lower-left corner upward. Clipped like
+  // writePixel; the block counts as one change.
+  void writeColumnsUpward(int x, int bottomRow, int w, int h, const std::int16_t* colours,
+                          int stride);
   // Video service 0Bh: sub-function 0 background, 1 palette select.
   void setPalette(int subFunction, int value);
 

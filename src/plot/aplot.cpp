@@ -3,6 +3,7 @@
 // numeric labels built from them.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "plot/plot_layer.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 // 99999.99 in single precision (47C34FFFh), the largest label.
 constexpr float kLargestLabel = 99999.9921875f;
+constexpr float kLargestF = std::numeric_limits<float>::max();
 
 std::int16_t pixelOf(double v) {
   if (std::isnan(v) || v <= -32768.0) return -32768;
@@ -18,10 +20,19 @@ std::int16_t pixelOf(double v) {
   return static_cast<std::int16_t>(v);
 }
 
+// Rounds to single precision; beyond the largest float the result is the
+// infinity that rounding to nearest gives.
+float single(double v) {
+  constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
+  const double overflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  if (v > kLargest) return v >= overflow ? std::numeric_limits<float>::infinity() : kLargestF;
+  if (v < -kLargest) return v <= -overflow ? -std::numeric_limits<float>::infinity() : -kLargestF;
+  return static_cast<float>(v);
+}
+
 // trunc(first - value * scale + 0.5), as the integral real the frame keeps.
 float offsetOf(std::int16_t first, float value, float scale) {
-  return static_cast<float>(
-      std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
+  return single(std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
 }
 
 }  // namespace
@@ -78,6 +89,8 @@ void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1
       return;
     }
   } else {
+    // A mode without a pixel size (the text modes) has no aspect window
+    // either, and is refused with the same message.
     const ModeRow row = currentRow();
     if (yoverx * aspect == 0.0f || row.width == 0 || row.height == 0) {
       reporter_.textE14_6(" yoverx =", yoverx);
@@ -86,11 +99,10 @@ void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1
       iopt = -2;
       return;
     }
-    const auto ratio = static_cast<float>(
+    const float ratio = single(
         rows * static_cast<double>(yoverx) *
         (static_cast<double>(row.width) / row.height / static_cast<double>(aspect)) / columns);
-    const auto top =
-        static_cast<float>(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
+    const float top = single(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
     if (ymax > top) iopt = -1;
     ymax = top;
   }
@@ -128,15 +140,15 @@ void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, 
   const ModeRow mode = currentRow();
   const int cw = std::clamp<int>(mode.cellWidth, 0, 16);
   const int ch = std::clamp<int>(mode.cellHeight, 0, 16);
-  std::array<std::uint8_t, 16 * 16> buffer{};
+  std::array<std::int16_t, 16 * 16> buffer{};
   const int sx = column * mode.cellWidth;
   const int sy = row * mode.cellHeight;
   for (int i = 0; i < cw; ++i)
     for (int j = 0; j < ch; ++j)
       buffer[static_cast<std::size_t>(i * 16 + j)] =
-          static_cast<std::uint8_t>(dotAt(sx + i, sy + j));
-  for (int i = 0; i < cw; ++i)
-    for (int j = 0; j < ch; ++j) dot(x + i, y + j, buffer[static_cast<std::size_t>(i * 16 + j)]);
+          static_cast<std::int16_t>(dotAt(sx + i, sy + j));
+  // The buffered colours go to (x + i, y + j) in the same order.
+  display_.writeColumnsUpward(x, maxrow_ - y, cw, ch, buffer.data(), 16);
 }
 
 void PlotLayer::gchar(char c, std::int16_t colour, int x, int y) {

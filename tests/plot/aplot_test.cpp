@@ -188,6 +188,17 @@ TEST_F(Aplot, NonFiniteWindowsNeitherCrashNorReport) {
   EXPECT_EQ(rig.plot.columnOf(1.0f), -32768);
 }
 
+TEST_F(Aplot, ExtremeAspectArgumentsGiveInfiniteButHarmlessWindows) {
+  iopt = 1;
+  ymax = 0.0f;
+  call(40, 600, 20, 340, -3e38f, 3e38f, -4.0f, 0.0f, 0.0f, 3e38f, 1e-38f);
+  EXPECT_EQ(iopt, 1);
+  EXPECT_EQ(ymax, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(rig.plot.yOf(1.0f), 20);
+  rig.plot.xaxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
+  rig.plot.yaxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
+}
+
 // --- graphic text ---
 
 struct ScratchCase {

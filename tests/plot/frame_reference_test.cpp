@@ -4,7 +4,7 @@
 //
 // After a deliberate change of the drawing (or of the font) regenerate the
 // references with
-//   RL_UPDATE_REFERENCE=1 build/test_plot --gtest_filter='ReferenceFrame*'
+//   RL_UPDATE_REFERENCE=1 build/test_plot --gtest_filter='*ReferenceFrame*'
 // and look at the pictures before committing them.
 #include <gtest/gtest.h>
 

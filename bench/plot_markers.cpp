@@ -1,0 +1,75 @@
+// Cost of the plotting layer's common drawings on the emulated display: one
+// marker through plotxy (a character, a plus) and the axis pair a root-locus
+// frame draws.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/display_adapter.h"
+#include "plot/plot_layer.h"
+
+namespace {
+
+struct SilentReporter : rl::plot::FrameReporter {
+  void text(std::string_view) override {}
+  void textI5(std::string_view, std::int16_t) override {}
+  void textI4(std::string_view, std::int16_t) override {}
+  void textE14_6(std::string_view, float) override {}
+};
+
+struct Bench {
+  rl::platform::DisplayAdapter display;
+  SilentReporter reporter;
+  rl::plot::PlotLayer plot{display, reporter};
+  explicit Bench(std::int16_t code) {
+    plot.qsmode(code);
+    float ymax = 5.0f;
+    std::int16_t iopt = 0;
+    plot.aplot(40, 600, 20, 340, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  }
+};
+
+void markerBench(benchmark::State& state, std::int16_t marker) {
+  Bench b(static_cast<std::int16_t>(state.range(0)));
+  b.plot.setpen(0, 14, marker, 14);
+  const std::vector<float> x{-2.5f}, y{1.5f};
+  for (auto _ : state) {
+    b.plot.plotxy(0, 1, x, y);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_CharacterMarker(benchmark::State& state) {
+  markerBench(state, 42);
+}
+void BM_PlusMarker(benchmark::State& state) {
+  markerBench(state, -1);
+}
+
+void BM_AxisPair(benchmark::State& state) {
+  Bench b(static_cast<std::int16_t>(state.range(0)));
+  for (auto _ : state) {
+    b.plot.xaxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
+    b.plot.yaxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_GridLine(benchmark::State& state) {
+  Bench b(16);
+  b.plot.setpen(0, 7, -2, 7);
+  const std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, 5.0f};
+  for (auto _ : state) {
+    b.plot.plotxy(1, 2, x, y);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_CharacterMarker)->Arg(16)->Arg(6)->Arg(4);
+BENCHMARK(BM_PlusMarker)->Arg(16);
+BENCHMARK(BM_AxisPair)->Arg(16)->Arg(4);
+BENCHMARK(BM_GridLine);
+
+}  // namespace
+
+BENCHMARK_MAIN();
