@@ -73,6 +73,19 @@ TEST(Font, RightmostColumnIsBlank) {
   }
 }
 
+// Axis labels start a digit's cell at the tick's pixel column and the grid
+// line is drawn through that column afterwards, so digits leave column 0
+// blank and the line never covers one of their strokes.
+TEST(Font, DigitsLeaveTheLeftmostColumnBlank) {
+  for (const Size& size : kSizes) {
+    for (unsigned char c = '0'; c <= '9'; ++c) {
+      for (auto row : size.rows(c)) {
+        EXPECT_EQ(row & 0x80, 0) << size.name << " '" << c << "'";
+      }
+    }
+  }
+}
+
 // 8x14 keeps its top and bottom rows free so stacked lines never touch.
 TEST(Font, TallCellsKeepTheirTopAndBottomRowsFree) {
   for (int c = 0; c < 256; ++c) {
