@@ -14,8 +14,11 @@
 //    11..12;
 //  - the plot markers 'X', '0' and '*' are symmetric about column 3 and about
 //    the middle of the capital height, so they can be centred on a point; the
-//    zero carries a slash to set it apart from 'O'; the minus sign sits on the
-//    digits' middle row.
+//    zero carries a slash to set it apart from 'O';
+//  - the minus sign is a bar in columns 1..5 on row 4 (8x8) or row 7 (8x14),
+//    one row below the row a horizontal grid line crosses when a label cell
+//    is centred on its tick (row 3 and row 6), so the line never hides it;
+//    the bar of '+' is on the same row.
 //
 // Each glyph is written as rows of '#' (lit) and '.' (dark), one string of
 // eight characters per row, top to bottom; the tables are converted to bytes
@@ -135,12 +138,12 @@ constexpr const char* kArt8x8[kCount] = {
     "........",
     // '+'
     "........"
+    "........"
     "...#...."
     "...#...."
     ".#####.."
     "...#...."
     "...#...."
-    "........"
     "........",
     // ','
     "........"
@@ -155,8 +158,8 @@ constexpr const char* kArt8x8[kCount] = {
     "........"
     "........"
     "........"
-    ".#####.."
     "........"
+    ".#####.."
     "........"
     "........"
     "........",
@@ -1062,12 +1065,12 @@ constexpr const char* kArt8x14[kCount] = {
     "........"
     "........"
     "........"
+    "........"
     "...#...."
     "...#...."
     ".#####.."
     "...#...."
     "...#...."
-    "........"
     "........"
     "........"
     "........"
@@ -1094,8 +1097,8 @@ constexpr const char* kArt8x14[kCount] = {
     "........"
     "........"
     "........"
-    ".#####.."
     "........"
+    ".#####.."
     "........"
     "........"
     "........"

@@ -141,13 +141,34 @@ TEST(Font, MarkersAreCentred) {
   }
 }
 
-// The minus sign must line up with the middle of the digits it prefixes.
-TEST(Font, MinusSitsAtTheDigitsMiddle) {
+// A y-axis label is centred on its tick: the lower edge of its cell is at
+// tick y - ch/2, so the cell's top row is at tick y + ch/2 - 1 and the
+// horizontal grid line through the tick crosses glyph row ch/2 - 1 (row 3 of
+// an 8x8 cell, row 6 of an 8x14 cell). The minus sign is a single bar in
+// columns 1..5 on the row just below, where the line cannot hide it, and the
+// bar of '+' shares that row.
+TEST(Font, MinusSitsJustBelowALabelsCentreLine) {
   for (const Size& size : kSizes) {
-    const Extent digit = extentOf(size.rows('8'));
-    const Extent minus = extentOf(size.rows('-'));
-    EXPECT_EQ(minus.top, minus.bottom) << size.name;
-    EXPECT_NEAR(minus.top, (digit.top + digit.bottom) / 2.0, 0.5) << size.name;
+    const int centreLine = size.height / 2 - 1;
+    const int bar = size.height == 8 ? 4 : 7;
+    EXPECT_EQ(bar, centreLine + 1) << size.name;
+
+    const auto minus = size.rows('-');
+    const Extent e = extentOf(minus);
+    EXPECT_EQ(e.top, bar) << size.name;
+    EXPECT_EQ(e.bottom, bar) << size.name;
+    EXPECT_EQ(e.left, 1) << size.name;
+    EXPECT_EQ(e.right, 5) << size.name;
+    EXPECT_EQ(minus[bar], 0x7c) << size.name;
+    EXPECT_EQ(minus[centreLine], 0) << size.name;
+
+    const auto plus = size.rows('+');
+    EXPECT_EQ(plus[bar], 0x7c) << size.name;
+    for (int r = 0; r < size.height; ++r) {
+      if (r != bar) {
+        EXPECT_NE(plus[r], 0x7c) << size.name << " row " << r;
+      }
+    }
   }
 }
 
