@@ -64,6 +64,18 @@ TEST(DialogueTranscriptTest, ListingFileNameIsAskedOnlyForDestinationTwo) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
+  EXPECT_TRUE(std::filesystem::exists("list.txt"));
+  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);  // closed at the save question
+}
+
+TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
+  InTempFolder here;
+  Transcript t;
+  t.displayMode("1").destination("2").fileName("list.txt");
+  DialogueRig rig(t.script());
+  EXPECT_EQ(rig.runWhole(), 1);  // input ends at the source question
+  EXPECT_TRUE(std::filesystem::exists("list.txt"));
+  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 1);
 }
 
 TEST(DialogueTranscriptTest, OutputChangeIsOfferedOnlyFromTheSecondPassOn) {
@@ -93,7 +105,7 @@ struct Geometry {
 };
 
 Geometry geometryOf(const dialogue::RunState& st) {
-  return {st.screenModeCode, st.icol1,      st.icol2,      st.irow1,
+  return {st.screenModeCode, st.icol1,      st.icol2,        st.irow1,
           st.irow2,          st.gridColour, st.markerColour, st.locusColour};
 }
 
@@ -114,10 +126,9 @@ struct ModeCase {
 
 TEST(DialogueDisplayModeTest, AnswerSelectsScreenModeRectangleAndColours) {
   const ModeCase cases[] = {
-      {"1", 1, kEga},          {" 1", 1, kEga},         {"1 ", 1, kEga},
-      {"2", 2, kCgaHighFirst}, {"3", 3, kCgaMedium},    {"12", 12, kCgaMedium},
-      {"", 0, kCgaMedium},     {"123", 12, kCgaMedium}, {"-1", -1, kCgaMedium},
-      {"  1", 0, kCgaMedium},
+      {"1", 1, kEga},         {" 1", 1, kEga},        {"1 ", 1, kEga},     {"2", 2, kCgaHighFirst},
+      {"3", 3, kCgaMedium},   {"12", 12, kCgaMedium}, {"", 0, kCgaMedium}, {"123", 12, kCgaMedium},
+      {"-1", -1, kCgaMedium}, {"  1", 0, kCgaMedium},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
@@ -169,9 +180,9 @@ struct BeepCase {
 
 TEST(DialogueYesNoTest, RejectedAnswersBeepAndAreReadAgainWithoutANewPrompt) {
   const BeepCase cases[] = {
-      {{""}, {}, 1},                    // an empty line is a wrong answer
-      {{"x", " N", "?Y"}, {}, 3},       // only the first character counts
-      {{}, {"", "0", "Ja"}, 3},         // "J" is not a yes
+      {{""}, {}, 1},               // an empty line is a wrong answer
+      {{"x", " N", "?Y"}, {}, 3},  // only the first character counts
+      {{}, {"", "0", "Ja"}, 3},    // "J" is not a yes
       {{"q"}, {"\t"}, 2},
   };
   for (const auto& c : cases) {
@@ -224,17 +235,61 @@ TEST(DialogueYesNoTest, LastAnswerIsKeptInTheRunState) {
   EXPECT_EQ(rig.dialogue.state().answer[0], 'N');
 }
 
+// ---- a change of output before a later pass ----
+
+struct OutputChangeCase {
+  const char* startDestination;
+  const char* change;          // answer to the change question
+  const char* newDestination;  // nullptr: not asked
+  std::int16_t destination;    // afterwards
+  std::int16_t fileOpen;       // afterwards
+};
+
+// The run is cut off at the rerun question after the second pass, so the
+// state shows what the change did before anything closes the file.
+TEST(DialogueOutputChangeTest, ChangeFollowsTheAnswersAndTheListingFileFollowsTheDestination) {
+  const OutputChangeCase cases[] = {
+      {"2", "N", nullptr, 2, 1}, {"2", "n", nullptr, 2, 1}, {"2", "Y", "0", 0, 0},
+      {"2", "", "1", 1, 0},      {"2", "x", "2", 2, 1},     {"0", "y", "2", 2, 1},
+      {"0", "Y", "1", 1, 0},     {"1", " ", "5", 5, 0},     {"1", "N", nullptr, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("start ") + c.startDestination + ", change '" + c.change + "'");
+    InTempFolder here;
+    Transcript t;
+    t.startUp("1", c.startDestination, "1", "list.txt").rerun({"Y"}).changeOutput(c.change);
+    if (c.newDestination) t.newDestination(c.newDestination);
+    t.prompt("  Change gain range and run again? (Y/N) ");
+    DialogueRig rig(t.script(), {"word.txt"});
+    EXPECT_EQ(rig.runWhole(), 1);
+    EXPECT_EQ(rig.out.text.rfind(t.screen(), 0), 0u) << rig.out.text;
+    EXPECT_EQ(rig.dialogue.state().outputDestination, c.destination);
+    EXPECT_EQ(rig.dialogue.state().listingFileOpen, c.fileOpen);
+  }
+}
+
+TEST(DialogueOutputChangeTest, FileOpenedAtTheChangeWithoutANameTakesACommandLineWord) {
+  InTempFolder here;
+  Transcript t;
+  t.startUp("1", "0", "1").rerun({"Y"}).changeOutput("Y").newDestination("2");
+  t.rerun({"N"}).save("N").another({"N"}).stop();
+  DialogueRig rig(t.script(), {"word.txt"});
+  EXPECT_EQ(rig.runWhole(), 0);
+  EXPECT_EQ(rig.out.text, t.screen());
+  EXPECT_TRUE(std::filesystem::exists("word.txt"));
+  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);
+}
+
 // ---- the end of the run ----
 
 TEST(DialogueEndTest, EndOfInputAtAnyQuestionIsTheErrorStop) {
   InTempFolder here;
-  const std::vector<std::string> lines = {"1", "2", "listing.txt", "1", "Y", "Y", "2",
-                                    "x", "N", "N", "x", "N"};
+  const std::vector<std::string> lines = {"1", "2", "listing.txt", "1", "Y", "Y",
+                                          "2", "x", "N",           "N", "x", "N"};
   for (std::size_t cut = 0; cut < lines.size(); ++cut) {
     SCOPED_TRACE("input ends after " + std::to_string(cut) + " lines");
     std::string script;
-    for (std::size_t i = 0; i < cut; ++i)
-      script += lines[i] + "\n";
+    for (std::size_t i = 0; i < cut; ++i) script += lines[i] + "\n";
     DialogueRig rig(script);
     EXPECT_EQ(rig.runWhole(), 1);
     EXPECT_EQ(rig.err.text.rfind("\r\nrun-time error ", 0), 0u) << rig.err.text;

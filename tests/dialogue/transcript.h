@@ -67,9 +67,8 @@ class Transcript {
   }
   // The destination has no prompt of its own: it is typed under the menu.
   Transcript& destination(std::string_view a) {
-    records({"   Type a number indicating where output is to appear.",
-             "          0 -- Screen only", "          1 -- Screen+Printer",
-             "          2 -- Screen+Disk drive"});
+    records({"   Type a number indicating where output is to appear.", "          0 -- Screen only",
+             "          1 -- Screen+Printer", "          2 -- Screen+Disk drive"});
     return answer(a);
   }
   Transcript& fileName(std::string_view a) { return prompt("  Output file name? ").answer(a); }
