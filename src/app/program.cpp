@@ -46,7 +46,7 @@ void reportInternalError(const char* what) {
   }
 }
 
-int runDialogue(const Options& options, platform::StdinInput& stdinInput) {
+int runWired(const Options& options, platform::StdinInput& stdinInput) {
   platform::FdOutput out(1);
   platform::FdOutput err(2);
   platform::DeviceSink printer(options.printer ? *options.printer
@@ -92,7 +92,7 @@ int runProgram(const Options& options) {
   }
   int status = 1;
   try {
-    status = runDialogue(options, stdinInput);
+    status = runWired(options, stdinInput);
   } catch (const std::exception& e) {
     if (guard) guard->restore();
     reportInternalError(e.what());
