@@ -103,38 +103,58 @@ void offerOutputChange(Dialogue& d) {
   if (open != wantFile) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
 }
 
+// Display mode, printer, listing destination and problem source, then the
+// problem typed in or loaded.
+void askStartUpQuestions(Dialogue& d) {
+  textio::TextIO& io = d.services().io;
+  RunState& st = d.state();
+  io.writeFormatted(kConsole, kDisplayMenu);
+  prompt(io, kDisplayPrompt);
+  readNumber(io, st.displayMode);
+  applyDisplayMode(st);
+
+  // Done for every problem: the unit is already connected from the second
+  // problem on, and an open with the same name leaves it as it is.
+  io.openUnit(kPrinterUnit, kPrinterDevice);
+
+  // A destination other than 0, 1 or 2 is kept: it is the listing unit.
+  io.writeFormatted(kConsole, kDestinationMenu);
+  readNumber(io, st.outputDestination);
+  if (st.outputDestination == 2) {
+    prompt(io, kFileNamePrompt);
+    io.readFormatted(kConsole, kChar, {std::span<char>(st.listingFileName)});
+    st.listingFileOpen = 0;
+    d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  }
+
+  io.writeFormatted(kConsole, kSourceMenu);
+  prompt(io, kSourcePrompt);
+  readNumber(io, st.problemSource);
+  if (st.problemSource == 1)
+    d.enterProblem();
+  else
+    d.loadProblem();
+}
+
+// Asked once; the listing file is closed whatever the answer, and an answer
+// that is neither yes nor no beeps and saves nothing.
+void offerSave(Dialogue& d) {
+  textio::TextIO& io = d.services().io;
+  RunState& st = d.state();
+  prompt(io, kSavePrompt);
+  readAnswer(io, kChar, st);
+  if (st.listingFileOpen == 1) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  if (isYes(st.answer[0]))
+    d.saveProblem();
+  else if (!isNo(st.answer[0]))
+    d.services().speaker.beep();
+}
+
 }  // namespace
 
 void Dialogue::runDialogue() {
-  textio::TextIO& io = svc_.io;
   for (;;) {
-    // Start-up questions: display mode, printer, listing destination, source.
-    io.writeFormatted(kConsole, kDisplayMenu);
-    prompt(io, kDisplayPrompt);
-    readNumber(io, st_.displayMode);
-    applyDisplayMode(st_);
-
-    // Done for every problem: the unit is already connected from the second
-    // problem on, and an open with the same name leaves it as it is.
-    io.openUnit(kPrinterUnit, kPrinterDevice);
-
-    io.writeFormatted(kConsole, kDestinationMenu);
-    readNumber(io, st_.outputDestination);
-    if (st_.outputDestination == 2) {
-      prompt(io, kFileNamePrompt);
-      io.readFormatted(kConsole, kChar, {std::span<char>(st_.listingFileName)});
-      st_.listingFileOpen = 0;
-      toggleListingFile(st_.listingFileName, st_.listingFileOpen);
-    }
-
-    io.writeFormatted(kConsole, kSourceMenu);
-    prompt(io, kSourcePrompt);
-    readNumber(io, st_.problemSource);
-    if (st_.problemSource == 1)
-      enterProblem();
-    else
-      loadProblem();
-
+    askStartUpQuestions(*this);
     reportOpenLoop();
     st_.firstPassFlag = 0;
 
@@ -146,16 +166,8 @@ void Dialogue::runDialogue() {
       drawRootLocus();
     } while (askYesNoUntilAnswered(svc_, st_, kRerunPrompt));
 
-    // Asked once; the listing file is closed whatever the answer.
-    prompt(io, kSavePrompt);
-    readAnswer(io, kChar, st_);
-    if (st_.listingFileOpen == 1) toggleListingFile(st_.listingFileName, st_.listingFileOpen);
-    if (isYes(st_.answer[0]))
-      saveProblem();
-    else if (!isNo(st_.answer[0]))
-      svc_.speaker.beep();
-
-    if (!askYesNoUntilAnswered(svc_, st_, kAnotherPrompt)) io.stopRun();
+    offerSave(*this);
+    if (!askYesNoUntilAnswered(svc_, st_, kAnotherPrompt)) svc_.io.stopRun();
   }
 }
 
