@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
     std::printf("rootlocus %s\n", RL_VERSION);
     return 0;
   }
-  return 0;
+  return rl::app::runProgram(parsed.options);
 }
