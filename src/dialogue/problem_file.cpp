@@ -59,8 +59,8 @@ void readRecord(TextIO& io, int record, Polynomial& p) {
   if (!orderFits(order)) {
     rd.end();
     refuseFile(io, kLoadUnit,
-               "record " + std::to_string(record) + " has order " + std::to_string(order) +
-                   ", not 0 to 100");
+               "problem file record " + std::to_string(record) + " has order " +
+                   std::to_string(order) + ", not 0 to 100");
   }
   rd.take({std::span(p.c.data(), static_cast<std::size_t>(order) + 1)});
   rd.end();
@@ -70,8 +70,8 @@ void readRecord(TextIO& io, int record, Polynomial& p) {
 // Two records whose orders make an open-loop product above order 100.
 void refuseOpenLoop(TextIO& io, const char* what, int first, int second, int order) {
   refuseFile(io, kLoadUnit,
-             "records " + std::to_string(first) + " and " + std::to_string(second) + ": GH " +
-                 what + " of order " + std::to_string(order) + ", above 100");
+             "problem file records " + std::to_string(first) + " and " + std::to_string(second) +
+                 ": GH " + what + " of order " + std::to_string(order) + ", above 100");
 }
 
 void writeRecord(TextIO& io, const Polynomial& p) {
