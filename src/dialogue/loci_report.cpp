@@ -1,9 +1,124 @@
+// The open-loop report: G(s)H(s), its zeros and poles, their listing on the
+// listing unit and the extent of the zeros and poles for the plot scale; and
+// the gain questions that open every plot pass.
+//
+// Listing lines go to the unit numbered by the output destination at the
+// moment they are written; destination 0 writes none, but the roots and the
+// extent are found all the same.
+#include <cmath>
+#include <cstdint>
+#include <span>
+
 #include "dialogue/dialogue.h"
+#include "numerics/measures.h"
+#include "numerics/polyalg.h"
+#include "numerics/polyroots.h"
+#include "textio/textio.h"
 
 namespace rl::dialogue {
+namespace {
 
-// Placeholders until the open-loop report is built: list nothing.
-void Dialogue::reportOpenLoop() {}
-void Dialogue::askGainSweep() {}
+using textio::kConsole;
+using textio::Layout;
+using textio::TextIO;
+
+constexpr Layout kNumeratorHeading = R"L(5X,/,2X,"NUMERATOR COEFFICIENTS OF GH")L";
+constexpr Layout kZerosHeading = R"L(5X,/,2X,"OPEN LOOP ZEROS OF GH")L";
+constexpr Layout kDenominatorHeading = R"L(5X,/,2X,"COEFFICIENTS OF DENOMINATOR OF GH")L";
+constexpr Layout kPolesHeading = R"L(5X,/,2X,"OPEN LOOP POLES OF GH")L";
+constexpr Layout kCoefficients = "4(2X,E11.4)";
+constexpr Layout kRoot = "4X,2(E11.4,2X)";
+constexpr Layout kEnd = R"L(2X,/,/,2X,"****************",/)L";
+
+constexpr Layout kGainQuestion = R"L(2X,"GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER")L";
+constexpr Layout kPointsQuestion = R"L(2X,"NUMBER OF ROOT LOCUS POINTS WANTED")L";
+
+// Root-finder settings: iteration limit, residual and step tolerances.
+constexpr std::int16_t kIterations = 20;
+constexpr float kResidualTolerance = 0.001f;
+constexpr float kStepTolerance = 0.00001f;
+
+std::span<const float> coefficients(const Polynomial& p) {
+  return std::span(p.c.data(), static_cast<std::size_t>(p.order) + 1);
+}
+
+// Slots 1 to order+1, four to a line.
+void listCoefficients(TextIO& io, std::int16_t unit, const Layout& heading, const Polynomial& p) {
+  io.writeFormatted(unit, heading);
+  io.writeFormatted(unit, kCoefficients, {coefficients(p)});
+}
+
+// The roots of p into the root arrays, found from its coefficients copied
+// constant term first.
+void solve(RunState& st, const Polynomial& p) {
+  const int n = p.order;
+  for (int j = 0; j <= n; ++j) {
+    st.finderRe[n - j] = p.c[j];
+    st.finderIm[n - j] = 0.0f;
+  }
+  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, p.order, kIterations,
+                      kResidualTolerance, kStepTolerance);
+}
+
+// Tidies the n roots in the root arrays and lists one to a line.
+void listRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st, std::int16_t n) {
+  io.writeFormatted(unit, heading);
+  numerics::roottidy(st.rootRe, st.rootIm, n);
+  for (int i = 0; i < n; ++i) io.writeFormatted(unit, kRoot, {st.rootRe[i], st.rootIm[i]});
+}
+
+// Widens the extent to take in the n roots in the root arrays.
+void takeIntoExtent(RunState& st, std::int16_t n) {
+  for (int i = 0; i < n; ++i) {
+    if (st.rootRe[i] > st.highestReal) st.highestReal = st.rootRe[i];
+    if (st.rootRe[i] < st.lowestReal) st.lowestReal = st.rootRe[i];
+    if (st.rootIm[i] > st.highestImag) st.highestImag = st.rootIm[i];
+  }
+}
+
+// Solves p, lists its roots under `heading` when there is a listing, and
+// takes them into the extent. With a listing a constant has no roots to
+// look for.
+void reportRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st,
+                 const Polynomial& p) {
+  if (unit != 0 && p.order == 0) return;
+  solve(st, p);
+  if (unit != 0) listRoots(io, unit, heading, st, p.order);
+  takeIntoExtent(st, p.order);
+}
+
+}  // namespace
+
+void Dialogue::reportOpenLoop() {
+  TextIO& io = svc_.io;
+  RunState& st = st_;
+  numerics::polymul(st.gNum.c, st.gNum.order, st.hNum.c, st.hNum.order, st.ghNum.c, st.ghNum.order);
+  numerics::polymul(st.gDen.c, st.gDen.order, st.hDen.c, st.hDen.order, st.ghDen.c, st.ghDen.order);
+
+  if (st.outputDestination != 0)
+    listCoefficients(io, st.outputDestination, kNumeratorHeading, st.ghNum);
+  st.lowestReal = 1.0e10f;
+  st.highestReal = -1.0e10f;
+  st.highestImag = -1.0e10f;
+  reportRoots(io, st.outputDestination, kZerosHeading, st, st.ghNum);
+
+  if (st.outputDestination != 0)
+    listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
+  reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
+  if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
+
+  const float halfLowest = std::fabs(st.lowestReal / 2.0f);
+  if (st.highestImag < halfLowest) st.highestImag = halfLowest;
+  if (!(st.highestReal > 0.0f)) st.highestReal = 0.5f;
+}
+
+void Dialogue::askGainSweep() {
+  TextIO& io = svc_.io;
+  io.writeFormatted(kConsole, kGainQuestion);
+  io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier});
+  st_.currentGain = st_.initialGain;
+  io.writeFormatted(kConsole, kPointsQuestion);
+  io.readListDirected(kConsole, {st_.points});
+}
 
 }  // namespace rl::dialogue

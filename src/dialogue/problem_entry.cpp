@@ -1,8 +1,204 @@
+// Problem entry: G(s) and H(s) typed at the keyboard, factored (roots and a
+// gain term), unfactored (orders and coefficients) or, for H(s), unity
+// feedback.
+//
+// Every answer is read list-directed straight into its field of the run
+// state, so a null answer keeps what the field held. An order outside 0 to
+// 100, a factored polynomial of more than 100 roots, or an open loop G(s)H(s)
+// above order 100 is refused with a message and asked again.
+#include <span>
+
 #include "dialogue/dialogue.h"
+#include "dialogue/entry_limits.h"
+#include "numerics/polyalg.h"
+#include "textio/textio.h"
 
 namespace rl::dialogue {
+namespace {
 
-// Placeholder until problem entry is built: asks nothing.
-void Dialogue::enterProblem() {}
+using textio::kConsole;
+using textio::Layout;
+using textio::TextIO;
+
+// The messages of one transfer function; G and H differ in small ways.
+struct Messages {
+  Layout numOrder, numCoefficients, denOrder, denCoefficients;
+  Layout realZeros, theRealZeros, zeroPairs, theZeroPairs;
+  Layout realPoles, theRealPoles, polePairs, thePolePairs;
+};
+
+constexpr Messages kG = {
+    R"L(2X,"M= ORDER OF NUMERATOR OF G(S)")L",
+    R"L(2X,"COEFFICIENTS OF NUMERATOR OF G: B(M),B(M-1),...,B(0)")L",
+    R"L(2X,"N= ORDER OF DENOMINATOR OF G(S)")L",
+    R"L(2X,"COEFFICIENTS OF DENOMINATOR OF G: A(N),A(N-1),","...,A(0)")L",
+    R"L(2X,"NUMBER OF REAL ZEROS OF G")L",
+    R"L(2X,"THE ",I2," REAL ZEROS OF G")L",
+    R"L(2X,"NUMBER OF PAIRS OF COMPLEX ZEROS OF G")L",
+    R"L(2X,"THE ",I2," PAIRS OF COMPLEX ZEROS OF G.",/,)L"
+    R"L(7X,"ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)")L",
+    R"L(2X,"NUMBER OF REAL POLES OF G")L",
+    R"L(2X,"THE ",I2," REAL POLES OF G")L",
+    R"L(2X,"NUMBER OF PAIRS OF COMPLEX POLES OF G")L",
+    R"L(2X,"THE ",I2," PAIRS OF COMPLEX POLES OF G.",/,)L"
+    R"L(7X,"ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)")L",
+};
+
+constexpr Messages kH = {
+    R"L(2X,"M=ORDER OF NUMERATOR OF H(S)")L",
+    R"L(2X,"COEFFICIENTS OF NUMERATOR OF H: C(M),C(M-1),...,C(0)")L",
+    R"L(2X,"N=ORDER OF DENOMINATOR OF H(S)")L",
+    R"L(2X,"COEFFICIENTS OF DENOMINATOR OF H: A(N),","A(N-1),...,A(0)")L",
+    R"L(2X,"NUMBER OF REAL ZEROS OF H")L",
+    R"L(2X,"THE ",I2," REAL ZEROS OF H")L",
+    R"L(2X,"NUMBER OF PAIRS OF COMPLEX ZEROS OF H")L",
+    R"L(2X,"THE ",I2," PAIRS OF COMPLEX ZEROS OF H.",/,)L"
+    R"L(7X,"ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)")L",
+    R"L(2X,"NUMBER OF REAL POLES OF H")L",
+    R"L(2X,"THE ",I2," REAL POLES OF H")L",
+    R"L(2X,"NUMBER OF PAIRS OF COMPLEX POLES OF H")L",
+    R"L(2X,"THE ",I2," PAIRS OF COMPLEX POLES OF H.",/,)L"
+    R"L(7X,"ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)")L",
+};
+
+constexpr Layout kGForm =
+    R"L(2X,"FORM OF TRANSFER FUNCTION G(S):",/,)L"
+    R"L(7X,"1= FACTORED"," (POLES AND ZEROS SPECIFIED)",/,)L"
+    R"L(7X,"2= UNFACTORED "," (COEFFICIENTS OF NUMERATOR AND DENOMINATOR SPECIFIED)")L";
+constexpr Layout kHForm =
+    R"L(2X,"FORM OF TRANSFER FUNCTION H(S):",/,)L"
+    R"L(7X,"1=FACTORED","(POLES AND ZEROS SPECIFIED)",/,)L"
+    R"L(7X,"2=UNFACTORED","(COEFFICIENTS OF NUMERATOR AND DENOMINATOR SPECIFIED)",/,)L"
+    R"L(7X,"3=H(S) IS ONE(UNITY FEEDBACK)")L";
+constexpr Layout kGainTerm = R"L(2X,"GAIN TERM")L";
+
+constexpr Layout kOrderRefused = R"L(2X,"ORDER MUST BE 0 TO 100")L";
+constexpr Layout kRootsRefused = R"L(2X,"TOO MANY ROOTS - AT MOST 100 IN ALL")L";
+constexpr Layout kOpenLoopRefused = R"L(2X,"G(S)H(S) ORDER ABOVE 100 - ENTER THE PROBLEM AGAIN")L";
+
+// Asks for an order until it is one the coefficient slots can hold.
+void askOrder(TextIO& io, const Layout& question, std::int16_t& order) {
+  for (;;) {
+    io.writeFormatted(kConsole, question);
+    io.readListDirected(kConsole, {order});
+    if (orderFits(order)) return;
+    io.writeFormatted(kConsole, kOrderRefused);
+  }
+}
+
+void askCoefficients(TextIO& io, const Layout& question, Polynomial& p) {
+  io.writeFormatted(kConsole, question);
+  io.readListDirected(kConsole, {std::span(p.c.data(), static_cast<std::size_t>(p.order) + 1)});
+}
+
+void enterUnfactored(TextIO& io, const Messages& m, Polynomial& num, Polynomial& den) {
+  askOrder(io, m.numOrder, num.order);
+  askCoefficients(io, m.numCoefficients, num);
+  askOrder(io, m.denOrder, den.order);
+  askCoefficients(io, m.denCoefficients, den);
+}
+
+// Asks for a root count until `others` roots and the roots it stands for
+// (one each, or two for a count of pairs) are at most 100 in all.
+void askRootCount(TextIO& io, const Layout& question, std::int16_t& count, int others,
+                  int rootsEach) {
+  for (;;) {
+    io.writeFormatted(kConsole, question);
+    io.readListDirected(kConsole, {count});
+    if (others + rootsEach * std::max<int>(count, 0) <= kMaxOrder) return;
+    io.writeFormatted(kConsole, kRootsRefused);
+  }
+}
+
+void readRealRoots(TextIO& io, const Layout& announce, std::int16_t count, RunState& st) {
+  if (count == 0) return;
+  io.writeFormatted(kConsole, announce, {count});
+  if (count < 0) return;
+  io.readListDirected(kConsole, {std::span(st.entryRealRoots.data(), count)});
+}
+
+// One read per pair, each pair starting on a new line.
+void readPairs(TextIO& io, const Layout& announce, std::int16_t count, RunState& st) {
+  if (count == 0) return;
+  io.writeFormatted(kConsole, announce, {count});
+  for (int i = 0; i < count; ++i) {
+    io.readListDirected(kConsole, {st.typedPair[0], st.typedPair[1]});
+    st.entryPairRe[i] = st.typedPair[0];
+    st.entryPairIm[i] = st.typedPair[1];
+  }
+}
+
+struct FactoredQuestions {
+  const Layout &realCount, &realAnnounce, &pairCount, &pairAnnounce;
+  int realIndex, pairIndex;  // into RunState::entryCounts
+};
+
+// Real roots, then pairs, then (for a numerator) the gain term, which
+// multiplies every coefficient of the monic polynomial they give.
+void enterFactored(TextIO& io, const FactoredQuestions& q, bool numerator, RunState& st,
+                   Polynomial& p) {
+  std::int16_t& reals = st.entryCounts[q.realIndex];
+  std::int16_t& pairs = st.entryCounts[q.pairIndex];
+  askRootCount(io, q.realCount, reals, 0, 1);
+  readRealRoots(io, q.realAnnounce, reals, st);
+  askRootCount(io, q.pairCount, pairs, factoredOrder(reals, 0), 2);
+  readPairs(io, q.pairAnnounce, pairs, st);
+  if (numerator) {
+    io.writeFormatted(kConsole, kGainTerm);
+    io.readListDirected(kConsole, {st.currentGain});
+  }
+  numerics::polyfromroots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs, p.c,
+                          p.order);
+  if (!numerator) return;
+  for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.currentGain;
+}
+
+// The four counts of G (first = kRealZerosG) or of H (first = kRealZerosH).
+void enterFactored(TextIO& io, const Messages& m, int first, RunState& st, Polynomial& num,
+                   Polynomial& den) {
+  enterFactored(io, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1},
+                true, st, num);
+  enterFactored(io,
+                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3},
+                false, st, den);
+}
+
+void enterG(TextIO& io, RunState& st) {
+  io.writeFormatted(kConsole, kGForm);
+  io.readListDirected(kConsole, {st.formAnswer});
+  if (st.formAnswer == 1)
+    enterFactored(io, kG, kRealZerosG, st, st.gNum, st.gDen);
+  else
+    enterUnfactored(io, kG, st.gNum, st.gDen);
+}
+
+void setUnity(Polynomial& p) {
+  p.order = 0;
+  p.c[0] = 1.0f;
+}
+
+void enterH(TextIO& io, RunState& st) {
+  io.writeFormatted(kConsole, kHForm);
+  io.readListDirected(kConsole, {st.formAnswer});
+  if (st.formAnswer <= 1) {
+    enterFactored(io, kH, kRealZerosH, st, st.hNum, st.hDen);
+  } else if (st.formAnswer == 2) {
+    enterUnfactored(io, kH, st.hNum, st.hDen);
+  } else {
+    setUnity(st.hNum);
+    setUnity(st.hDen);
+  }
+}
+
+}  // namespace
+
+void Dialogue::enterProblem() {
+  for (;;) {
+    enterG(svc_.io, st_);
+    enterH(svc_.io, st_);
+    if (openLoopFits(st_)) return;
+    svc_.io.writeFormatted(kConsole, kOpenLoopRefused);
+  }
+}
 
 }  // namespace rl::dialogue

@@ -1,9 +1,112 @@
+// The problem file: G numerator, G denominator, H numerator and H
+// denominator as four records of an order and its coefficients, loaded on
+// unit 3 and saved on unit 4.
+//
+// A record's order is read first and announces, within the same read, how
+// many coefficient fields follow. An order outside 0 to 100, or orders whose
+// open-loop sums exceed 100, end the run through the error stop naming the
+// file and the record; the problem is then left as it was.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "dialogue/dialogue.h"
+#include "dialogue/entry_limits.h"
+#include "textio/textio.h"
 
 namespace rl::dialogue {
+namespace {
 
-// Placeholders until the problem file is built: read and write nothing.
-void Dialogue::loadProblem() {}
-void Dialogue::saveProblem() {}
+using textio::kConsole;
+using textio::Layout;
+using textio::TextIO;
+using textio::Unit;
+
+constexpr Layout kPrompt = R"L(A,\)L";
+constexpr Layout kName = "A";
+constexpr Layout kRecord = "I4,101(E12.4)";
+constexpr Unit kLoadUnit = 3;
+constexpr Unit kSaveUnit = 4;
+
+constexpr std::string_view kLoadPrompt = "     Input File Name?? (d:name.ext) ";
+constexpr std::string_view kSavePrompt = "    Name of Savefile?? (d:name.ext) ";
+
+std::string_view fileName(const RunState& st) {
+  return std::string_view(st.problemFileName.data(), st.problemFileName.size());
+}
+
+void askFileName(TextIO& io, std::string_view prompt, RunState& st) {
+  io.writeFormatted(kConsole, kPrompt, {prompt});
+  io.readFormatted(kConsole, kName, {std::span<char>(st.problemFileName)});
+}
+
+// Ends the run through the error stop, naming the file open on `unit` and
+// the fault. The text I/O layer offers no statement for a record the
+// program itself refuses, so the close it is about to make carries the
+// fault in place of its status: that fails as a statement on the file and
+// closes every unit on the way out.
+[[noreturn]] void refuseFile(TextIO& io, Unit unit, const std::string& fault) {
+  io.closeUnit(unit, fault);
+  throw textio::RunEnd{1};  // not reached: the close above fails
+}
+
+// Record `record` (1 to 4) into p; refuses an order that does not fit.
+void readRecord(TextIO& io, int record, Polynomial& p) {
+  std::int16_t order = 0;
+  textio::FormattedRead rd = io.beginRead(kLoadUnit, kRecord);
+  rd.take({order});
+  if (!orderFits(order)) {
+    rd.end();
+    refuseFile(io, kLoadUnit,
+               "problem file record " + std::to_string(record) + " has order " +
+                   std::to_string(order) + ", not 0 to 100");
+  }
+  rd.take({std::span(p.c.data(), static_cast<std::size_t>(order) + 1)});
+  rd.end();
+  p.order = order;
+}
+
+// Two records whose orders make an open-loop product above order 100.
+void refuseOpenLoop(TextIO& io, const char* what, int first, int second, int order) {
+  refuseFile(io, kLoadUnit,
+             "problem file records " + std::to_string(first) + " and " + std::to_string(second) +
+                 ": GH " + what + " of order " + std::to_string(order) + ", above 100");
+}
+
+void writeRecord(TextIO& io, const Polynomial& p) {
+  const std::size_t fields = orderFits(p.order) ? static_cast<std::size_t>(p.order) + 1 : 0;
+  io.writeFormatted(kSaveUnit, kRecord, {p.order, std::span(p.c.data(), fields)});
+}
+
+}  // namespace
+
+void Dialogue::loadProblem() {
+  TextIO& io = svc_.io;
+  askFileName(io, kLoadPrompt, st_);
+  io.openUnit(kLoadUnit, fileName(st_), "OLD");
+  io.rewindUnit(kLoadUnit);
+  // Read into copies, so that a refused file leaves the problem untouched.
+  std::array<Polynomial, 4> p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
+  for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
+  if (p[0].order + p[2].order > kMaxOrder)
+    refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
+  if (p[1].order + p[3].order > kMaxOrder)
+    refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
+  io.closeUnit(kLoadUnit, "KEEP");
+  st_.gNum = p[0];
+  st_.gDen = p[1];
+  st_.hNum = p[2];
+  st_.hDen = p[3];
+}
+
+void Dialogue::saveProblem() {
+  TextIO& io = svc_.io;
+  askFileName(io, kSavePrompt, st_);
+  io.openUnit(kSaveUnit, fileName(st_), "UNKNOWN");
+  io.rewindUnit(kSaveUnit);
+  for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
+  io.closeUnit(kSaveUnit, "KEEP");
+}
 
 }  // namespace rl::dialogue

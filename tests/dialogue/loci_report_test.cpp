@@ -1,0 +1,287 @@
+// The open-loop report on a disk listing unit, on the printer and nowhere,
+// the extent it records, and the gain questions. Expected listings are
+// written out from the listing layouts: coefficient lines 4(2X,E11.4), root
+// lines 4X,2(E11.4,2X), headings after a line of 5X.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "support/dialogue_rig.h"
+#include "support/run_program.h"
+
+namespace rl::dialogue {
+namespace {
+
+using testing::DialogueRig;
+using testing::TempDir;
+
+void set(Polynomial& p, std::initializer_list<float> c) {
+  p.order = static_cast<std::int16_t>(c.size() - 1);
+  std::copy(c.begin(), c.end(), p.c.begin());
+}
+
+// G(s) = num / den with unity feedback.
+void setProblem(RunState& st, std::initializer_list<float> num, std::initializer_list<float> den) {
+  set(st.gNum, num);
+  set(st.gDen, den);
+  set(st.hNum, {1});
+  set(st.hDen, {1});
+}
+
+// The disk file's lines, each ended with CR LF.
+std::string lines(std::initializer_list<const char*> ls) {
+  std::string s;
+  for (const char* l : ls) s += std::string(l) + "\r\n";
+  return s;
+}
+
+// Runs the report with the listing on unit `unit`, connected to a fresh
+// disk file, and returns the file's bytes.
+std::string diskListing(DialogueRig& rig, std::int16_t unit) {
+  TempDir dir;
+  const std::string path = dir.file("listing.txt");
+  rig.dialogue.state().outputDestination = unit;
+  EXPECT_EQ(rig.run([&] {
+    rig.io.openUnit(unit, path, "UNKNOWN");
+    rig.dialogue.reportOpenLoop();
+    rig.io.closeUnit(unit, "KEEP");
+  }),
+            -1);
+  return testing::readFile(path);
+}
+
+struct Extent {
+  float lowestReal, highestReal, highestImag;
+};
+
+void expectExtent(const RunState& st, Extent e) {
+  EXPECT_FLOAT_EQ(st.lowestReal, e.lowestReal);
+  EXPECT_FLOAT_EQ(st.highestReal, e.highestReal);
+  EXPECT_FLOAT_EQ(st.highestImag, e.highestImag);
+}
+
+const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
+
+TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {10}, {1, 2, 0});  // 10 / (s (s + 2))
+  const std::string want = lines({
+                               "     ",
+                               "  NUMERATOR COEFFICIENTS OF GH",
+                               "    .1000E+02  ",
+                               "     ",
+                               "  COEFFICIENTS OF DENOMINATOR OF GH",
+                               "    .1000E+01    .2000E+01    .0000E+00  ",
+                               "     ",
+                               "  OPEN LOOP POLES OF GH",
+                               "     -.2000E+01    .0000E+00  ",
+                               "      .0000E+00    .0000E+00  ",
+                           }) +
+                           kAsterisks;
+  EXPECT_EQ(diskListing(rig, 2), want);
+  EXPECT_EQ(rig.out.text, "");
+  const RunState& st = rig.dialogue.state();
+  EXPECT_EQ(st.ghNum.order, 0);
+  EXPECT_EQ(st.ghDen.order, 2);
+  expectExtent(st, {-2.0f, 0.5f, 1.0f});
+}
+
+TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
+  DialogueRig rig("");
+  RunState& st = rig.dialogue.state();
+  setProblem(st, {5, 10}, {1, 4, 0});  // 5 (s + 2) / (s (s + 4))
+  const std::string want = lines({
+                               "     ",
+                               "  NUMERATOR COEFFICIENTS OF GH",
+                               "    .5000E+01    .1000E+02  ",
+                               "     ",
+                               "  OPEN LOOP ZEROS OF GH",
+                               "     -.2000E+01    .0000E+00  ",
+                               "     ",
+                               "  COEFFICIENTS OF DENOMINATOR OF GH",
+                               "    .1000E+01    .4000E+01    .0000E+00  ",
+                               "     ",
+                               "  OPEN LOOP POLES OF GH",
+                               "     -.4000E+01    .0000E+00  ",
+                               "      .0000E+00    .0000E+00  ",
+                           }) +
+                           kAsterisks;
+  EXPECT_EQ(diskListing(rig, 2), want);
+  expectExtent(st, {-4.0f, 0.5f, 2.0f});
+}
+
+TEST(ReportOpenLoop, FormsTheOpenLoopFromGAndH) {
+  DialogueRig rig("");
+  RunState& st = rig.dialogue.state();
+  set(st.gNum, {1, 1});  // s + 1
+  set(st.gDen, {1, 0});  // s
+  set(st.hNum, {2});     // 2
+  set(st.hDen, {1, 3});  // s + 3
+  st.outputDestination = 0;
+  ASSERT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
+  EXPECT_EQ(st.ghNum.order, 1);
+  EXPECT_EQ(st.ghNum.c[0], 2.0f);
+  EXPECT_EQ(st.ghNum.c[1], 2.0f);
+  EXPECT_EQ(st.ghDen.order, 2);
+  EXPECT_EQ(st.ghDen.c[0], 1.0f);
+  EXPECT_EQ(st.ghDen.c[1], 3.0f);
+  EXPECT_EQ(st.ghDen.c[2], 0.0f);
+}
+
+TEST(ReportOpenLoop, FiveCoefficientsListAsALineOfFourAndALineOfOne) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {1}, {1, 6, 11, 6, 0});  // s (s + 1)(s + 2)(s + 3)
+  const std::string listing = diskListing(rig, 2);
+  const std::string want = lines({
+      "  COEFFICIENTS OF DENOMINATOR OF GH",
+      "    .1000E+01    .6000E+01    .1100E+02    .6000E+01",
+      "    .0000E+00  ",
+      "     ",
+      "  OPEN LOOP POLES OF GH",
+  });
+  EXPECT_NE(listing.find(want), std::string::npos) << listing;
+}
+
+TEST(ReportOpenLoop, ListsOnThePrinterWithLineControl) {
+  DialogueRig rig("");
+  RunState& st = rig.dialogue.state();
+  setProblem(st, {10}, {1, 2, 0});
+  st.outputDestination = 1;
+  ASSERT_EQ(rig.run([&] {
+    rig.io.openUnit(1, "LPT1");
+    rig.dialogue.reportOpenLoop();
+  }),
+            -1);
+  // Each line's first character is its control; blanks nX leaves at a
+  // line's end are not printed, and the last line stays open.
+  EXPECT_EQ(rig.printer.text,
+            "\r\n NUMERATOR COEFFICIENTS OF GH"
+            "\r\n   .1000E+02"
+            "\r\n"
+            "\r\n COEFFICIENTS OF DENOMINATOR OF GH"
+            "\r\n   .1000E+01    .2000E+01    .0000E+00"
+            "\r\n"
+            "\r\n OPEN LOOP POLES OF GH"
+            "\r\n    -.2000E+01    .0000E+00"
+            "\r\n     .0000E+00    .0000E+00"
+            "\r\n"
+            "\r\n"
+            "\r\n ****************"
+            "\r\n");
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST(ReportOpenLoop, AnyOtherDestinationIsTheUnitNumber) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {10}, {1, 2, 0});
+  const std::string listing = diskListing(rig, 7);
+  const std::string want = lines({"     ", "  NUMERATOR COEFFICIENTS OF GH", "    .1000E+02  "});
+  EXPECT_EQ(listing.substr(0, want.size()), want);
+}
+
+TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
+  DialogueRig rig("");
+  RunState& st = rig.dialogue.state();
+  setProblem(st, {1}, {1, 4, 0});  // poles 0 and -4
+  st.outputDestination = 0;
+  ASSERT_EQ(rig.run([&] {
+    rig.io.openUnit(1, "LPT1");
+    rig.dialogue.reportOpenLoop();
+  }),
+            -1);
+  EXPECT_EQ(rig.out.text, "");
+  EXPECT_EQ(rig.printer.text, "");
+  EXPECT_EQ(rig.err.text, "");
+  EXPECT_FLOAT_EQ(std::min(st.rootRe[0], st.rootRe[1]), -4.0f);
+  EXPECT_FLOAT_EQ(std::max(st.rootRe[0], st.rootRe[1]), 0.0f);
+  expectExtent(st, {-4.0f, 0.5f, 2.0f});
+}
+
+TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
+  struct Case {
+    const char* what;
+    std::initializer_list<float> num, den;
+    Extent want;
+  } cases[] = {
+      {"poles 0 and -4", {1}, {1, 4, 0}, {-4.0f, 0.5f, 2.0f}},
+      {"neither zeros nor poles", {3}, {1}, {1.0e10f, 0.5f, 5.0e9f}},
+      {"a zero at +3", {1, -3}, {1, 4, 0}, {-4.0f, 3.0f, 2.0f}},
+      {"poles -1 +- 5j", {1}, {1, 2, 26}, {-1.0f, 0.5f, 5.0f}},
+      {"all poles left, none at 0", {1}, {1, 3, 2}, {-2.0f, 0.5f, 1.0f}},
+  };
+  for (std::int16_t dest : {0, 2}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", destination " + std::to_string(dest));
+      DialogueRig rig("");
+      RunState& st = rig.dialogue.state();
+      setProblem(st, c.num, c.den);
+      if (dest == 0) {
+        ASSERT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
+      } else {
+        diskListing(rig, dest);
+      }
+      expectExtent(st, c.want);
+    }
+  }
+}
+
+TEST(ReportOpenLoop, NumeratorOfOrderZeroSkipsTheZerosHeading) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {4}, {1, 1});
+  const std::string listing = diskListing(rig, 2);
+  EXPECT_EQ(listing.find("ZEROS"), std::string::npos);
+  EXPECT_EQ(listing, lines({
+                         "     ",
+                         "  NUMERATOR COEFFICIENTS OF GH",
+                         "    .4000E+01  ",
+                         "     ",
+                         "  COEFFICIENTS OF DENOMINATOR OF GH",
+                         "    .1000E+01    .1000E+01  ",
+                         "     ",
+                         "  OPEN LOOP POLES OF GH",
+                         "     -.1000E+01    .0000E+00  ",
+                     }) + kAsterisks);
+}
+
+TEST(ReportOpenLoop, ConstantOverConstantListsOnlyCoefficients) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {3}, {2});
+  EXPECT_EQ(diskListing(rig, 2), lines({
+                                     "     ",
+                                     "  NUMERATOR COEFFICIENTS OF GH",
+                                     "    .3000E+01  ",
+                                     "     ",
+                                     "  COEFFICIENTS OF DENOMINATOR OF GH",
+                                     "    .2000E+01  ",
+                                 }) + kAsterisks);
+}
+
+TEST(AskGainSweep, AsksTheGainsThenThePointsAndStartsAtTheInitialGain) {
+  struct Case {
+    const char* script;
+    float initial, increment, multiplier;
+    std::int16_t points;
+  } cases[] = {
+      {"1 0 2\n3\n", 1, 0, 2, 3},
+      {"0,0.5,1\n40\n", 0, 0.5f, 1, 40},
+      {"2.5\n\n1E-1\n3\n\n7\n", 2.5f, 0.1f, 3, 7},
+  };
+  for (const auto& c : cases) {
+    DialogueRig rig(c.script);
+    RunState& st = rig.dialogue.state();
+    st.currentGain = 99;
+    ASSERT_EQ(rig.run([&] { rig.dialogue.askGainSweep(); }), -1) << c.script;
+    EXPECT_EQ(rig.out.text,
+              " GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER\r\n"
+              " NUMBER OF ROOT LOCUS POINTS WANTED\r\n");
+    EXPECT_EQ(st.initialGain, c.initial);
+    EXPECT_EQ(st.increment, c.increment);
+    EXPECT_EQ(st.multiplier, c.multiplier);
+    EXPECT_EQ(st.points, c.points);
+    EXPECT_EQ(st.currentGain, c.initial);
+  }
+}
+
+}  // namespace
+}  // namespace rl::dialogue
