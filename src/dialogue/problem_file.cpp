@@ -47,8 +47,7 @@ void askFileName(TextIO& io, std::string_view prompt, RunState& st) {
 // fault in place of its status: that fails as a statement on the file and
 // closes every unit on the way out.
 [[noreturn]] void refuseFile(TextIO& io, Unit unit, const std::string& fault) {
-  io.closeUnit(unit, fault);
-  throw textio::RunEnd{1};  // not reached: the close above fails
+  io.refuseRecord(unit, fault);
 }
 
 // Record `record` (1 to 4) into p; refuses an order that does not fit.

@@ -42,6 +42,8 @@ std::string_view baseMessage(ErrorCode code) {
       return "device refuses output";
     case ErrorCode::PrinterRefuses:
       return "printer refuses output";
+    case ErrorCode::RecordRefused:
+      return "record cannot be used";
     case ErrorCode::DiskWriteFailed:
       return "file cannot be written";
     case ErrorCode::DiskReadFailed:

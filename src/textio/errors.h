@@ -31,6 +31,7 @@ enum class ErrorCode : int {
   DeviceNotReadable = 20,
   NoFieldForItem = 21,  // items remain but the layout has no data field
   PrinterRefuses = 22,  // the printer stream failed
+  RecordRefused = 23,   // a record read well but its content cannot be used
 };
 
 // The plain message for a condition; `detail` (a file name, the device's

@@ -127,6 +127,13 @@ void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
   throw RunEnd{1};
 }
 
+void TextIO::refuseRecord(Unit unit, const std::string& detail) {
+  Connection* c = unit == kConsole ? &console_ : table_.find(unit);
+  if (!c && isConsoleNumber(unit)) c = &console_;
+  statementName_ = c ? c->name : std::to_string(unit);
+  errorStop(Statement::Read, ErrorCode::RecordRefused, detail);
+}
+
 // ---- connections -----------------------------------------------------------
 
 platform::OutputStream& TextIO::streamFor(Device d) {

@@ -120,6 +120,10 @@ class TextIO {
   void closeUnit(Unit unit, std::string_view status = "KEEP");
   void rewindUnit(Unit unit);
   [[noreturn]] void stopRun();
+  // Ends the run with the error stop for a record of `unit` that was read
+  // well but whose content the caller cannot use (an order that does not
+  // fit, say); reported as a READ of that unit with `detail` as the message.
+  [[noreturn]] void refuseRecord(Unit unit, const std::string& detail);
 
  private:
   friend class FormattedRead;

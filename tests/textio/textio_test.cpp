@@ -478,6 +478,15 @@ TEST_F(TextIOTest, ErrorStopWritesPendingBuffers) {
   EXPECT_EQ(printer.text, "printed\r\n");
 }
 
+TEST_F(TextIOTest, RefusedRecordStopsTheRunAsAReadOfItsFile) {
+  std::string path = file("problem.dat");
+  std::ofstream(path) << "   0   .1000E+02\r\n";
+  io().openUnit(3, path, "OLD");
+  EXPECT_EQ(runEndStatus([&] { io().refuseRecord(3, "order 101"); }), 1);
+  EXPECT_EQ(err.text,
+            "\r\nrun-time error 23: READ(" + path + ")\r\n- record cannot be used: order 101\r\n");
+}
+
 TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
   if (!fs::exists("/dev/full")) GTEST_SKIP();
   io().openUnit(2, "/dev/full", "OLD");
