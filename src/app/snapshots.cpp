@@ -53,11 +53,10 @@ std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool live
                                                const platform::DisplayAdapter& display,
                                                platform::OutputStream& err) {
   if (options.pngPattern)
-    return std::make_unique<SnapshotObserver>(display, options.pngPattern, options.pngNative,
-                                              false, err);
-  if (options.display == DisplayChoice::Auto && !liveView)
-    return std::make_unique<SnapshotObserver>(display, std::nullopt, options.pngNative, true,
+    return std::make_unique<SnapshotObserver>(display, options.pngPattern, options.pngNative, false,
                                               err);
+  if (options.display == DisplayChoice::Auto && !liveView)
+    return std::make_unique<SnapshotObserver>(display, std::nullopt, options.pngNative, true, err);
   return nullptr;
 }
 

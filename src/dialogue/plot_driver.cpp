@@ -197,8 +197,7 @@ bool asksForMore(const RunState& st) {
 
 }  // namespace
 
-void Dialogue::chooseAxisScale(float high, float low, float& top, float& step,
-                               std::int16_t& flag) {
+void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag) {
   const std::int16_t incoming = flag;
   if (incoming > 0) return askScale(svc_.io, top, step);
   const float range = high - low;
@@ -226,14 +225,13 @@ void Dialogue::drawRootLocus() {
   chooseAxisScale(st.highestReal, 1.2f * st.lowestReal, st.xMax, st.xStep, st.xDecimals);
   st.xMin = st.xMax - 10.0f * st.xStep;
   st.yDecimals = -1;
-  chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep,
-                  st.yDecimals);
+  chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
   st.yMin = st.yMax - 10.0f * st.yStep;
 
   plot.qsmode(st.screenModeCode);
   std::int16_t iopt = 0;
-  plot.aplot(st.icol1, st.icol2, st.irow1, st.irow2, st.xMin, st.xMax, st.yMin, st.yMax, 0.0f,
-             0.0f, iopt, 1.5f, 1.51f);
+  plot.aplot(st.icol1, st.icol2, st.irow1, st.irow2, st.xMin, st.xMax, st.yMin, st.yMax, 0.0f, 0.0f,
+             iopt, 1.5f, 1.51f);
   if (st.displayMode == kFourColourMode) plot.scrcolor(0, 1);
   plot.xaxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.yaxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);

@@ -25,10 +25,14 @@ TEST(SnapshotPath, EachPercentDBecomesTheWaitNumberAndEveryOtherCharacterStays) 
     const char* path;
   };
   const std::vector<Case> cases = {
-      {"plot-%d.png", 3, "plot-3.png"}, {"plot.png", 3, "plot.png"},
-      {"%d-%d", 12, "12-12"},           {"100%.png", 1, "100%.png"},
-      {"%%d", 2, "%2"},                 {"%s%n%x%", 1, "%s%n%x%"},
-      {"%D%i", 4, "%D%i"},              {"", 1, ""},
+      {"plot-%d.png", 3, "plot-3.png"},
+      {"plot.png", 3, "plot.png"},
+      {"%d-%d", 12, "12-12"},
+      {"100%.png", 1, "100%.png"},
+      {"%%d", 2, "%2"},
+      {"%s%n%x%", 1, "%s%n%x%"},
+      {"%D%i", 4, "%D%i"},
+      {"", 1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(app::snapshotPath(c.pattern, c.n), c.path) << c.pattern;
 }

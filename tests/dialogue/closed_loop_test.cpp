@@ -132,10 +132,9 @@ TEST_F(ClosedLoop, NonFiniteValuesListAsAsteriskFields) {
   rig.dialogue.listClosedLoop();
   rig.io.closeUnit(2, "KEEP");
   const std::string stars(11, '*');
-  EXPECT_EQ(readFile(path), "     \r\n  GAIN = **************\r\n" + kHeadings + "\r\n" +
-                                poleLine(stars.c_str(), stars.c_str(), stars.c_str(),
-                                         stars.c_str()) +
-                                "\r\n");
+  EXPECT_EQ(readFile(path),
+            "     \r\n  GAIN = **************\r\n" + kHeadings + "\r\n" +
+                poleLine(stars.c_str(), stars.c_str(), stars.c_str(), stars.c_str()) + "\r\n");
 }
 
 TEST_F(ClosedLoop, ARootTheFinderDidNotFindListsItsMarkerWithAFiniteModulus) {
@@ -148,9 +147,9 @@ TEST_F(ClosedLoop, ARootTheFinderDidNotFindListsItsMarkerWithAFiniteModulus) {
   rig.dialogue.listClosedLoop();
   rig.io.closeUnit(2, "KEEP");
   // sqrt(2) x 1.0E38 = 1.414E38; the angle is atan(1) = 45 degrees.
-  EXPECT_NE(readFile(path).find(
-                poleLine("  .1000E+39", "  .1000E+39", "  .1414E+39", "  .4500E+02")),
-            std::string::npos);
+  EXPECT_NE(
+      readFile(path).find(poleLine("  .1000E+39", "  .1000E+39", "  .1414E+39", "  .4500E+02")),
+      std::string::npos);
 }
 
 }  // namespace

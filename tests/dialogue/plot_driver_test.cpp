@@ -60,8 +60,8 @@ const std::vector<ScaleCase> kScaleCases = {
     {"range above 10000", 20000.0f, 0.0f, 0, "10\n0\n5\n", 10.0f, 2.0f, 1,
      kOutOfRange + kQuestions},
     {"flag above 0 asks at once", 0.5f, -4.8f, 2, "10\n0\n5\n", 10.0f, 2.0f, 2, kQuestions},
-    {"rejected answers asked again", 0.0f, 0.0f, 0, "5\n5\n1\n10\n0\n0\n10\n0\n5\n", 10.0f,
-     2.0f, 0, kOutOfRange + kQuestions + kRejected + kQuestions + kRejected + kQuestions},
+    {"rejected answers asked again", 0.0f, 0.0f, 0, "5\n5\n1\n10\n0\n0\n10\n0\n5\n", 10.0f, 2.0f, 0,
+     kOutOfRange + kQuestions + kRejected + kQuestions + kRejected + kQuestions},
 };
 
 TEST(ChooseAxisScale, FollowsTheStepTableTheTopRuleAndTheManualQuestions) {
@@ -70,8 +70,7 @@ TEST(ChooseAxisScale, FollowsTheStepTableTheTopRuleAndTheManualQuestions) {
     float top = -99.0f;
     float step = -99.0f;
     std::int16_t flag = c.flagIn;
-    EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(c.high, c.low, top, step, flag); }),
-              -1)
+    EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(c.high, c.low, top, step, flag); }), -1)
         << c.what;
     EXPECT_NEAR(top, c.top, 1e-5f * std::max(1.0f, std::fabs(c.top))) << c.what;
     EXPECT_FLOAT_EQ(step, c.step) << c.what;
@@ -115,7 +114,7 @@ struct ModeCounter : platform::DisplayObserver {
 // The display-mode settings of the start-up question.
 struct DisplaySetup {
   std::int16_t mode, code, icol1, icol2, irow1, irow2;
-  std::int16_t grid, marker, locus;      // what the colour fields hold
+  std::int16_t grid, marker, locus;        // what the colour fields hold
   int drawnGrid, drawnMarker, drawnLocus;  // what the screen shows
   int maxrow, cellHeight;
 };
@@ -212,15 +211,14 @@ struct Screen {
     const auto code = static_cast<unsigned char>(ch);
     for (int g = 0; g < cellHeight; ++g)
       for (int i = 0; i < 8; ++i) {
-        const std::uint8_t bits = cellHeight == 14 ? platform::glyph8x14(code)[g]
-                                                   : platform::glyph8x8(code)[g];
+        const std::uint8_t bits =
+            cellHeight == 14 ? platform::glyph8x14(code)[g] : platform::glyph8x8(code)[g];
         const int want = (bits & (0x80 >> i)) ? colour : 0;
         const int got = at(x0 + i, y0 + cellHeight - 1 - g);
         if (got != want)
           return ::testing::AssertionFailure()
-                 << "'" << ch << "' centred at (" << c << ", " << r << "): pixel ("
-                 << x0 + i << ", " << y0 + cellHeight - 1 - g << ") is " << got << ", not "
-                 << want;
+                 << "'" << ch << "' centred at (" << c << ", " << r << "): pixel (" << x0 + i
+                 << ", " << y0 + cellHeight - 1 - g << ") is " << got << ", not " << want;
       }
     return ::testing::AssertionSuccess();
   }
@@ -289,7 +287,9 @@ TEST_P(EveryDisplayMode, MarksTheClosedLoopPolesOfEachGainAsAsterisks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryDisplayMode, ::testing::Values(kEga, kCgaHigh, kCgaMedium),
-                         [](const auto& info) { return "DisplayMode" + std::to_string(info.param.mode); });
+                         [](const auto& info) {
+                           return "DisplayMode" + std::to_string(info.param.mode);
+                         });
 
 TEST(PlotPass, SelectsThePaletteOnlyInDisplayModeThree) {
   for (std::int16_t mode : {3, 12}) {
@@ -348,8 +348,8 @@ TEST(PlotPass, ThreeAKeysAfterFivePointsListSixtyFiveGainsOnOnePlot) {
 }
 
 TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
-  const std::vector<std::pair<std::int16_t, std::int16_t>> keys = {
-      {0, 65}, {0, 97}, {1, 13}, {1, 'B'}, {1, ' '}, {1, 193}};
+  const std::vector<std::pair<std::int16_t, std::int16_t>> keys = {{0, 65},  {0, 97},  {1, 13},
+                                                                   {1, 'B'}, {1, ' '}, {1, 193}};
   for (auto [kind, code] : keys) {
     PassRig p;
     p.problem(kEga);
