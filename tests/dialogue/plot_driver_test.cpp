@@ -81,6 +81,22 @@ TEST(ChooseAxisScale, FollowsTheStepTableTheTopRuleAndTheManualQuestions) {
   }
 }
 
+TEST(ChooseAxisScale, ATopCountThatOutgrowsSinglePrecisionStillEnds) {
+  // 1.0E11 and 8192 below it: a range of 8192 and a step of 1000, which a
+  // single-precision sum stops growing by long before it reaches the high.
+  for (float high : {1.0e11f, -1.0e11f}) {
+    DialogueRig rig("");
+    float top = 0.0f;
+    float step = 0.0f;
+    std::int16_t flag = 0;
+    rig.dialogue.chooseAxisScale(high, high - 8192.0f, top, step, flag);
+    EXPECT_EQ(step, 1000.0f) << high;
+    EXPECT_EQ(flag, 0) << high;
+    EXPECT_TRUE(std::isfinite(top)) << high;
+    EXPECT_EQ(rig.out.text, "") << high;
+  }
+}
+
 TEST(ChooseAxisScale, AnEndOfInputDuringTheQuestionsEndsTheRunWithTheErrorStop) {
   DialogueRig rig("5\n5\n");
   float top = 0.0f;
