@@ -1,9 +1,256 @@
+// One plot pass: both axis scales (asked for when the extent is out of the
+// automatic range), the frame, axes, grid and open-loop markers, the gain
+// sweep with its listing, and the key wait that ends or extends the pass.
+#include <array>
+#include <string_view>
+
 #include "dialogue/dialogue.h"
+#include "numerics/polyroots.h"
+#include "platform/keyboard.h"
+#include "plot/plot_layer.h"
+#include "textio/textio.h"
 
 namespace rl::dialogue {
+namespace {
 
-// Placeholders until the plot driver is built: draw nothing.
-void Dialogue::drawRootLocus() {}
-void Dialogue::chooseAxisScale(float, float, float&, float&, std::int16_t&) {}
+constexpr textio::Layout kMessage = "A";
+constexpr textio::Layout kPrompt = R"L(A,\)L";
+
+constexpr std::string_view kOutOfRange = "    Data out of autoscaling range.";
+constexpr std::string_view kAskMaximum = "    Enter maximum scale value. ==> ";
+constexpr std::string_view kAskMinimum = "    Enter minimum scale value. ==> ";
+constexpr std::string_view kAskDivisions = "    Enter number of major divisions ==> ";
+constexpr std::string_view kRejected =
+    " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
+
+constexpr std::int16_t kIterations = 20;
+constexpr float kResidualTolerance = 0.001f;
+constexpr float kStepTolerance = 0.00001f;
+
+constexpr std::int16_t kNoMarker = -2;
+constexpr std::int16_t kPoleMarker = 88;   // X
+constexpr std::int16_t kZeroMarker = 48;   // 0
+constexpr std::int16_t kLocusMarker = 42;  // *
+constexpr std::int16_t kTwoColourMode = 2;
+constexpr std::int16_t kFourColourMode = 3;
+constexpr std::int16_t kTextModeCode = 2;
+constexpr std::int16_t kMorePoints = 20;
+constexpr int kGridLines = 11;
+
+struct StepRow {
+  float rangeUpTo;
+  float step;
+  std::int16_t decimals;
+};
+
+constexpr std::array<StepRow, 13> kSteps = {{
+    {1.0f, 0.1f, 1},
+    {2.0f, 0.2f, 1},
+    {5.0f, 0.5f, 1},
+    {10.0f, 1.0f, 0},
+    {20.0f, 2.0f, 0},
+    {50.0f, 5.0f, 0},
+    {100.0f, 10.0f, 0},
+    {200.0f, 20.0f, 0},
+    {500.0f, 50.0f, 0},
+    {1000.0f, 100.0f, 0},
+    {2000.0f, 200.0f, 0},
+    {5000.0f, 500.0f, 0},
+    {10000.0f, 1000.0f, 0},
+}};
+
+// The first row whose bound the range does not exceed; null above the table
+// (and for a range that is not a number).
+const StepRow* stepFor(float range) {
+  for (const StepRow& row : kSteps)
+    if (range <= row.rangeUpTo) return &row;
+  return nullptr;
+}
+
+// For high >= 0: the first sum of steps from 0 that is at least 0.99 x high.
+// A sum that no longer grows in single precision ends the count.
+float topFromZero(float high, float step) {
+  const float target = 0.99f * high;
+  float sum = 0.0f;
+  while (sum < target) {
+    const float next = sum + step;
+    if (!(next > sum)) break;
+    sum = next;
+  }
+  return sum;
+}
+
+// For high < 0: the last multiple of the step below 0 that is still above
+// 1.01 x high, counting the subtractions.
+float topBelowZero(float high, float step) {
+  const float limit = 1.01f * high;
+  float value = 0.0f;
+  int n = 0;
+  while (value > limit) {
+    const float next = value - step;
+    if (!(next < value)) break;
+    value = next;
+    --n;
+  }
+  return step * static_cast<float>(n + 1);
+}
+
+void askReal(textio::TextIO& io, std::string_view prompt, float& value) {
+  io.writeFormatted(textio::kConsole, kPrompt, {prompt});
+  io.readListDirected(textio::kConsole, {value});
+}
+
+// The manual scale: maximum, minimum and number of major divisions, asked
+// again until the maximum exceeds the minimum and the divisions are above 0.
+void askScale(textio::TextIO& io, float& top, float& step) {
+  float minimum = 0.0f;
+  float divisions = 0.0f;
+  for (;;) {
+    askReal(io, kAskMaximum, top);
+    askReal(io, kAskMinimum, minimum);
+    askReal(io, kAskDivisions, divisions);
+    if (divisions > 0.0f && top > minimum) break;
+    io.writeFormatted(textio::kConsole, kMessage, {kRejected});
+  }
+  step = (top - minimum) / divisions;
+}
+
+// An order the coefficient slots can hold; anything else counts as 0.
+std::int16_t usableOrder(std::int16_t order) {
+  return (order < 0 || order >= kSlots) ? std::int16_t{0} : order;
+}
+
+void copyReversed(const Polynomial& p, RunState& st) {
+  const int n = usableOrder(p.order);
+  for (int j = 0; j <= n; ++j) {
+    st.finderRe[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
+    st.finderIm[static_cast<std::size_t>(n - j)] = 0.0f;
+  }
+}
+
+// The two-colour screen draws everything in colour 1, whatever the colour
+// fields hold, so that no part of the plot vanishes into the background.
+std::int16_t penColour(const RunState& st, std::int16_t field) {
+  return st.displayMode == kTwoColourMode ? std::int16_t{1} : field;
+}
+
+// Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
+void drawGrid(plot::PlotLayer& plot, const RunState& st) {
+  std::array<float, 2> x = {st.xMin, st.xMax};
+  std::array<float, 2> y = {st.yMin, st.yMin};
+  for (int k = 0; k < kGridLines; ++k) {
+    plot.plotxy(1, 2, x, y);
+    y[0] = y[0] + st.yStep;
+    y[1] = y[0];
+  }
+  x = {st.xMin, st.xMin};
+  y = {st.yMin, st.yMax};
+  for (int k = 0; k < kGridLines; ++k) {
+    plot.plotxy(1, 2, x, y);
+    x[0] = x[0] + st.xStep;
+    x[1] = x[0];
+  }
+}
+
+// The roots of one open-loop polynomial, marked where they fall.
+void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std::int16_t marker) {
+  copyReversed(p, st);
+  const std::int16_t n = usableOrder(p.order);
+  if (n == 0) return;
+  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, n, kIterations,
+                      kResidualTolerance, kStepTolerance);
+  const std::int16_t colour = penColour(st, st.markerColour);
+  plot.setpen(0, colour, marker, colour);
+  plot.plotxy(0, n, st.rootRe, st.rootIm);
+}
+
+// The closed-loop poles inside the window, both ends included, in root order.
+void keepWindowPoints(RunState& st) {
+  const std::size_t nc = static_cast<std::size_t>(usableOrder(st.closedLoop.order));
+  std::int16_t count = 0;
+  for (std::size_t j = 0; j < nc; ++j) {
+    const float re = st.rootRe[j];
+    const float im = st.rootIm[j];
+    if (re >= st.xMin && re <= st.xMax && im >= st.yMin && im <= st.yMax) {
+      st.windowX[static_cast<std::size_t>(count)] = re;
+      st.windowY[static_cast<std::size_t>(count)] = im;
+      ++count;
+    }
+  }
+  st.windowCount = count;
+}
+
+void sweep(Dialogue& d) {
+  RunState& st = d.state();
+  for (int i = 1; i <= st.points; ++i) {
+    st.currentGain = (st.currentGain + st.increment) * st.multiplier;
+    d.closedLoopPoles();
+    keepWindowPoints(st);
+    d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
+    d.listClosedLoop();
+  }
+}
+
+bool asksForMore(const RunState& st) {
+  return st.keyKind == 1 && (st.keyCode == 'A' || st.keyCode == 'a');
+}
+
+}  // namespace
+
+void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag) {
+  const std::int16_t incoming = flag;
+  if (incoming > 0) return askScale(svc_.io, top, step);
+  const float range = high - low;
+  if (range < 0.1f) {
+    svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
+    return askScale(svc_.io, top, step);
+  }
+  flag = 1;
+  const StepRow* row = stepFor(range);
+  if (row == nullptr) {
+    svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
+    return askScale(svc_.io, top, step);
+  }
+  step = row->step;
+  flag = row->decimals;
+  top = high >= 0.0f ? topFromZero(high, step) : topBelowZero(high, step);
+  if (incoming < 0) top = 5.0f * step;
+}
+
+void Dialogue::drawRootLocus() {
+  RunState& st = st_;
+  plot::PlotLayer& plot = svc_.plot;
+
+  st.xDecimals = 0;
+  chooseAxisScale(st.highestReal, 1.2f * st.lowestReal, st.xMax, st.xStep, st.xDecimals);
+  st.xMin = st.xMax - 10.0f * st.xStep;
+  st.yDecimals = -1;
+  chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
+  st.yMin = st.yMax - 10.0f * st.yStep;
+
+  plot.qsmode(st.screenModeCode);
+  std::int16_t iopt = 0;
+  plot.aplot(st.icol1, st.icol2, st.irow1, st.irow2, st.xMin, st.xMax, st.yMin, st.yMax, 0.0f, 0.0f,
+             iopt, 1.5f, 1.51f);
+  if (st.displayMode == kFourColourMode) plot.scrcolor(0, 1);
+  plot.xaxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
+  plot.yaxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
+  // On the two-colour screen the grid keeps the pen aplot left: colour 1.
+  if (st.displayMode != kTwoColourMode) plot.setpen(0, st.gridColour, kNoMarker, st.gridColour);
+  drawGrid(plot, st);
+  markOpenLoop(plot, st, st.ghDen, kPoleMarker);
+  markOpenLoop(plot, st, st.ghNum, kZeroMarker);
+  const std::int16_t locus = penColour(st, st.locusColour);
+  plot.setpen(0, locus, kLocusMarker, locus);
+
+  for (;;) {
+    sweep(*this);
+    if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
+    svc_.keyboard.readkey(st.keyKind, st.keyCode);
+    if (!asksForMore(st)) break;
+    st.points = kMorePoints;
+  }
+  plot.qsmode(kTextModeCode);
+}
 
 }  // namespace rl::dialogue

@@ -1,0 +1,149 @@
+// One whole plot pass of an order-10 problem: the sweep over many gains,
+// each gain's block listed to a disk unit (or, for comparison, nowhere), its
+// poles marked on the EGA screen. GH = (s+1)(s+3) / (s
+// (s+2)(s+4)(s+5)(s+6)(s+7)(s^2+2s+5)(s^2+4s+8)).
+//
+// Every allocation is counted, and the most blocks alive at once, so that a
+// pass of 30,000 gains can be seen to need no more memory than one of 3,000.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "dialogue/console_frame_reporter.h"
+#include "dialogue/dialogue.h"
+#include "numerics/polyalg.h"
+#include "platform/display_adapter.h"
+#include "plot/plot_layer.h"
+#include "support/fakes.h"
+#include "textio/textio.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+std::atomic<long> gLive{0};
+std::atomic<long> gPeakLive{0};
+
+void countNew() {
+  ++gAllocations;
+  const long live = ++gLive;
+  long peak = gPeakLive.load();
+  while (live > peak && !gPeakLive.compare_exchange_weak(peak, live)) {
+  }
+}
+
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n) {
+  countNew();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  if (p) --gLive;
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  if (p) --gLive;
+  std::free(p);
+}
+
+namespace {
+
+using namespace rl;
+
+struct Problem {
+  dialogue::Polynomial num, den;
+};
+
+Problem orderTen() {
+  Problem p;
+  const std::array<float, 2> zeros = {-1.0f, -3.0f};
+  const std::array<float, 6> poles = {0.0f, -2.0f, -4.0f, -5.0f, -6.0f, -7.0f};
+  const std::array<float, 2> pairRe = {-1.0f, -2.0f};
+  const std::array<float, 2> pairIm = {2.0f, 2.0f};
+  const std::array<float, 1> none = {0.0f};
+  numerics::polyfromroots(zeros, none, none, 2, 0, p.num.c, p.num.order);
+  numerics::polyfromroots(poles, pairRe, pairIm, 6, 2, p.den.c, p.den.order);
+  return p;
+}
+
+void setUp(dialogue::RunState& st, const Problem& p, std::int16_t points, std::int16_t unit) {
+  st.displayMode = 1;
+  st.screenModeCode = 16;
+  st.icol1 = 40;
+  st.icol2 = 600;
+  st.irow1 = 20;
+  st.irow2 = 340;
+  st.gridColour = 7;
+  st.markerColour = 13;
+  st.locusColour = 14;
+  st.outputDestination = unit;
+  st.ghNum = p.num;
+  st.ghDen = p.den;
+  st.lowestReal = -7.0f;
+  st.highestReal = 0.5f;
+  st.highestImag = 3.5f;
+  st.currentGain = 0.0f;
+  st.increment = 0.01f;
+  st.multiplier = 1.0f;
+  st.points = points;
+}
+
+void BM_PlotPass(benchmark::State& state) {
+  const auto points = static_cast<std::int16_t>(state.range(0));
+  const auto unit = static_cast<std::int16_t>(state.range(1));  // 2: disk listing, 0: none
+  const Problem problem = orderTen();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("rl-bench-pass-" + std::to_string(::getpid())))
+          .string();
+  testing::StringOutput out, err, printer, aux;
+  testing::ScriptedInput in;
+  textio::TextIO io(textio::Devices{out, err, in, printer, aux, {}});
+  dialogue::ConsoleFrameReporter reporter(io);
+  platform::DisplayAdapter display;
+  plot::PlotLayer plot(display, reporter);
+  testing::FakeKeyboard keys;  // Enter at every wait: one pass, no continuation
+  testing::FakeSpeaker speaker;
+  dialogue::Dialogue d({io, plot, keys, speaker, nullptr, false});
+
+  long allocations = 0;
+  long peakGrowth = 0;
+  for (auto _ : state) {
+    setUp(d.state(), problem, points, unit);
+    io.openUnit(2, path, "UNKNOWN");
+    io.rewindUnit(2);
+    const long before = gAllocations.load();
+    const long liveBefore = gLive.load();
+    gPeakLive = liveBefore;
+    d.drawRootLocus();
+    allocations += gAllocations.load() - before;
+    peakGrowth = std::max(peakGrowth, gPeakLive.load() - liveBefore);
+    io.closeUnit(2, "KEEP");
+  }
+  const double gains = static_cast<double>(points) * static_cast<double>(state.iterations());
+  state.counters["allocs_per_gain"] = benchmark::Counter(static_cast<double>(allocations) / gains);
+  state.counters["peak_live_blocks"] = benchmark::Counter(static_cast<double>(peakGrowth));
+  state.counters["listing_MB"] =
+      benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) / 1.0e6);
+  state.SetItemsProcessed(static_cast<std::int64_t>(gains));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlotPass)
+    ->Args({3000, 2})
+    ->Args({30000, 2})
+    ->Args({30000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

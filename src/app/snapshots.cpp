@@ -1,0 +1,63 @@
+#include "app/snapshots.h"
+
+#include <utility>
+
+#include "platform/png_snapshot.h"
+
+namespace rl::app {
+
+std::string snapshotPath(std::string_view pattern, int n) {
+  std::string path;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+      path += std::to_string(n);
+      ++i;
+    } else {
+      path += pattern[i];
+    }
+  }
+  return path;
+}
+
+SnapshotObserver::SnapshotObserver(const platform::DisplayAdapter& display,
+                                   std::optional<std::string> pattern, bool native, bool announce,
+                                   platform::OutputStream& err)
+    : display_(display),
+      pattern_(pattern ? std::move(*pattern) : std::string(kDefaultSnapshotPattern)),
+      native_(native),
+      announce_(announce),
+      err_(err) {}
+
+void SnapshotObserver::beforeKeyWait() {
+  ++waits_;
+  const std::string path = snapshotPath(pattern_, waits_);
+  platform::SnapshotOptions options;
+  options.nativePixels = native_;
+  const std::string fault = platform::savePngSnapshot(display_, path, options);
+  if (!fault.empty())
+    tell("rootlocus: plot not written to " + path + ": " + fault);
+  else if (announce_)
+    tell("rootlocus: plot written to " + path);
+}
+
+// The error stream failing as well leaves nothing to tell it with.
+void SnapshotObserver::tell(const std::string& line) noexcept {
+  try {
+    err_.write(line + "\n");
+    err_.flush();
+  } catch (...) {
+  }
+}
+
+std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
+                                               const platform::DisplayAdapter& display,
+                                               platform::OutputStream& err) {
+  if (options.pngPattern)
+    return std::make_unique<SnapshotObserver>(display, options.pngPattern, options.pngNative, false,
+                                              err);
+  if (options.display == DisplayChoice::Auto && !liveView)
+    return std::make_unique<SnapshotObserver>(display, std::nullopt, options.pngNative, true, err);
+  return nullptr;
+}
+
+}  // namespace rl::app

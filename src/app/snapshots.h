@@ -1,0 +1,61 @@
+// PNG snapshots of the plot: one picture of the emulated display each time a
+// plot pass is about to wait for its key.
+//
+//   --png=PATTERN   each "%d" in PATTERN becomes the number of the wait in
+//                   the run (1, 2, ...); every other character, "%" included,
+//                   is taken as it stands. Without "%d" each snapshot
+//                   overwrites the last.
+//   default         "rootlocus-%d.png" in the current folder, announced in
+//                   one line on standard error per picture.
+//   --png-native    the mode's own pixels instead of 1280x960.
+//
+// A snapshot that cannot be written is reported on the error stream and the
+// run goes on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "dialogue/dialogue.h"
+#include "platform/display_adapter.h"
+#include "platform/streams.h"
+
+namespace rl::app {
+
+inline constexpr std::string_view kDefaultSnapshotPattern = "rootlocus-%d.png";
+
+// The file name of wait number n under the pattern.
+std::string snapshotPath(std::string_view pattern, int n);
+
+class SnapshotObserver : public dialogue::PlotPassObserver {
+ public:
+  // No pattern: the default pattern. announce: one line on err per picture.
+  SnapshotObserver(const platform::DisplayAdapter& display, std::optional<std::string> pattern,
+                   bool native, bool announce, platform::OutputStream& err);
+
+  void beforeKeyWait() override;
+
+  int waits() const { return waits_; }
+
+ private:
+  void tell(const std::string& line) noexcept;
+
+  const platform::DisplayAdapter& display_;
+  std::string pattern_;
+  bool native_;
+  bool announce_;
+  platform::OutputStream& err_;
+  int waits_ = 0;
+};
+
+// The snapshots the options ask for: --png, or the default when the display
+// is left to choose (--display=auto) and no live view exists. Null when no
+// snapshots are wanted.
+std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
+                                               const platform::DisplayAdapter& display,
+                                               platform::OutputStream& err);
+
+}  // namespace rl::app

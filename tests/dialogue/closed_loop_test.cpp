@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_rig.h"
+#include "support/run_program.h"
+
+namespace rl::testing {
+namespace {
+
+using dialogue::Polynomial;
+
+Polynomial poly(std::initializer_list<float> c) {
+  Polynomial p;
+  p.order = static_cast<std::int16_t>(c.size() - 1);
+  std::copy(c.begin(), c.end(), p.c.begin());
+  return p;
+}
+
+// One closed-loop pole line: real, imaginary, magnitude and angle as E11.4
+// field texts, with the blanks of 2X,2(E11.4,2X),8X,2(E11.4,2X).
+std::string poleLine(const char* re, const char* im, const char* mag, const char* angle) {
+  return std::string("  ") + re + "  " + im + "  " + "        " + mag + "  " + angle + "  ";
+}
+
+// GH = 1 / (s (s + 4)): open-loop poles 0 and -4.
+struct ClosedLoop : ::testing::Test {
+  DialogueRig rig{""};
+  dialogue::RunState& st = rig.dialogue.state();
+  TempDir dir;
+  ClosedLoop() {
+    st.ghNum = poly({1.0f});
+    st.ghDen = poly({1.0f, 4.0f, 0.0f});
+  }
+  void listGain(float gain) {
+    st.currentGain = gain;
+    rig.dialogue.closedLoopPoles();
+    rig.dialogue.listClosedLoop();
+  }
+  // Lists the gains on a fresh disk listing file and returns its bytes.
+  std::string diskListing(std::initializer_list<float> gains) {
+    const std::string path = dir.file("listing.txt");
+    st.outputDestination = 2;
+    rig.io.openUnit(2, path, "UNKNOWN");
+    for (float g : gains) listGain(g);
+    rig.io.closeUnit(2, "KEEP");
+    return readFile(path);
+  }
+  // The pole lines of a disk listing of one gain, sorted.
+  std::vector<std::string> poleLines(const std::string& listing) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < listing.size()) {
+      const std::size_t end = listing.find("\r\n", at);
+      lines.push_back(listing.substr(at, end - at));
+      at = end + 2;
+    }
+    std::vector<std::string> poles(lines.begin() + 4, lines.end());
+    std::sort(poles.begin(), poles.end());
+    return poles;
+  }
+};
+
+const std::string kHeadings =
+    "  CLOSED LOOP POLES\r\n"
+    "      RECTANGULAR FORM                     POLAR FORM";
+
+TEST_F(ClosedLoop, GainZeroListsTheOpenLoopPolesOnTheDiskFile) {
+  // The origin root is split off first and takes the last slot.
+  EXPECT_EQ(diskListing({0.0f}),
+            "     \r\n"
+            "  GAIN =   .0000000E+00\r\n" +
+                kHeadings + "\r\n" +
+                poleLine(" -.4000E+01", "  .0000E+00", "  .4000E+01", "  .1800E+03") + "\r\n" +
+                poleLine("  .0000E+00", "  .0000E+00", "  .0000E+00", "  .0000E+00") + "\r\n");
+  EXPECT_EQ(st.closedLoop.order, 2);
+}
+
+TEST_F(ClosedLoop, AComplexPairListsItsModulusAndAnglesInBothHalfPlanes) {
+  // s^2 + 4s + 8: -2 +- 2j, modulus sqrt(8), angles 135 and 225 degrees.
+  const std::string listing = diskListing({8.0f});
+  EXPECT_EQ(listing.substr(0, 32), "     \r\n  GAIN =   .8000000E+01\r\n");
+  std::vector<std::string> want = {
+      poleLine(" -.2000E+01", " -.2000E+01", "  .2828E+01", "  .2250E+03"),
+      poleLine(" -.2000E+01", "  .2000E+01", "  .2828E+01", "  .1350E+03"),
+  };
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(poleLines(listing), want);
+}
+
+TEST_F(ClosedLoop, PrinterLinesDropTheirControlCharacterAndGoWhereTheDestinationIsNow) {
+  rig.io.openUnit(1, "LPT1");
+  st.outputDestination = 1;
+  listGain(0.0f);
+  const std::string path = dir.file("listing.txt");
+  rig.io.openUnit(2, path, "UNKNOWN");
+  st.outputDestination = 2;
+  listGain(0.0f);
+  rig.io.closeUnit(2, "KEEP");
+  rig.io.closeUnit(1, "KEEP");
+  EXPECT_EQ(rig.printer.text,
+            "\r\n"
+            " GAIN =   .0000000E+00\r\n"
+            " CLOSED LOOP POLES\r\n"
+            "     RECTANGULAR FORM                     POLAR FORM\r\n"
+            "  -.4000E+01    .0000E+00            .4000E+01    .1800E+03\r\n"
+            "   .0000E+00    .0000E+00            .0000E+00    .0000E+00\r\n");
+  EXPECT_EQ(readFile(path).substr(0, 32), "     \r\n  GAIN =   .0000000E+00\r\n");
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST_F(ClosedLoop, DestinationZeroWritesNothingAnywhere) {
+  st.outputDestination = 0;
+  listGain(3.0f);
+  EXPECT_EQ(rig.out.text + rig.printer.text + rig.aux.text + rig.err.text, "");
+  EXPECT_EQ(st.closedLoop.order, 2);
+}
+
+TEST_F(ClosedLoop, NonFiniteValuesListAsAsteriskFields) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string path = dir.file("listing.txt");
+  st.outputDestination = 2;
+  rig.io.openUnit(2, path, "UNKNOWN");
+  st.currentGain = std::numeric_limits<float>::infinity();
+  st.closedLoop.order = 1;
+  st.rootRe[0] = nan;
+  st.rootIm[0] = nan;
+  rig.dialogue.listClosedLoop();
+  rig.io.closeUnit(2, "KEEP");
+  const std::string stars(11, '*');
+  EXPECT_EQ(readFile(path),
+            "     \r\n  GAIN = **************\r\n" + kHeadings + "\r\n" +
+                poleLine(stars.c_str(), stars.c_str(), stars.c_str(), stars.c_str()) + "\r\n");
+}
+
+TEST_F(ClosedLoop, ARootTheFinderDidNotFindListsItsMarkerWithAFiniteModulus) {
+  const std::string path = dir.file("listing.txt");
+  st.outputDestination = 2;
+  rig.io.openUnit(2, path, "UNKNOWN");
+  st.closedLoop.order = 1;
+  st.rootRe[0] = 1.0e38f;
+  st.rootIm[0] = 1.0e38f;
+  rig.dialogue.listClosedLoop();
+  rig.io.closeUnit(2, "KEEP");
+  // sqrt(2) x 1.0E38 = 1.414E38; the angle is atan(1) = 45 degrees.
+  EXPECT_NE(
+      readFile(path).find(poleLine("  .1000E+39", "  .1000E+39", "  .1414E+39", "  .4500E+02")),
+      std::string::npos);
+}
+
+}  // namespace
+}  // namespace rl::testing

@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "support/dialogue_rig.h"
+#include "support/run_program.h"
+
+namespace rl::testing {
+namespace {
+
+using dialogue::Polynomial;
+using dialogue::RunState;
+
+Polynomial poly(std::initializer_list<float> c) {
+  Polynomial p;
+  p.order = static_cast<std::int16_t>(c.size() - 1);
+  std::copy(c.begin(), c.end(), p.c.begin());
+  return p;
+}
+
+// ---------------------------------------------------------------- scales
+
+const std::string kOutOfRange = "   Data out of autoscaling range.\r\n";
+const std::string kQuestions =
+    "   Enter maximum scale value. ==> "
+    "   Enter minimum scale value. ==> "
+    "   Enter number of major divisions ==> ";
+const std::string kRejected = "SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0\r\n";
+
+struct ScaleCase {
+  const char* what;
+  float high, low;
+  std::int16_t flagIn;
+  const char* answers;
+  float top, step;
+  std::int16_t flagOut;
+  std::string console;
+};
+
+const std::vector<ScaleCase> kScaleCases = {
+    {"poles 0 and -4, x axis", 0.5f, 1.2f * -4.0f, 0, "", 1.0f, 1.0f, 0, ""},
+    {"poles 0 and -4, y axis", 1.3f * 2.0f, -1.3f * 2.0f, -1, "", 5.0f, 1.0f, 0, ""},
+    {"range exactly 1", 1.0f, 0.0f, 0, "", 1.0f, 0.1f, 1, ""},
+    {"range 1.0001", 1.0001f, 0.0f, 0, "", 1.0f, 0.2f, 1, ""},
+    {"range 2.3", 2.3f, 0.0f, 0, "", 2.5f, 0.5f, 1, ""},
+    {"range 150", 150.0f, 0.0f, 0, "", 160.0f, 20.0f, 0, ""},
+    {"range exactly 10000", 10000.0f, 0.0f, 0, "", 10000.0f, 1000.0f, 0, ""},
+    {"high 0", 0.0f, -4.8f, 0, "", 0.0f, 0.5f, 1, ""},
+    {"high -3, low -10", -3.0f, -10.0f, 0, "", -3.0f, 1.0f, 0, ""},
+    {"y extent 0", 0.0f, 0.0f, -1, "1\n-1\n10\n", 1.0f, 0.2f, -1, kOutOfRange + kQuestions},
+    {"high below low", 1.0f, 5.0f, 0, "10\n0\n5\n", 10.0f, 2.0f, 0, kOutOfRange + kQuestions},
+    {"range above 10000", 20000.0f, 0.0f, 0, "10\n0\n5\n", 10.0f, 2.0f, 1,
+     kOutOfRange + kQuestions},
+    {"flag above 0 asks at once", 0.5f, -4.8f, 2, "10\n0\n5\n", 10.0f, 2.0f, 2, kQuestions},
+    {"rejected answers asked again", 0.0f, 0.0f, 0, "5\n5\n1\n10\n0\n0\n10\n0\n5\n", 10.0f, 2.0f, 0,
+     kOutOfRange + kQuestions + kRejected + kQuestions + kRejected + kQuestions},
+};
+
+TEST(ChooseAxisScale, FollowsTheStepTableTheTopRuleAndTheManualQuestions) {
+  for (const ScaleCase& c : kScaleCases) {
+    DialogueRig rig(c.answers);
+    float top = -99.0f;
+    float step = -99.0f;
+    std::int16_t flag = c.flagIn;
+    EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(c.high, c.low, top, step, flag); }), -1)
+        << c.what;
+    EXPECT_NEAR(top, c.top, 1e-5f * std::max(1.0f, std::fabs(c.top))) << c.what;
+    EXPECT_FLOAT_EQ(step, c.step) << c.what;
+    EXPECT_EQ(flag, c.flagOut) << c.what;
+    EXPECT_EQ(rig.out.text, c.console) << c.what;
+    EXPECT_EQ(rig.in.linesRead, std::count(c.answers, c.answers + std::strlen(c.answers), '\n'))
+        << c.what;
+  }
+}
+
+TEST(ChooseAxisScale, ATopCountThatOutgrowsSinglePrecisionStillEnds) {
+  // 1.0E11 and 8192 below it: a range of 8192 and a step of 1000, which a
+  // single-precision sum stops growing by long before it reaches the high.
+  for (float high : {1.0e11f, -1.0e11f}) {
+    DialogueRig rig("");
+    float top = 0.0f;
+    float step = 0.0f;
+    std::int16_t flag = 0;
+    rig.dialogue.chooseAxisScale(high, high - 8192.0f, top, step, flag);
+    EXPECT_EQ(step, 1000.0f) << high;
+    EXPECT_EQ(flag, 0) << high;
+    EXPECT_TRUE(std::isfinite(top)) << high;
+    EXPECT_EQ(rig.out.text, "") << high;
+  }
+}
+
+TEST(ChooseAxisScale, AnEndOfInputDuringTheQuestionsEndsTheRunWithTheErrorStop) {
+  DialogueRig rig("5\n5\n");
+  float top = 0.0f;
+  float step = 0.0f;
+  std::int16_t flag = 1;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(0.0f, 0.0f, top, step, flag); }), 1);
+}
+
+// ---------------------------------------------------------------- passes
+
+// What the screen held when the pass waited for its key.
+struct WaitRecorder : dialogue::PlotPassObserver {
+  explicit WaitRecorder(const platform::DisplayAdapter& d) : display(d) {}
+  void beforeKeyWait() override {
+    ++waits;
+    graphicsAtWait = display.graphics();
+    screen.assign(display.pixels().begin(), display.pixels().end());
+  }
+  const platform::DisplayAdapter& display;
+  int waits = 0;
+  bool graphicsAtWait = false;
+  std::vector<std::uint8_t> screen;
+};
+
+struct ModeCounter : platform::DisplayObserver {
+  void modeChanged() override { ++changes; }
+  void pixelsChanged() override {}
+  int changes = 0;
+};
+
+// The display-mode settings of the start-up question.
+struct DisplaySetup {
+  std::int16_t mode, code, icol1, icol2, irow1, irow2;
+  std::int16_t grid, marker, locus;        // what the colour fields hold
+  int drawnGrid, drawnMarker, drawnLocus;  // what the screen shows
+  int maxrow, cellHeight;
+};
+
+const DisplaySetup kEga = {1, 16, 40, 600, 20, 340, 7, 13, 14, 7, 13, 14, 349, 14};
+const DisplaySetup kCgaHigh = {2, 6, 40, 600, 10, 190, 0, 0, 0, 1, 1, 1, 199, 8};
+const DisplaySetup kCgaMedium = {3, 4, 10, 310, 10, 190, 3, 2, 1, 3, 2, 1, 199, 8};
+
+// A dialogue over the rig's console and display, with queued keys and a
+// recorder of the key waits.
+struct PassRig {
+  explicit PassRig(std::string_view script = "") : rig(script) { rig.display.setObserver(&modes); }
+  DialogueRig rig;
+  FakeKeyboard keys;
+  WaitRecorder waits{rig.display};
+  ModeCounter modes;
+  dialogue::Dialogue dialogue{{rig.io, rig.plot, keys, rig.speaker, &waits}};
+  RunState& st = dialogue.state();
+  TempDir dir;
+  std::string listingPath = dir.file("listing.txt");
+
+  // GH = 1 / (s (s + 4)) with the extent the open-loop report gives it.
+  void problem(const DisplaySetup& d) {
+    st.displayMode = d.mode;
+    st.screenModeCode = d.code;
+    st.icol1 = d.icol1;
+    st.icol2 = d.icol2;
+    st.irow1 = d.irow1;
+    st.irow2 = d.irow2;
+    st.gridColour = d.grid;
+    st.markerColour = d.marker;
+    st.locusColour = d.locus;
+    st.ghNum = poly({1.0f});
+    st.ghDen = poly({1.0f, 4.0f, 0.0f});
+    st.lowestReal = -4.0f;
+    st.highestReal = 0.5f;
+    st.highestImag = 2.0f;
+  }
+  void gains(float current, float increment, float multiplier, std::int16_t points) {
+    st.currentGain = current;
+    st.increment = increment;
+    st.multiplier = multiplier;
+    st.points = points;
+  }
+  // Runs one pass with the listing on a disk file; returns the exit status
+  // (-1: the pass returned).
+  int pass() {
+    st.outputDestination = 2;
+    rig.io.openUnit(2, listingPath, "UNKNOWN");
+    const int status = rig.run([&] { dialogue.drawRootLocus(); });
+    rig.io.closeUnit(2, "KEEP");
+    return status;
+  }
+  // The E14.7 field of every "GAIN =" line of the listing.
+  std::vector<std::string> listedGains() const {
+    const std::string text = readFile(listingPath);
+    std::vector<std::string> out;
+    for (std::size_t at = text.find("GAIN = "); at != std::string::npos;
+         at = text.find("GAIN = ", at + 1))
+      out.push_back(text.substr(at + 7, 14));
+    return out;
+  }
+};
+
+// The plot frame's world-to-pixel rule, from the window and the rectangle.
+struct Mapping {
+  double xscale, xoffset, yscale, yoffset;
+  Mapping(const DisplaySetup& d, float xmin, float xmax, float ymin, float ymax) {
+    const float xs = static_cast<float>(d.icol2 - d.icol1) / (xmax - xmin);
+    const float ys = static_cast<float>(d.irow2 - d.irow1) / (ymax - ymin);
+    xscale = xs;
+    yscale = ys;
+    xoffset = std::trunc(static_cast<double>(d.icol1) - static_cast<double>(xmin) * xs + 0.5);
+    yoffset = std::trunc(static_cast<double>(d.irow1) - static_cast<double>(ymin) * ys + 0.5);
+  }
+  int col(float x) const { return static_cast<int>(std::trunc(x * xscale + xoffset)); }
+  int row(float y) const { return static_cast<int>(std::trunc(y * yscale + yoffset)); }
+};
+
+// The screen a wait recorded, read with y counted upward from the bottom.
+struct Screen {
+  const std::vector<std::uint8_t>& px;
+  int width, maxrow, cellHeight;
+  int at(int x, int y) const {
+    const int row = maxrow - y;
+    if (x < 0 || x >= width || row < 0 || row > maxrow) return 0;
+    return px[static_cast<std::size_t>(row * width + x)];
+  }
+  // The character cell centred on pixel (c, r) shows ch in colour: glyph
+  // pixels in the colour, every other pixel of the cell 0.
+  ::testing::AssertionResult cellAt(int c, int r, char ch, int colour) const {
+    const int x0 = c - 4;
+    const int y0 = r - cellHeight / 2;
+    const auto code = static_cast<unsigned char>(ch);
+    for (int g = 0; g < cellHeight; ++g)
+      for (int i = 0; i < 8; ++i) {
+        const std::uint8_t bits =
+            cellHeight == 14 ? platform::glyph8x14(code)[g] : platform::glyph8x8(code)[g];
+        const int want = (bits & (0x80 >> i)) ? colour : 0;
+        const int got = at(x0 + i, y0 + cellHeight - 1 - g);
+        if (got != want)
+          return ::testing::AssertionFailure()
+                 << "'" << ch << "' centred at (" << c << ", " << r << "): pixel (" << x0 + i
+                 << ", " << y0 + cellHeight - 1 - g << ") is " << got << ", not " << want;
+      }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+class EveryDisplayMode : public ::testing::TestWithParam<DisplaySetup> {};
+
+TEST_P(EveryDisplayMode, DrawsGridAxesAndOpenLoopPolesAtTheirPixels) {
+  const DisplaySetup d = GetParam();
+  PassRig p;
+  p.problem(d);
+  p.gains(0.0f, 1.0f, 1.0f, 0);
+  ASSERT_EQ(p.pass(), -1);
+  ASSERT_EQ(p.waits.waits, 1);
+  ASSERT_TRUE(p.waits.graphicsAtWait);
+  // Window -9..1 by -5..5 from the scale rules.
+  const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
+  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.maxrow, d.cellHeight};
+
+  EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', d.drawnMarker));
+  EXPECT_TRUE(s.cellAt(m.col(-4.0f), m.row(0.0f), 'X', d.drawnMarker));
+  for (int k = 0; k <= 10; ++k) {
+    EXPECT_EQ(s.at(m.col(-9.0f + static_cast<float>(k)), m.row(4.5f)), d.drawnGrid) << k;
+    EXPECT_EQ(s.at(m.col(-8.5f), m.row(-5.0f + static_cast<float>(k))), d.drawnGrid) << k;
+  }
+  EXPECT_EQ(s.at(m.col(-8.5f), m.row(4.5f)), 0);
+  // Axis ticks start on the origin's row and column: a major tick at x = -1
+  // (4 pixels up), a minor one at -0.5 (2 pixels), the same to the right of
+  // the y axis at y = 1 and 0.5. The axes are drawn in colour 7.
+  const int axis = 7 & (d.code == 16 ? 15 : d.code == 4 ? 3 : 1);
+  const int ox = m.col(0.0f);
+  const int oy = m.row(0.0f);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(s.at(m.col(-1.0f), oy + k), axis) << k;
+    EXPECT_EQ(s.at(ox + k, m.row(1.0f)), axis) << k;
+  }
+  EXPECT_EQ(s.at(m.col(-0.5f), oy + 2), axis);
+  EXPECT_EQ(s.at(m.col(-0.5f), oy + 3), 0);
+  EXPECT_EQ(s.at(ox + 2, m.row(0.5f)), axis);
+  EXPECT_EQ(s.at(ox + 3, m.row(0.5f)), 0);
+
+  EXPECT_EQ(p.rig.out.text, "");
+  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+  EXPECT_FALSE(p.rig.display.graphics());
+  // The colour fields keep what they held.
+  EXPECT_EQ(p.st.gridColour, d.grid);
+  EXPECT_EQ(p.st.markerColour, d.marker);
+  EXPECT_EQ(p.st.locusColour, d.locus);
+}
+
+TEST_P(EveryDisplayMode, MarksTheClosedLoopPolesOfEachGainAsAsterisks) {
+  const DisplaySetup d = GetParam();
+  PassRig p;
+  p.problem(d);
+  p.gains(0.0f, 8.0f, 1.0f, 1);  // s^2 + 4s + 8: -2 +- 2j
+  ASSERT_EQ(p.pass(), -1);
+  ASSERT_EQ(p.st.windowCount, 2);
+  const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
+  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.maxrow, d.cellHeight};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(p.st.windowX[i], -2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(p.st.windowY[i]), 2.0f, 1e-4f);
+    EXPECT_TRUE(s.cellAt(m.col(p.st.windowX[i]), m.row(p.st.windowY[i]), '*', d.drawnLocus));
+  }
+  EXPECT_EQ(p.listedGains(), (std::vector<std::string>{"  .8000000E+01"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryDisplayMode, ::testing::Values(kEga, kCgaHigh, kCgaMedium),
+                         [](const auto& info) {
+                           return "DisplayMode" + std::to_string(info.param.mode);
+                         });
+
+TEST(PlotPass, SelectsThePaletteOnlyInDisplayModeThree) {
+  for (std::int16_t mode : {3, 12}) {
+    PassRig p;
+    p.problem(kCgaMedium);
+    p.st.displayMode = mode;
+    p.gains(0.0f, 1.0f, 1.0f, 0);
+    ASSERT_EQ(p.pass(), -1);
+    // Graphics mode, text mode, and for mode 3 background and palette.
+    EXPECT_EQ(p.modes.changes, mode == 3 ? 4 : 2) << mode;
+  }
+}
+
+struct GainCase {
+  float initial, increment, multiplier;
+  std::int16_t points;
+  std::vector<std::string> listed;
+  float last;
+};
+
+TEST(PlotPass, EachPointTakesTheGainRuleBeforeItsPoles) {
+  const std::vector<GainCase> cases = {
+      {1.0f, 0.0f, 2.0f, 3, {"  .2000000E+01", "  .4000000E+01", "  .8000000E+01"}, 8.0f},
+      {0.0f, 0.5f, 1.0f, 3, {"  .5000000E+00", "  .1000000E+01", "  .1500000E+01"}, 1.5f},
+      {2.0f, 1.0f, 3.0f, 2, {"  .9000000E+01", "  .3000000E+02"}, 30.0f},
+      {5.0f, 1.0f, 1.0f, 0, {}, 5.0f},
+      {5.0f, 1.0f, 1.0f, -3, {}, 5.0f},
+  };
+  for (const GainCase& c : cases) {
+    PassRig p;
+    p.problem(kEga);
+    p.gains(c.initial, c.increment, c.multiplier, c.points);
+    ASSERT_EQ(p.pass(), -1);
+    EXPECT_EQ(p.listedGains(), c.listed) << c.initial << " " << c.increment;
+    EXPECT_EQ(p.st.currentGain, c.last);
+  }
+}
+
+TEST(PlotPass, ThreeAKeysAfterFivePointsListSixtyFiveGainsOnOnePlot) {
+  PassRig p;
+  p.problem(kEga);
+  p.gains(0.0f, 1.0f, 1.0f, 5);
+  p.keys.push(1, 'A');
+  p.keys.push(1, 'a');
+  p.keys.push(1, 'A');
+  p.keys.push(1, 'q');
+  ASSERT_EQ(p.pass(), -1);
+  const std::vector<std::string> gains = p.listedGains();
+  ASSERT_EQ(gains.size(), 65u);
+  EXPECT_EQ(gains.back(), "  .6500000E+02");
+  EXPECT_EQ(p.keys.waits, 4);
+  EXPECT_EQ(p.waits.waits, 4);
+  EXPECT_EQ(p.st.points, 20);
+  EXPECT_EQ(p.modes.changes, 2);  // into graphics once, back to text once
+  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+}
+
+TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
+  const std::vector<std::pair<std::int16_t, std::int16_t>> keys = {{0, 65},  {0, 97},  {1, 13},
+                                                                   {1, 'B'}, {1, ' '}, {1, 193}};
+  for (auto [kind, code] : keys) {
+    PassRig p;
+    p.problem(kEga);
+    p.gains(0.0f, 1.0f, 1.0f, 5);
+    p.keys.push(kind, code);
+    ASSERT_EQ(p.pass(), -1);
+    EXPECT_EQ(p.listedGains().size(), 5u) << kind << " " << code;
+    EXPECT_EQ(p.keys.waits, 1);
+    EXPECT_EQ(p.st.keyKind, kind);
+    EXPECT_EQ(p.st.keyCode, code);
+    EXPECT_EQ(p.rig.plot.modeCode(), 2);
+    EXPECT_FALSE(p.rig.display.graphics());
+  }
+}
+
+TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
+  DialogueRig rig("A\nx\n");
+  RunState& st = rig.dialogue.state();
+  st.displayMode = 1;
+  st.screenModeCode = 16;
+  st.icol1 = 40;
+  st.icol2 = 600;
+  st.irow1 = 20;
+  st.irow2 = 340;
+  st.ghNum = poly({1.0f});
+  st.ghDen = poly({1.0f, 4.0f, 0.0f});
+  st.lowestReal = -4.0f;
+  st.highestReal = 0.5f;
+  st.highestImag = 2.0f;
+  st.increment = 1.0f;
+  st.multiplier = 1.0f;
+  st.points = 3;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
+  EXPECT_EQ(st.currentGain, 23.0f);
+  EXPECT_EQ(rig.in.linesRead, 2);
+}
+
+struct BorderCase {
+  float gain;
+  std::vector<float> inside;  // real parts of the window points, in root order
+};
+
+TEST(PlotPass, PolesOnTheWindowBorderAreDrawnAndPolesBeyondItDropped) {
+  // GH = s / (s (s + 4)): closed loop s^2 + (4 + K) s, poles 0 and -(4 + K).
+  // Highest real part 0 puts the right edge at 0, the left at 0 - 10 x 0.5.
+  const std::vector<BorderCase> cases = {{1.0f, {-5.0f, 0.0f}}, {2.0f, {0.0f}}};
+  for (const BorderCase& c : cases) {
+    PassRig p;
+    p.problem(kEga);
+    p.st.ghNum = poly({1.0f, 0.0f});
+    p.st.highestReal = 0.0f;
+    p.gains(0.0f, c.gain, 1.0f, 1);
+    ASSERT_EQ(p.pass(), -1);
+    ASSERT_EQ(p.st.xMin, -5.0f);
+    ASSERT_EQ(p.st.xMax, 0.0f);
+    ASSERT_EQ(p.st.windowCount, static_cast<std::int16_t>(c.inside.size())) << c.gain;
+    const Mapping m(kEga, -5.0f, 0.0f, -5.0f, 5.0f);
+    const Screen s{p.waits.screen, 640, 349, 14};
+    for (std::size_t i = 0; i < c.inside.size(); ++i) {
+      EXPECT_EQ(p.st.windowX[i], c.inside[i]) << c.gain;
+      EXPECT_EQ(p.st.windowY[i], 0.0f) << c.gain;
+      EXPECT_TRUE(s.cellAt(m.col(c.inside[i]), m.row(0.0f), '*', 14)) << c.gain;
+    }
+  }
+}
+
+TEST(PlotPass, ManualScaleAnswersSetTheAxisToTenStepsBelowTheMaximum) {
+  PassRig p("10\n0\n5\n");
+  p.problem(kEga);
+  p.st.highestImag = 0.0f;  // no imaginary extent: the y axis is asked for
+  p.gains(0.0f, 1.0f, 1.0f, 1);
+  ASSERT_EQ(p.pass(), -1);
+  EXPECT_EQ(p.st.yStep, 2.0f);
+  EXPECT_EQ(p.st.yMax, 10.0f);
+  EXPECT_EQ(p.st.yMin, -10.0f);
+  EXPECT_EQ(p.st.yDecimals, -1);
+  EXPECT_EQ(p.st.xMax, 1.0f);
+  EXPECT_EQ(p.st.xMin, -9.0f);
+  EXPECT_EQ(p.st.xDecimals, 0);
+  EXPECT_EQ(p.rig.out.text, kOutOfRange + kQuestions);
+}
+
+TEST(PlotPass, AGainThatOverflowsListsAsterisksAndThePassGoesOn) {
+  PassRig p;
+  p.problem(kEga);
+  p.gains(3.0e38f, 0.0f, 10.0f, 3);
+  ASSERT_EQ(p.pass(), -1);
+  EXPECT_EQ(p.listedGains(), std::vector<std::string>(3, std::string(14, '*')));
+  EXPECT_EQ(p.st.windowCount, 0);
+  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+}
+
+TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
+  // GH = (s + 1)(s + 3) / s: two zeros, one pole; all three marked.
+  PassRig p;
+  p.problem(kEga);
+  p.st.ghNum = poly({1.0f, 4.0f, 3.0f});
+  p.st.ghDen = poly({1.0f, 0.0f});
+  p.st.lowestReal = -3.0f;
+  p.st.highestReal = 0.5f;
+  p.st.highestImag = 1.5f;
+  p.gains(0.0f, 1.0f, 1.0f, 0);
+  ASSERT_EQ(p.pass(), -1);
+  // x: range 0.5 + 3.6 = 4.1, step 0.5, top 0.5, window -4.5..0.5;
+  // y: range 3.9, step 0.5, window -2.5..2.5.
+  const Mapping m(kEga, -4.5f, 0.5f, -2.5f, 2.5f);
+  const Screen s{p.waits.screen, 640, 349, 14};
+  EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', 13));
+  // The root arrays still hold the zeros as the finder gave them.
+  std::vector<float> zeros = {p.st.rootRe[0], p.st.rootRe[1]};
+  std::sort(zeros.begin(), zeros.end());
+  EXPECT_NEAR(zeros[0], -3.0f, 1e-4f);
+  EXPECT_NEAR(zeros[1], -1.0f, 1e-4f);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_TRUE(s.cellAt(m.col(p.st.rootRe[i]), m.row(p.st.rootIm[i]), '0', 13));
+}
+
+}  // namespace
+}  // namespace rl::testing
