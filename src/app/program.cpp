@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/snapshots.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "platform/device_sink.h"
@@ -72,6 +73,10 @@ int runWired(const Options& options, platform::StdinInput& stdinInput) {
   // into services.passObserver, and the live presenters chosen by
   // options.display (window, terminal picture, none) watch `display`. Both
   // must live until the dialogue below has ended.
+
+  const bool liveView = false;
+  auto snapshots = snapshotsFor(options, liveView, display, err);
+  services.passObserver = snapshots.get();
 
   dialogue::Dialogue dialogue(services);
   try {

@@ -188,6 +188,7 @@ void sweep(Dialogue& d) {
     keepWindowPoints(st);
     d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
     d.listClosedLoop();
+    if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
   }
 }
 
