@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/pass_observers.h"
 #include "app/snapshots.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
@@ -76,7 +77,9 @@ int runWired(const Options& options, platform::StdinInput& stdinInput) {
 
   const bool liveView = false;
   auto snapshots = snapshotsFor(options, liveView, display, err);
-  services.passObserver = snapshots.get();
+  PassObservers observers;
+  observers.add(snapshots.get());
+  services.passObserver = &observers;
 
   dialogue::Dialogue dialogue(services);
   try {
