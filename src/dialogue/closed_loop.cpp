@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/sketch_listing.h"
 #include "numerics/measures.h"
 #include "numerics/polyalg.h"
 #include "numerics/polyroots.h"
@@ -60,7 +61,10 @@ void Dialogue::listClosedLoop() {
   textio::TextIO& io = svc_.io;
   io.writeFormatted(st.outputDestination, kGainLine, {st.currentGain});
   io.writeFormatted(st.outputDestination, kPolesHeading);
-  io.writeFormatted(st.outputDestination, kFormHeading);
+  if (svc_.sketch)
+    listSketchFormHeading(io, st.outputDestination);
+  else
+    io.writeFormatted(st.outputDestination, kFormHeading);
   const std::int16_t nc = usableOrder(st.closedLoop.order);
   numerics::roottidy(st.rootRe, st.rootIm, nc);
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
@@ -68,7 +72,10 @@ void Dialogue::listClosedLoop() {
     const float im = st.rootIm[i];
     const float mag = magnitude(re, im);
     const float angle = numerics::pointangle(re, im);
-    io.writeFormatted(st.outputDestination, kPoleLine, {re, im, mag, angle});
+    if (svc_.sketch)
+      listSketchPoleLine(io, st.outputDestination, re, im, mag, angle);
+    else
+      io.writeFormatted(st.outputDestination, kPoleLine, {re, im, mag, angle});
   }
 }
 

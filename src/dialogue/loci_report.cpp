@@ -10,6 +10,7 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/sketch_listing.h"
 #include "numerics/measures.h"
 #include "numerics/polyalg.h"
 #include "numerics/polyroots.h"
@@ -106,6 +107,8 @@ void Dialogue::reportOpenLoop() {
     listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
   reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
+  if (svc_.sketch && st.outputDestination != 0)
+    listSketchRules(io, st.outputDestination, st.ghNum, st.ghDen);
 
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;

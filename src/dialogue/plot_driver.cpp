@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/sketch_plot.h"
 #include "numerics/polyroots.h"
 #include "platform/keyboard.h"
 #include "plot/plot_layer.h"
@@ -241,6 +242,7 @@ void Dialogue::drawRootLocus() {
   drawGrid(plot, st);
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
   markOpenLoop(plot, st, st.ghNum, kZeroMarker);
+  if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   plot.setpen(0, locus, kLocusMarker, locus);
 

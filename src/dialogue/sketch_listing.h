@@ -1,0 +1,39 @@
+// The sketching rules of the open loop on the listing unit (--sketch): a
+// block after the open-loop report, and the damping ratio and natural
+// frequency of every closed-loop pole on the per-gain lines.
+#pragma once
+
+#include <cstdint>
+
+#include "numerics/polynomial.h"
+#include "sketch/sketch_rules.h"
+
+namespace rl::textio {
+class TextIO;
+}
+
+namespace rl::dialogue {
+
+// Relative error of the single-precision coefficients the rules start from,
+// so that a repeated root typed by the user is taken as one multiple root.
+inline constexpr double kFloatCoefficientError = 1.2e-7;
+
+// The rules of 1 + K N/D = 0 for K > 0, in double, from the GH numerator N and
+// denominator D as the state holds them (highest power first). An order that
+// the coefficient slots cannot hold gives the status OrderTooHigh.
+sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
+
+// The whole block, ended by a line of asterisks, on the unit.
+void listSketchRules(textio::TextIO& io, std::int16_t unit, const numerics::Polynomial& ghNum,
+                     const numerics::Polynomial& ghDen);
+
+// The closed-loop column heading with the damping and natural-frequency
+// columns added.
+void listSketchFormHeading(textio::TextIO& io, std::int16_t unit);
+
+// One closed-loop pole: rectangular and polar form as without the rules, then
+// its damping ratio and natural frequency.
+void listSketchPoleLine(textio::TextIO& io, std::int16_t unit, float re, float im, float magnitude,
+                        float angle);
+
+}  // namespace rl::dialogue

@@ -1,0 +1,110 @@
+#include "dialogue/sketch_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "dialogue/sketch_listing.h"
+#include "plot/plot_layer.h"
+
+namespace rl::dialogue {
+namespace {
+
+constexpr std::int16_t kSolid = 0;
+constexpr std::int16_t kNoMarker = -2;
+
+// Direction of an angle in degrees, exact along the axes.
+void directionOf(double angleDeg, double& dx, double& dy) {
+  const double a = angleDeg * std::numbers::pi / 180.0;
+  dx = std::cos(a);
+  dy = std::sin(a);
+  if (std::fabs(dx) < 1e-12) dx = 0.0;
+  if (std::fabs(dy) < 1e-12) dy = 0.0;
+}
+
+// Narrows [t0, t1] to where x0 + t d lies within [lo, hi]; false when empty.
+bool clipAxis(double x0, double d, double lo, double hi, double& t0, double& t1) {
+  if (d == 0.0) return x0 >= lo && x0 <= hi;
+  double a = (lo - x0) / d;
+  double b = (hi - x0) / d;
+  if (a > b) std::swap(a, b);
+  t0 = std::max(t0, a);
+  t1 = std::min(t1, b);
+  return t0 <= t1;
+}
+
+bool inWindow(float x, float y, const RunState& st) {
+  return x >= st.xMin && x <= st.xMax && y >= st.yMin && y <= st.yMax;
+}
+
+void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
+                const std::vector<float>& x, const std::vector<float>& y) {
+  if (x.empty()) return;
+  plot.setpen(kSolid, colour, marker, colour);
+  plot.plotxy(0, static_cast<std::int16_t>(x.size()), x, y);
+}
+
+}  // namespace
+
+std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, float xMin, float xMax,
+                                     float yMin, float yMax) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(angleDeg)) return std::nullopt;
+  if (!(xMin < xMax) || !(yMin < yMax)) return std::nullopt;
+  double dx = 0.0;
+  double dy = 0.0;
+  directionOf(angleDeg, dx, dy);
+  double t0 = 0.0;
+  double t1 = std::numeric_limits<double>::infinity();
+  if (!clipAxis(x0, dx, xMin, xMax, t0, t1) || !clipAxis(y0, dy, yMin, yMax, t0, t1))
+    return std::nullopt;
+  if (!std::isfinite(t1) || t1 <= t0) return std::nullopt;
+  WindowSegment s;
+  const double ts[2] = {t0, t1};
+  for (int k = 0; k < 2; ++k) {
+    // Rounded to single precision and kept on the window's edge.
+    s.x[k] = std::clamp(static_cast<float>(x0 + ts[k] * dx), xMin, xMax);
+    s.y[k] = std::clamp(static_cast<float>(y0 + ts[k] * dy), yMin, yMax);
+  }
+  return s;
+}
+
+void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
+  const sketch::SketchRules r = sketchOf(st.ghNum, st.ghDen);
+  if (r.status != sketch::SketchStatus::Ok) return;
+
+  bool penSet = false;
+  for (double angle : r.asymptotes.anglesDeg) {
+    const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, st.xMin, st.xMax, st.yMin, st.yMax);
+    if (!seg) continue;
+    if (!penSet) plot.setpen(kAsymptoteDash, colour, kNoMarker, colour);
+    penSet = true;
+    plot.plotxy(1, 2, seg->x, seg->y);
+  }
+
+  std::vector<float> x;
+  std::vector<float> y;
+  for (const sketch::BreakPoint& b : r.breakPoints) {
+    const float sigma = static_cast<float>(b.sigma);
+    if (!inWindow(sigma, 0.0f, st)) continue;
+    x.push_back(sigma);
+    y.push_back(0.0f);
+  }
+  markPoints(plot, kBreakMarker, colour, x, y);
+
+  x.clear();
+  y.clear();
+  for (const sketch::AxisCrossing& c : r.crossings) {
+    const float omega = static_cast<float>(c.omega);
+    const float ys[2] = {omega, -omega};
+    for (int k = 0; k < (omega == 0.0f ? 1 : 2); ++k) {
+      if (!inWindow(0.0f, ys[k], st)) continue;
+      x.push_back(0.0f);
+      y.push_back(ys[k]);
+    }
+  }
+  markPoints(plot, kCrossingMarker, colour, x, y);
+}
+
+}  // namespace rl::dialogue

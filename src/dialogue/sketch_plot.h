@@ -1,0 +1,37 @@
+// The sketching rules on the plot (--sketch): the asymptotes as dashed rays
+// from the centroid to the edge of the window, and a marker at every break
+// point and every imaginary-axis crossing inside the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "dialogue/run_state.h"
+
+namespace rl::plot {
+class PlotLayer;
+}
+
+namespace rl::dialogue {
+
+inline constexpr std::int16_t kAsymptoteDash = 4;    // setpen style: dashes of 4
+inline constexpr std::int16_t kBreakMarker = 66;     // B
+inline constexpr std::int16_t kCrossingMarker = 67;  // C
+
+// The part of the ray from (x0, y0) at angleDeg that lies in the window
+// [xMin, xMax] x [yMin, yMax], as its two ends (both inside the window, in
+// single precision); none when the ray misses the window.
+struct WindowSegment {
+  std::array<float, 2> x{};
+  std::array<float, 2> y{};
+};
+std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, float xMin, float xMax,
+                                     float yMin, float yMax);
+
+// Draws the asymptotes of the state's GH and its break and crossing markers
+// in the window of the current pass, all in `colour`. Leaves the pen as the
+// last of these set it; the caller sets the locus pen afterwards.
+void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t colour);
+
+}  // namespace rl::dialogue
