@@ -1,0 +1,332 @@
+// The sketching-rules block that --sketch adds after the open-loop report,
+// and the damping columns of the closed-loop lines. Expected values are the
+// textbook results for each system, written out in the block's layouts
+// (numbers E11.4, headings after a line of 5X, the block closed by the
+// asterisk lines of the open-loop report).
+#include "dialogue/sketch_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_rig.h"
+#include "support/run_program.h"
+
+namespace rl::dialogue {
+namespace {
+
+using testing::DialogueRig;
+using testing::TempDir;
+
+void set(Polynomial& p, const std::vector<float>& c) {
+  p.order = static_cast<std::int16_t>(c.size() - 1);
+  std::copy(c.begin(), c.end(), p.c.begin());
+}
+
+// G(s) = num / den with unity feedback.
+void setProblem(RunState& st, const std::vector<float>& num, const std::vector<float>& den) {
+  set(st.gNum, num);
+  set(st.gDen, den);
+  set(st.hNum, {1});
+  set(st.hDen, {1});
+}
+
+std::string lines(std::initializer_list<const char*> ls) {
+  std::string s;
+  for (const char* l : ls) s += std::string(l) + "\r\n";
+  return s;
+}
+
+const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
+
+// The report with the listing on a fresh disk file (unit 2); its bytes.
+std::string diskListing(DialogueRig& rig) {
+  TempDir dir;
+  const std::string path = dir.file("listing.txt");
+  rig.dialogue.state().outputDestination = 2;
+  EXPECT_EQ(rig.run([&] {
+    rig.io.openUnit(2, path, "UNKNOWN");
+    rig.dialogue.reportOpenLoop();
+    rig.io.closeUnit(2, "KEEP");
+  }),
+            -1);
+  return testing::readFile(path);
+}
+
+// What follows the open-loop report's asterisk lines.
+std::string sketchBlock(const std::string& listing) {
+  const auto at = listing.find(kAsterisks);
+  if (at == std::string::npos) return "";
+  return listing.substr(at + kAsterisks.size());
+}
+
+std::string blockOf(const std::vector<float>& num, const std::vector<float>& den) {
+  DialogueRig rig("", {}, true);
+  setProblem(rig.dialogue.state(), num, den);
+  return sketchBlock(diskListing(rig));
+}
+
+struct TextbookCase {
+  const char* name;
+  std::vector<float> num;
+  std::vector<float> den;
+  std::string block;
+};
+
+const std::string kHead = lines({"     ", "  ROOT LOCUS SKETCH RULES FOR K > 0"});
+const std::string kNoArrivals = lines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
+                                       "      REAL           IMAG       ANGLE (DEG)", "    NONE"});
+
+const std::vector<TextbookCase> kTextbook = {
+    // 1/(s(s+1)(s+2)): centroid -1 at 60, 180, -60 degrees; breakaway -0.4226
+    // at K = 0.3849; crossing at w = sqrt(2), K = 6.
+    {"ThreePolesOnTheRealAxis",
+     {1},
+     {1, 3, 2, 0},
+     kHead +
+         lines({"     ",
+                "  BRANCHES   3    ZEROS AT INFINITY   3",
+                "     ",
+                "  ASYMPTOTES   3    CENTROID -.1000E+01",
+                "  ANGLES (DEGREES)",
+                "    .6000E+02    .1800E+03   -.6000E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "    -INFINITY   -.2000E+01",
+                "   -.1000E+01    .0000E+00",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.4226E+00    .3849E+00  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .1414E+01    .6000E+01  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "    NONE"}) +
+         kNoArrivals + kAsterisks},
+    // (s+2)/(s^2+2s+3): departure +-144.7 degrees at -1 +- j1.4142; break-in
+    // at -2 - sqrt(3) = -3.732 with K = 2 + 2 sqrt(3) = 5.464; no crossing.
+    {"ComplexPolePairAndAZero",
+     {1, 2},
+     {1, 2, 3},
+     kHead +
+         lines({"     ",
+                "  BRANCHES   2    ZEROS AT INFINITY   1",
+                "     ",
+                "  ASYMPTOTES   1    CENTROID  .0000E+00",
+                "  ANGLES (DEGREES)",
+                "    .1800E+03  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "    -INFINITY   -.2000E+01",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.3732E+01    .5464E+01  BREAK-IN",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    NONE",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.1000E+01   -.1414E+01   -.1447E+03  ",
+                "   -.1000E+01    .1414E+01    .1447E+03  "}) +
+         kNoArrivals + kAsterisks},
+    // 1/(s(s+4)(s^2+4s+20)): four asymptotes through -2 at +-45 and +-135
+    // degrees; breakaway at -2 (K = 64); crossing w = sqrt(10) = 3.162 at
+    // K = 260; departure -90 degrees at -2 + j4.
+    {"FourPolesWithAComplexPair",
+     {1},
+     {1, 8, 36, 80, 0},
+     kHead +
+         lines({"     ",
+                "  BRANCHES   4    ZEROS AT INFINITY   4",
+                "     ",
+                "  ASYMPTOTES   4    CENTROID -.2000E+01",
+                "  ANGLES (DEGREES)",
+                "    .4500E+02    .1350E+03   -.1350E+03   -.4500E+02",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "   -.4000E+01    .0000E+00",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.2000E+01    .6400E+02  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .3162E+01    .2600E+03  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.2000E+01   -.4000E+01    .9000E+02  ",
+                "   -.2000E+01    .4000E+01   -.9000E+02  "}) +
+         kNoArrivals + kAsterisks},
+};
+
+class SketchBlockTextbook : public ::testing::TestWithParam<TextbookCase> {};
+
+TEST_P(SketchBlockTextbook, ListsThePublishedValues) {
+  EXPECT_EQ(blockOf(GetParam().num, GetParam().den), GetParam().block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, SketchBlockTextbook, ::testing::ValuesIn(kTextbook),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DegenerateCase {
+  const char* name;
+  std::vector<float> num;
+  std::vector<float> den;
+  std::vector<std::string> wantedLines;
+};
+
+const std::vector<DegenerateCase> kDegenerate = {
+    // (s+1)/(s+2): equal orders, no asymptotes, the segment between -2 and -1.
+    {"EqualOrdersHaveNoAsymptotes",
+     {1, 1},
+     {1, 2},
+     {"  BRANCHES   1    ZEROS AT INFINITY   0", "  ASYMPTOTES    NONE",
+      "   -.2000E+01   -.1000E+01",
+      "  IMAGINARY AXIS CROSSINGS\r\n      OMEGA          GAIN\r\n"
+      "    NONE"}},
+    // 1/s: one branch from the origin along the negative real axis.
+    {"PoleAtTheOriginRunsLeft",
+     {1},
+     {1, 0},
+     {"  ASYMPTOTES   1    CENTROID  .0000E+00", "    -INFINITY    .0000E+00",
+      "  BREAK POINTS\r\n      SIGMA          GAIN\r\n    NONE"}},
+    // 1/(s+1)^2 typed as a repeated pole: the locus is the vertical through
+    // -1, the asymptotes at +-90 degrees; the double pole is only a point of
+    // the real axis and breaks away at K = 0, so no segment and no break point.
+    {"RepeatedPoleIsOneDoubleRoot",
+     {1},
+     {1, 2, 1},
+     {"  ASYMPTOTES   2    CENTROID -.1000E+01", "    .9000E+02   -.9000E+02  ",
+      "      FROM           TO\r\n    NONE",
+      "  BREAK POINTS\r\n      SIGMA          GAIN\r\n    NONE"}},
+    // s^2/(s+1): improper, a branch comes in from infinity.
+    {"ImproperOpenLoopSaysSo",
+     {1, 0, 0},
+     {1, 1},
+     {"  BRANCHES   2    POLES AT INFINITY (IMPROPER GH)   1"}},
+    // A zero numerator has no locus.
+    {"ZeroNumeratorIsNotAnalysed", {0}, {1, 1}, {"    NOT AVAILABLE: THE NUMERATOR OF GH IS ZERO"}},
+    {"InfiniteCoefficientIsNotAnalysed",
+     {std::numeric_limits<float>::infinity()},
+     {1, 1},
+     {"    NOT AVAILABLE: A COEFFICIENT OF GH IS NOT A FINITE NUMBER"}},
+    // A constant over a constant has no closed-loop poles.
+    {"ConstantOpenLoopHasNoBranches", {2}, {3}, {"    NONE: GH IS A CONSTANT"}},
+};
+
+class SketchBlockDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(SketchBlockDegenerate, StatesItInAWholeBlock) {
+  const std::string block = blockOf(GetParam().num, GetParam().den);
+  EXPECT_EQ(block.rfind(kHead, 0), 0u) << block;
+  EXPECT_TRUE(block.ends_with(kAsterisks)) << block;
+  for (const std::string& want : GetParam().wantedLines)
+    EXPECT_NE(block.find(want + "\r\n"), std::string::npos) << want << "\n---\n" << block;
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, SketchBlockDegenerate, ::testing::ValuesIn(kDegenerate),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SketchBlock, OrderTheSlotsCannotHoldIsNotAnalysed) {
+  Polynomial num;
+  num.order = -1;
+  Polynomial den;
+  set(den, {1, 1});
+  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+  num.order = 101;
+  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+}
+
+TEST(SketchBlock, DestinationZeroWritesNothing) {
+  DialogueRig rig("", {}, true);
+  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
+  rig.dialogue.state().outputDestination = 0;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
+  EXPECT_EQ(rig.printer.text, "");
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST(SketchBlock, PrinterLinesBeginWithTheirLineControlBlank) {
+  DialogueRig rig("", {}, true);
+  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
+  rig.dialogue.state().outputDestination = 1;
+  EXPECT_EQ(rig.run([&] {
+    rig.io.openUnit(1, "LPT1");
+    rig.dialogue.reportOpenLoop();
+  }),
+            -1);
+  EXPECT_NE(rig.printer.text.find("\r\n ROOT LOCUS SKETCH RULES FOR K > 0\r\n"), std::string::npos)
+      << rig.printer.text;
+  EXPECT_NE(rig.printer.text.find("\r\n  -.4226E+00    .3849E+00  BREAKAWAY"), std::string::npos);
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST(SketchBlock, WithoutTheOptionTheReportEndsAtTheAsterisks) {
+  DialogueRig rig("");
+  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
+  EXPECT_EQ(sketchBlock(diskListing(rig)), "");
+}
+
+// 1/(s(s+2)) at K = 2: closed-loop poles -1 +- j, damping 1/sqrt(2) and
+// natural frequency sqrt(2).
+std::string closedLoopBlock(bool sketch) {
+  DialogueRig rig("", {}, sketch);
+  RunState& st = rig.dialogue.state();
+  set(st.ghNum, {1});
+  set(st.ghDen, {1, 2, 0});
+  st.currentGain = 2.0f;
+  st.outputDestination = 1;
+  EXPECT_EQ(rig.run([&] {
+    rig.io.openUnit(1, "LPT1");
+    rig.dialogue.closedLoopPoles();
+    rig.dialogue.listClosedLoop();
+  }),
+            -1);
+  return rig.printer.text;
+}
+
+TEST(SketchClosedLoop, LinesGainDampingAndNaturalFrequency) {
+  const std::string text = closedLoopBlock(true);
+  EXPECT_NE(text.find("\r\n     RECTANGULAR FORM                     POLAR FORM          DAMPING"
+                      "      NAT. FREQ.\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n  -.1000E+01    .1000E+01            .1414E+01    .1350E+03"
+                      "    .7071E+00    .1414E+01"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n  -.1000E+01   -.1000E+01            .1414E+01    .2250E+03"
+                      "    .7071E+00    .1414E+01"),
+            std::string::npos)
+      << text;
+}
+
+TEST(SketchClosedLoop, WithoutTheOptionLinesEndAtThePolarForm) {
+  const std::string text = closedLoopBlock(false);
+  EXPECT_EQ(text.find("DAMPING"), std::string::npos);
+  // The printer line ends right after the angle.
+  const std::string line = "\r\n  -.1000E+01    .1000E+01            .1414E+01    .1350E+03";
+  const auto at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string rest = text.substr(at + line.size());
+  EXPECT_TRUE(rest.empty() || rest.starts_with("\r\n")) << text;
+}
+
+}  // namespace
+}  // namespace rl::dialogue
