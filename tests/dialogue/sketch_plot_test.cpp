@@ -1,0 +1,238 @@
+// The sketching rules on the plot: asymptote rays clipped to the window, and
+// where their dashes and the break and crossing markers land on the screen,
+// found from the frame's own world-to-pixel mapping.
+#include "dialogue/sketch_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_rig.h"
+
+namespace rl::dialogue {
+namespace {
+
+using testing::DialogueRig;
+
+void set(Polynomial& p, std::initializer_list<float> c) {
+  p.order = static_cast<std::int16_t>(c.size() - 1);
+  std::copy(c.begin(), c.end(), p.c.begin());
+}
+
+// ------------------------------------------------------------ clipRay
+
+struct ClipCase {
+  const char* name;
+  double x0, y0, angle;
+  float xMin, xMax, yMin, yMax;
+  bool hits;
+  float x1, y1, x2, y2;  // expected ends when it hits
+};
+
+const float kSqrt3 = std::sqrt(3.0f);
+
+const std::vector<ClipCase> kClipCases = {
+    // From -1 at 60 degrees the ray leaves through the top, y = 2, at
+    // x = -1 + 2/sqrt(3).
+    {"LeavesThroughTheTop", -1, 0, 60, -3, 1, -2, 2, true, -1, 0, -1 + 2 / kSqrt3, 2},
+    {"LeavesThroughTheLeftAlongTheAxis", -1, 0, 180, -3, 1, -2, 2, true, -1, 0, -3, 0},
+    {"LeavesThroughTheBottom", -1, 0, -60, -3, 1, -2, 2, true, -1, 0, -1 + 2 / kSqrt3, -2},
+    // From -1 at 30 degrees it meets the right edge x = 1 at y = 2/sqrt(3).
+    {"LeavesThroughTheRight", -1, 0, 30, -3, 1, -2, 2, true, -1, 0, 1, 2 / kSqrt3},
+    {"CentroidLeftOfTheWindowCrossesIt", -5, 0, 0, -3, 1, -2, 2, true, -3, 0, 1, 0},
+    {"CentroidLeftOfTheWindowPointingAway", -5, 0, 180, -3, 1, -2, 2, false, 0, 0, 0, 0},
+    // From -5 at 45 degrees the ray is at y = 2 already at x = -3: it passes
+    // the corner (-3, 2) only, then runs above the window.
+    {"RayAboveTheWindowMissesIt", -5, 0, 45, -3, 1, -1, 1, false, 0, 0, 0, 0},
+    {"EmptyWindowGivesNothing", 0, 0, 90, 1, 1, -1, 1, false, 0, 0, 0, 0},
+    {"NotANumberGivesNothing", std::nan(""), 0, 90, -3, 1, -1, 1, false, 0, 0, 0, 0},
+};
+
+class ClipRayTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipRayTest, KeepsThePartInsideTheWindow) {
+  const ClipCase& c = GetParam();
+  const auto seg = clipRay(c.x0, c.y0, c.angle, c.xMin, c.xMax, c.yMin, c.yMax);
+  ASSERT_EQ(seg.has_value(), c.hits);
+  if (!seg) return;
+  EXPECT_NEAR(seg->x[0], c.x1, 1e-6);
+  EXPECT_NEAR(seg->y[0], c.y1, 1e-6);
+  EXPECT_NEAR(seg->x[1], c.x2, 1e-6);
+  EXPECT_NEAR(seg->y[1], c.y2, 1e-6);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_GE(seg->x[k], c.xMin);
+    EXPECT_LE(seg->x[k], c.xMax);
+    EXPECT_GE(seg->y[k], c.yMin);
+    EXPECT_LE(seg->y[k], c.yMax);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rays, ClipRayTest, ::testing::ValuesIn(kClipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ pixels
+
+constexpr int kColour = 13;
+
+struct Pixel {
+  int column, row;  // display row, counted from the top
+};
+
+// A 640x350 frame over the window, blank, with GH = 1/(s(s+1)(s+2)).
+struct SketchScreen {
+  SketchScreen(float xMin, float xMax, float yMin, float yMax) {
+    RunState& st = rig.dialogue.state();
+    set(st.ghNum, {1});
+    set(st.ghDen, {1, 3, 2, 0});
+    st.xMin = xMin, st.xMax = xMax, st.yMin = yMin, st.yMax = yMax;
+    frame(rig);
+  }
+  void frame(DialogueRig& r) {
+    const RunState& st = rig.dialogue.state();
+    r.plot.qsmode(16);
+    float yMax = st.yMax;
+    std::int16_t iopt = 0;
+    r.plot.aplot(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  }
+  Pixel at(float x, float y) const {
+    return {rig.plot.columnOf(x), rig.plot.maxrow() - rig.plot.yOf(y)};
+  }
+  std::vector<Pixel> lit(const DialogueRig& r) const {
+    std::vector<Pixel> out;
+    for (int row = 0; row < r.display.height(); ++row)
+      for (int c = 0; c < r.display.width(); ++c)
+        if (r.display.readPixel(c, row) == kColour) out.push_back({c, row});
+    return out;
+  }
+  DialogueRig rig{""};
+};
+
+double distanceToSegment(Pixel p, Pixel a, Pixel b) {
+  const double dx = b.column - a.column, dy = b.row - a.row;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 == 0 ? 0 : ((p.column - a.column) * dx + (p.row - a.row) * dy) / len2;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.column - (a.column + t * dx), p.row - (a.row + t * dy));
+}
+
+struct Ray {
+  Pixel from, to;
+};
+
+TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
+  // Window -3..1 by -2..2: the break point -0.4226 and the crossings +-j1.4142
+  // lie inside; the asymptotes from -1 leave through the top, the left edge
+  // and the bottom.
+  SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+
+  const float exitX = -1.0f + 2.0f / kSqrt3;
+  const std::vector<Ray> rays = {
+      {s.at(-1, 0), s.at(exitX, 2)}, {s.at(-1, 0), s.at(-3, 0)}, {s.at(-1, 0), s.at(exitX, -2)}};
+  const std::vector<Pixel> markers = {s.at(-0.4226497f, 0), s.at(0, 1.4142136f),
+                                      s.at(0, -1.4142136f)};
+  const plot::ModeRow cell = s.rig.plot.currentRow();
+  auto inMarkerCell = [&](Pixel p, Pixel m) {
+    return std::abs(p.column - m.column) <= cell.cellWidth / 2 + 1 &&
+           std::abs(p.row - m.row) <= cell.cellHeight / 2 + 1;
+  };
+
+  const Pixel low = s.at(-3, -2);
+  const Pixel high = s.at(1, 2);
+  std::vector<int> onRay(rays.size(), 0);
+  std::vector<int> inCell(markers.size(), 0);
+  for (Pixel p : s.lit(s.rig)) {
+    bool explained = false;
+    for (std::size_t m = 0; m < markers.size(); ++m)
+      if (inMarkerCell(p, markers[m])) ++inCell[m], explained = true;
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+      if (distanceToSegment(p, rays[r].from, rays[r].to) <= 1.0) {
+        ++onRay[r];
+        explained = true;
+        // Line pixels stay within the window's pixel rectangle.
+        EXPECT_GE(p.column, low.column);
+        EXPECT_LE(p.column, high.column);
+        EXPECT_LE(p.row, low.row);
+        EXPECT_GE(p.row, high.row);
+      }
+    }
+    EXPECT_TRUE(explained) << "stray pixel at " << p.column << "," << p.row;
+  }
+  for (std::size_t r = 0; r < rays.size(); ++r) {
+    const double length = std::max(std::abs(rays[r].to.column - rays[r].from.column),
+                                   std::abs(rays[r].to.row - rays[r].from.row));
+    // Dashes of 4: three pixels of every five are written.
+    EXPECT_GT(onRay[r], 0.5 * length) << "ray " << r;
+    EXPECT_LT(onRay[r], 0.8 * length + 20) << "ray " << r << " is not dashed";
+  }
+  for (std::size_t m = 0; m < markers.size(); ++m) EXPECT_GT(inCell[m], 0) << "marker " << m;
+}
+
+TEST(SketchMarks, MarkersAreTheLettersBAndC) {
+  SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  // The same letters drawn alone on a second screen.
+  DialogueRig reference("");
+  s.frame(reference);
+  const std::vector<float> bx = {-0.4226497f}, by = {0};
+  const std::vector<float> cx = {0, 0}, cy = {1.4142136f, -1.4142136f};
+  reference.plot.setpen(0, kColour, 'B', kColour);
+  reference.plot.plotxy(0, 1, bx, by);
+  reference.plot.setpen(0, kColour, 'C', kColour);
+  reference.plot.plotxy(0, 2, cx, cy);
+  const std::vector<Pixel> letters = s.lit(reference);
+  ASSERT_FALSE(letters.empty());
+  for (Pixel p : letters) EXPECT_EQ(s.rig.display.readPixel(p.column, p.row), kColour);
+}
+
+TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
+  // A window away from every rule's point: the centroid -1, the break point
+  // and the crossings lie outside; only the 60 and -60 degree rays cross it.
+  SketchScreen s(0.5f, 2.0f, -4.0f, 4.0f);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  const Pixel low = s.at(0.5f, -4.0f);
+  const Pixel high = s.at(2.0f, 4.0f);
+  const std::vector<Pixel> lit = s.lit(s.rig);
+  EXPECT_FALSE(lit.empty());
+  for (Pixel p : lit) {
+    EXPECT_GE(p.column, low.column);
+    EXPECT_LE(p.column, high.column);
+    EXPECT_LE(p.row, low.row);
+    EXPECT_GE(p.row, high.row);
+  }
+}
+
+TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
+  SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
+  set(s.rig.dialogue.state().ghNum, {0});
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  EXPECT_TRUE(s.lit(s.rig).empty());
+}
+
+// The whole pass: with --sketch the sweep still starts with the locus pen.
+TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
+  DialogueRig rig("\n", {}, true);
+  RunState& st = rig.dialogue.state();
+  st.displayMode = 1, st.screenModeCode = 16;
+  st.icol1 = 40, st.icol2 = 600, st.irow1 = 20, st.irow2 = 340;
+  st.gridColour = 7, st.markerColour = 13, st.locusColour = 14;
+  set(st.ghNum, {1});
+  set(st.ghDen, {1, 3, 2, 0});
+  st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;
+  st.points = 0;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
+  const plot::Pen pen = rig.plot.pen();
+  EXPECT_EQ(pen.style, 0);
+  EXPECT_EQ(pen.colour, 14);
+  EXPECT_EQ(pen.marker, 42);
+  EXPECT_EQ(pen.markerColour, 14);
+}
+
+}  // namespace
+}  // namespace rl::dialogue
