@@ -220,6 +220,13 @@ const std::vector<DegenerateCase> kDegenerate = {
      {1, 0, 0},
      {1, 1},
      {"  BRANCHES   2    POLES AT INFINITY (IMPROPER GH)   1"}},
+    // -1/(s+1): leading coefficients of opposite sign, so the K > 0 locus
+    // takes the 0 degree rules and runs from -1 to +infinity.
+    {"OppositeLeadingSignsRunToPlusInfinity",
+     {-1},
+     {1, 1},
+     {"    LEADING COEFFICIENTS OF N AND D DIFFER IN SIGN: 0 DEGREE RULES",
+      "  ASYMPTOTES   1    CENTROID -.1000E+01", "    .0000E+00  ", "   -.1000E+01    +INFINITY"}},
     // A zero numerator has no locus.
     {"ZeroNumeratorIsNotAnalysed", {0}, {1, 1}, {"    NOT AVAILABLE: THE NUMERATOR OF GH IS ZERO"}},
     {"InfiniteCoefficientIsNotAnalysed",
