@@ -57,7 +57,7 @@ struct Outcome {
 };
 
 Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
-                 const platform::TerminalGuard& guard) {
+                 platform::TerminalGuard& guard) {
   platform::FdOutput out(1);
   platform::FdOutput err(2);
   platform::DeviceSink printer(options.printer ? *options.printer
@@ -82,7 +82,11 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
   // The PNG snapshot observer (options.pngPattern, options.pngNative) goes
   // into services.passObserver, and the live presenters chosen by
   // options.display (window, terminal picture, none) watch `display`. Both
-  // must live until the dialogue below has ended.
+  // must live until the dialogue below has ended. A presenter that changes
+  // the terminal (alternate screen, hidden cursor) registers the bytes that
+  // undo it with guard.setRestoreSequence; a wait of its own (a window's
+  // key wait) must end with platform::Interrupted once guard.pendingSignal()
+  // is set, as the console input and the InterruptCheck below do.
 
   const bool liveView = false;
   auto snapshots = snapshotsFor(options, liveView, display, err);
