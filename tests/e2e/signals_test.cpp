@@ -249,7 +249,11 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
       break;
   }
   ASSERT_TRUE(arrived) << c.outText << c.errText;
-  kill(c.pid, k.signal);
+  if (k.onTerminal && k.signal == SIGINT) {
+    send(c, "\x03");  // Ctrl-C typed: the terminal sends the interrupt
+  } else {
+    kill(c.pid, k.signal);
+  }
   int status = reap(c);
 
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << c.errText;
