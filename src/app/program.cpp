@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/interrupt_check.h"
 #include "app/pass_observers.h"
 #include "app/snapshots.h"
 #include "dialogue/console_frame_reporter.h"
@@ -48,7 +49,15 @@ void reportInternalError(const char* what) {
   }
 }
 
-int runWired(const Options& options, platform::StdinInput& stdinInput) {
+// How the wired run ended: its exit status, or the deferred signal that cut
+// it short (its files closed) and that the process must now end by.
+struct Outcome {
+  int status = 1;
+  int signal = 0;
+};
+
+Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
+                 platform::TerminalGuard& guard) {
   platform::FdOutput out(1);
   platform::FdOutput err(2);
   platform::DeviceSink printer(options.printer ? *options.printer
@@ -73,11 +82,17 @@ int runWired(const Options& options, platform::StdinInput& stdinInput) {
   // The PNG snapshot observer (options.pngPattern, options.pngNative) goes
   // into services.passObserver, and the live presenters chosen by
   // options.display (window, terminal picture, none) watch `display`. Both
-  // must live until the dialogue below has ended.
+  // must live until the dialogue below has ended. A presenter that changes
+  // the terminal (alternate screen, hidden cursor) registers the bytes that
+  // undo it with guard.setRestoreSequence; a wait of its own (a window's
+  // key wait) must end with platform::Interrupted once guard.pendingSignal()
+  // is set, as the console input and the InterruptCheck below do.
 
   const bool liveView = false;
   auto snapshots = snapshotsFor(options, liveView, display, err);
+  InterruptCheck interruptCheck(guard);
   PassObservers observers;
+  observers.add(&interruptCheck);
   observers.add(snapshots.get());
   services.passObserver = &observers;
 
@@ -85,33 +100,49 @@ int runWired(const Options& options, platform::StdinInput& stdinInput) {
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return end.exitStatus;
+    return {end.exitStatus, 0};
+  } catch (const platform::Interrupted& interrupted) {
+    io.closeAllQuietly();
+    return {1, interrupted.signal};
   }
+  return {1, 0};
+}
+
+// The descriptor whose settings the guard keeps: standard input when it is a
+// terminal, else standard output when that is one (a picture may be shown on
+// it while the answers come from a file).
+int terminalDescriptor() {
+  if (isatty(0) == 1) return 0;
+  if (isatty(1) == 1) return 1;
+  return 0;
 }
 
 }  // namespace
 
 int runProgram(const Options& options) {
   platform::StdinInput stdinInput(0);
-  std::optional<platform::TerminalGuard> guard;
-  if (stdinInput.isTerminal()) {
-    guard.emplace(0, 1);
-    guard->installSignalHandlers();
-  }
-  int status = 1;
+  // Installed on and off a terminal: the deferred signals must close the
+  // files either way.
+  platform::TerminalGuard guard(terminalDescriptor(), 1);
+  guard.installSignalHandlers();
+  stdinInput.watchInterrupts(&guard);
+  Outcome outcome;
   try {
-    status = runWired(options, stdinInput);
+    outcome = runWired(options, stdinInput, guard);
   } catch (const std::exception& e) {
-    if (guard) guard->restore();
+    guard.restore();
     reportInternalError(e.what());
     return 1;
   } catch (...) {
-    if (guard) guard->restore();
+    guard.restore();
     reportInternalError("unknown exception");
     return 1;
   }
-  if (guard) guard->restore();
-  return status;
+  // A signal that came too late to cut the run short still ends it.
+  if (outcome.signal == 0) outcome.signal = guard.pendingSignal();
+  if (outcome.signal != 0) guard.endBySignal(outcome.signal);
+  guard.restore();
+  return outcome.status;
 }
 
 }  // namespace rl::app

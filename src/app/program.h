@@ -11,6 +11,11 @@ namespace rl::app {
 // 1 after the error stop or an internal error (reported on standard error
 // as "rootlocus: internal error: ..."). The terminal is put back the way it
 // was found before this returns, whichever way the run ended.
+//
+// An interrupt, termination or hang-up signal does not return: the run is
+// cut short at the next console wait or sweep point, every unit is closed
+// with what was written to it, the terminal is restored, and the process
+// ends by that signal with its default action.
 int runProgram(const Options& options);
 
 }  // namespace rl::app

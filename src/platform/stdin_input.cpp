@@ -1,6 +1,7 @@
 #include "platform/stdin_input.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,17 +67,44 @@ StdinInput::Arrival StdinInput::awaitMore(int timeoutMs) {
   }
 }
 
+void StdinInput::throwIfInterrupted() const {
+  if (guard_ == nullptr) return;
+  int signo = guard_->pendingSignal();
+  if (signo != 0) throw Interrupted{signo};
+}
+
+// One poll. With interrupts watched, the deferred signals are blocked from
+// the check of the pending flag until ppoll unblocks them atomically, so a
+// signal arriving just before the wait cannot be missed.
+int StdinInput::pollOnce(pollfd& p, int waitMs) {
+  if (guard_ == nullptr) return poll(&p, 1, waitMs);
+  sigset_t deferred = TerminalGuard::deferredSignals();
+  sigset_t old;
+  pthread_sigmask(SIG_BLOCK, &deferred, &old);
+  if (guard_->pendingSignal() != 0) {
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    throwIfInterrupted();
+  }
+  timespec limit{waitMs / 1000, static_cast<long>(waitMs % 1000) * 1000000L};
+  int n = ppoll(&p, 1, waitMs < 0 ? nullptr : &limit, &old);
+  int saved = errno;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = saved;
+  return n;
+}
+
 // Waits until a read will not block; interruptions by signals resume the wait
-// for the time that is left.
+// for the time that is left, unless a deferred signal is pending.
 StdinInput::Arrival StdinInput::waitReadable(int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
     int wait = timeoutMs < 0 ? -1 : remainingMs(deadline);
-    int n = poll(&p, 1, wait);
+    int n = pollOnce(p, wait);
     if (n > 0) return Arrival::kReady;  // data, hang-up or error: the read tells
     if (n == 0) return Arrival::kTimedOut;
     if (errno != EINTR) return Arrival::kReady;
+    throwIfInterrupted();
   }
 }
 
@@ -90,7 +118,10 @@ StdinInput::Arrival StdinInput::readChunk() {
       buffer_.append(chunk, static_cast<std::size_t>(n));
       return Arrival::kReady;
     }
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      throwIfInterrupted();
+      continue;
+    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Arrival::kTimedOut;
     ended_ = true;
     return Arrival::kEnd;

@@ -4,12 +4,15 @@
 // lost or reordered when the program switches between the two.
 #pragma once
 
+#include <poll.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/streams.h"
+#include "platform/terminal_guard.h"
 
 namespace rl::platform {
 
@@ -21,6 +24,12 @@ class StdinInput : public ConsoleInput {
   // Reads `fd`, which stays owned by the caller.
   explicit StdinInput(int fd = 0);
 
+  // From now on every wait for input ends with Interrupted when `guard`
+  // holds a pending deferred signal, one that arrived before the wait or
+  // during it; null: no such check. The guard must outlive this input.
+  void watchInterrupts(const TerminalGuard* guard) { guard_ = guard; }
+
+  // (Every wait below may throw Interrupted; see watchInterrupts.)
   // The next line without its LF or CR LF; lines of any length are returned
   // whole. A last line without a line end is still a line (a CR alone at the
   // very end of input is taken as its line end). nullopt at the end of input,
@@ -46,10 +55,13 @@ class StdinInput : public ConsoleInput {
  private:
   Arrival waitReadable(int timeoutMs);
   Arrival readChunk();
+  int pollOnce(pollfd& p, int waitMs);
+  void throwIfInterrupted() const;
   std::string takeLine(std::size_t end, std::size_t next);
 
   int fd_;
   bool terminal_;
+  const TerminalGuard* guard_ = nullptr;
   bool ended_ = false;
   std::string buffer_;
   std::size_t start_ = 0;  // first unconsumed byte of buffer_

@@ -1,5 +1,6 @@
 #include "platform/terminal_guard.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,18 @@ std::atomic<TerminalGuard*> installedGuard{nullptr};
 static_assert(std::atomic<TerminalGuard*>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 static_assert(std::atomic<TerminalGuard::EmergencyFlush>::is_always_lock_free);
+
+bool isDeferred(int signo) {
+  return signo == SIGINT || signo == SIGTERM || signo == SIGHUP;
+}
+
+void raiseByDefault(int signo) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signo, &byDefault, nullptr);
+  raise(signo);
+}
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -94,21 +107,44 @@ void TerminalGuard::removeSignalHandlers() {
   installedGuard.store(nullptr);
 }
 
+sigset_t TerminalGuard::deferredSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+void TerminalGuard::endBySignal(int signo) {
+  removeSignalHandlers();
+  restore();
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raiseByDefault(signo);
+}
+
 void TerminalGuard::onSignal(int signo) {
   TerminalGuard* guard = installedGuard.load();
   if (guard != nullptr) {
+    int saved = errno;
     guard->restore();
+    errno = saved;
+    if (isDeferred(signo) && guard->pending_ == 0) {
+      // Only recorded: the program flushes its files and ends by the signal
+      // once it sees it (see the top of terminal_guard.h).
+      guard->pending_ = signo;
+      return;
+    }
     EmergencyFlush flush = guard->flush_.load();
     if (flush != nullptr) flush();
   }
   // End by the default action. The signal is blocked while its handler runs,
   // so the raised one is delivered as soon as the handler returns (a crash
   // signal would also simply recur at the faulting instruction).
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signo, &byDefault, nullptr);
-  raise(signo);
+  raiseByDefault(signo);
 }
 
 RawModeScope::RawModeScope(int fd) : fd_(fd) {

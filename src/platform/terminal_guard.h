@@ -2,6 +2,18 @@
 // the normal end, an exception unwinding, and the signals that end a process
 // (interrupt, termination, hang-up, quit and the crash signals).
 //
+// Two kinds of signal. Interrupt, termination and hang-up are deferred: the
+// handler restores the terminal and only records the signal, because the
+// files the program has open can be flushed and closed safely only by the
+// program itself, not inside a handler (C++ buffers, allocation, locks). The
+// handlers are installed without SA_RESTART, so a blocking wait returns
+// EINTR; whoever waits (the console input, the sweep) asks pendingSignal()
+// and unwinds with Interrupted, and the program closes its files and ends by
+// the signal's default action (endBySignal). A second deferred signal while
+// one is pending is taken at once, as a crash signal, so a program stuck
+// where nobody asks still ends. Quit and the crash signals restore, run the
+// emergency flush and re-raise at once.
+//
 // The guard records the settings (termios) of the terminal on its input
 // descriptor when it is built, and holds a few byte strings that are written
 // to its output descriptor on restore, such as "leave the alternate screen,
@@ -22,6 +34,13 @@
 #include <string_view>
 
 namespace rl::platform {
+
+// Thrown where the program notices a pending deferred signal; carries the
+// signal number. Not a std::exception, so no handler for ordinary failures
+// takes it by mistake.
+struct Interrupted {
+  int signal = 0;
+};
 
 class TerminalGuard {
  public:
@@ -52,14 +71,22 @@ class TerminalGuard {
   // nobody left to tell.
   void restore() const;
 
-  // Installs the handlers: each restores, runs the emergency flush, then ends
-  // the process by the signal's default action, so the exit status still
-  // says which signal it was. A signal the process was started with ignored
-  // (SIGHUP under nohup, SIGINT in a background job) stays ignored. false
-  // when another guard holds them.
+  // Installs the handlers (see the top of this file): deferred signals are
+  // restored and recorded, the others restored, flushed and re-raised, so
+  // the exit status still says which signal it was. A signal the process was
+  // started with ignored (SIGHUP under nohup, SIGINT in a background job)
+  // stays ignored. false when another guard holds them.
   bool installSignalHandlers();
   // Puts the previous handlers back (also done by the destructor).
   void removeSignalHandlers();
+
+  // The deferred signal received and not yet acted on; 0 when none.
+  int pendingSignal() const { return pending_; }
+  // SIGINT, SIGTERM and SIGHUP: the signals whose handling is deferred.
+  static sigset_t deferredSignals();
+  // Removes the handlers, restores, and ends the process by `signo` with
+  // its default action. Returns only if the signal does not end the process.
+  void endBySignal(int signo);
 
   // The handler; public only so the signal machinery can reach it.
   static void onSignal(int signo);
@@ -76,6 +103,7 @@ class TerminalGuard {
   termios settings_{};
   std::array<Sequence, kSlots> sequences_;
   std::atomic<EmergencyFlush> flush_{nullptr};
+  volatile sig_atomic_t pending_ = 0;
   bool installed_ = false;
   std::array<struct sigaction, kHandledSignals> previous_{};
 };

@@ -265,6 +265,14 @@ void TextIO::closeAll(bool quietly) {
   }
 }
 
+void TextIO::closeAllQuietly() noexcept {
+  try {
+    stopping_ = true;
+    closeAll(true);
+  } catch (...) {
+  }
+}
+
 void TextIO::openUnit(Unit unit, std::string_view name, std::string_view status) {
   guarded(Statement::Open, [&] {
     if (unit == kConsole) return;

@@ -124,6 +124,11 @@ class TextIO {
   // well but whose content the caller cannot use (an order that does not
   // fit, say); reported as a READ of that unit with `detail` as the message.
   [[noreturn]] void refuseRecord(Unit unit, const std::string& detail);
+  // Closes every unit as the end of a run does, each file with everything
+  // written to it, and flushes the console and devices; writes no message
+  // and never throws (a unit that cannot be closed is dropped). For a run
+  // cut short from outside, by a signal. No statement may follow.
+  void closeAllQuietly() noexcept;
 
  private:
   friend class FormattedRead;

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -174,6 +177,41 @@ TEST_F(StdinInputTest, ReadsANonBlockingDescriptor) {
 TEST_F(StdinInputTest, PipeIsNotATerminal) {
   StdinInput in(readFd());
   EXPECT_FALSE(in.isTerminal());
+}
+
+// A deferred signal ends every kind of wait with Interrupted, whether it
+// came before the wait began or while it lasted.
+TEST_F(StdinInputTest, PendingSignalEndsTheWaitWithInterrupted) {
+  TerminalGuard guard(-1, -1);
+  ASSERT_TRUE(guard.installSignalHandlers());
+  StdinInput in(readFd());
+  in.watchInterrupts(&guard);
+  send("one\n");
+  EXPECT_EQ(in.readLine(), "one");  // buffered input needs no wait
+  raise(SIGTERM);
+  try {
+    in.readLine();
+    ADD_FAILURE() << "no Interrupted";
+  } catch (const Interrupted& i) {
+    EXPECT_EQ(i.signal, SIGTERM);
+  }
+  EXPECT_THROW(in.readByte(), Interrupted);
+  EXPECT_THROW(in.waitForByte(1000), Interrupted);
+}
+
+TEST_F(StdinInputTest, SignalDuringTheWaitEndsItWithInterrupted) {
+  TerminalGuard guard(-1, -1);
+  ASSERT_TRUE(guard.installSignalHandlers());
+  StdinInput in(readFd());
+  in.watchInterrupts(&guard);
+  pthread_t waiter = pthread_self();
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(waiter, SIGINT);
+  });
+  EXPECT_THROW(in.readLine(), Interrupted);  // nothing is ever sent
+  signaller.join();
+  EXPECT_EQ(guard.pendingSignal(), SIGINT);
 }
 
 TEST(StdinInputErrors, ClosedDescriptorIsEndOfInput) {

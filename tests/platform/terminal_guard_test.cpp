@@ -239,8 +239,62 @@ std::string signalName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalGuard, GuardSignalTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT),
-                         signalName);
+                         ::testing::Values(SIGQUIT, SIGSEGV, SIGABRT), signalName);
+
+// What the child below found after its first signal: "P" when the signal
+// was pending and the process still running, "N" when not.
+class DeferredSignalTest : public TerminalGuardTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Runs `afterFirst` in a child after one `signo`; returns its wait status.
+  template <class F>
+  int inChild(int signo, int report, F afterFirst) {
+    pid_t child = fork();
+    if (child == 0) {
+      flushReportFd = report;
+      TerminalGuard guard(slave_, slave_);
+      guard.setRestoreSequence("R");
+      guard.setEmergencyFlush(&reportFlush);
+      if (!guard.installSignalHandlers()) _exit(2);
+      spoil();
+      raise(signo);
+      if (write(report, guard.pendingSignal() == signo ? "P" : "N", 1) < 0) _exit(3);
+      afterFirst(guard);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+};
+
+TEST_P(DeferredSignalTest, RestoresAndRecordsThenEndBySignalEndsTheProcess) {
+  int signo = GetParam();
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  int status = inChild(signo, report[1], [&](TerminalGuard& g) { g.endBySignal(signo); });
+  close(report[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), signo);
+  expectOriginal();
+  EXPECT_EQ(drain(master_, 2).substr(0, 1), "R");
+  EXPECT_EQ(drain(report[0], 1), "P");  // recorded, not flushed: no "F"
+  close(report[0]);
+}
+
+TEST_P(DeferredSignalTest, SecondSignalWhilePendingEndsAtOnceWithEmergencyFlush) {
+  int signo = GetParam();
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  int status = inChild(signo, report[1], [&](TerminalGuard&) { raise(signo); });
+  close(report[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), signo);
+  EXPECT_EQ(drain(report[0], 2), "PF");
+  close(report[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalGuard, DeferredSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP), signalName);
 
 }  // namespace
 }  // namespace rl::platform

@@ -1,0 +1,298 @@
+// Interrupt, termination and hang-up end the program by that signal, at a
+// question, during a long sweep and at the key wait, on a terminal and with
+// pipes; the terminal settings are put back and the listing file holds
+// every complete line written before the signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+extern char** environ;
+
+namespace rl::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+// ---- scripts -----------------------------------------------------------
+
+// Display mode 1, listing to list.txt, problem typed in.
+const char* const kStartUp = "1\n2\nlist.txt\n1\n";
+// G = 1/(s(s+4)), unity feedback: the open-loop report, then the gains.
+const char* const kSmallProblem = "1\n0\n0\n1\n2\n0 -4\n0\n3\n";
+const char* const kSmallPass = "0 0.5 1\n5\n";
+const char* const kEnd = "\nN\nN\nN\n";
+
+// G = 1/(s^40 + 1): a sweep of many points that takes a while.
+std::string largeProblem() {
+  std::string s = "2\n0\n1\n40\n1";
+  for (int i = 0; i < 39; ++i) s += i % 20 == 19 ? "\n0" : " 0";
+  return s + " 1\n3\n0 0.5 1\n32767\n";
+}
+
+// ---- the child -----------------------------------------------------------
+
+struct Child {
+  pid_t pid = -1;
+  int in = -1;        // the answers go here
+  int out = -1;       // standard output (the pty master on a terminal)
+  int err = -1;       // standard error
+  int terminal = -1;  // the pty slave, kept open to read its settings
+  std::string outText, errText;
+};
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> p;
+  for (auto& w : words) p.push_back(w.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// In the forked child: default signal handling, the working folder, exec.
+[[noreturn]] void execProgram(const std::string& cwd) {
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  std::vector<std::string> argv{RL_PROGRAM};
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+      env.emplace_back(*e);
+  auto argp = pointers(argv);
+  auto envp = pointers(env);
+  execve(RL_PROGRAM, argp.data(), envp.data());
+  _exit(127);
+}
+
+Child startOnPipes(const std::string& cwd) {
+  int in[2], out[2], err[2];
+  if (pipe(in) || pipe(out) || pipe(err)) std::abort();
+  Child c;
+  c.pid = fork();
+  if (c.pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    execProgram(cwd);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  c.in = in[1];
+  c.out = out[0];
+  c.err = err[0];
+  return c;
+}
+
+Child startOnTerminal(const std::string& cwd) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::abort();
+  std::string slaveName = ptsname(master);
+  int err[2];
+  if (pipe(err)) std::abort();
+  Child c;
+  c.terminal = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+  c.pid = fork();
+  if (c.pid == 0) {
+    setsid();
+    int slave = open(slaveName.c_str(), O_RDWR);  // the controlling terminal
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(err[1], 2);
+    for (int fd : {slave, master, c.terminal, err[0], err[1]}) close(fd);
+    execProgram(cwd);
+  }
+  close(err[1]);
+  c.in = master;
+  c.out = master;
+  c.err = err[0];
+  return c;
+}
+
+void send(const Child& c, const std::string& bytes) {
+  ASSERT_EQ(write(c.in, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// Reads whatever the child has written, waiting at most `ms` for it.
+void drain(Child& c, int ms) {
+  pollfd p[2] = {{c.out, POLLIN, 0}, {c.err, POLLIN, 0}};
+  if (poll(p, 2, ms) <= 0) return;
+  char buf[4096];
+  std::string* sinks[2] = {&c.outText, &c.errText};
+  for (int k = 0; k < 2; ++k) {
+    if (!(p[k].revents & (POLLIN | POLLHUP))) continue;
+    ssize_t n = read(p[k].fd, buf, sizeof buf);
+    if (n > 0) sinks[k]->append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// Waits (bounded) until `ready` holds, reading the child's output meanwhile.
+template <class F>
+bool waitFor(Child& c, F ready) {
+  auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    if (ready()) return true;
+    drain(c, 10);
+  }
+  return false;
+}
+
+// The wait status once the child ends (bounded; killed when it does not).
+int reap(Child& c) {
+  int status = 0;
+  bool ended = waitFor(c, [&] { return waitpid(c.pid, &status, WNOHANG) == c.pid; });
+  if (!ended) {
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, &status, 0);
+  }
+  return status;
+}
+
+void closeAll(Child& c) {
+  if (c.out == c.in) c.out = -1;
+  for (int* fd : {&c.in, &c.out, &c.err, &c.terminal}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+long fileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The listing of the small problem run to its end without interruption.
+std::string referenceListing() {
+  TempDir dir;
+  auto run = runProgram(RL_PROGRAM, {}, std::string(kStartUp) + kSmallProblem + kSmallPass + kEnd,
+                        dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  return readFile(dir.file("list.txt"));
+}
+
+// ---- the cases -------------------------------------------------------------
+
+enum class Place { Question, Sweep, KeyWait };
+
+struct Case {
+  int signal;
+  Place place;
+  bool onTerminal;
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  const Case& k = info.param;
+  std::string name = k.signal == SIGINT    ? "Interrupt"
+                     : k.signal == SIGTERM ? "Terminate"
+                                           : "HangUp";
+  name += k.place == Place::Question ? "AtQuestion"
+          : k.place == Place::Sweep  ? "InSweep"
+                                     : "AtKeyWait";
+  return name + (k.onTerminal ? "OnTerminal" : "OnPipes");
+}
+
+class SignalTest : public ::testing::TestWithParam<Case> {};
+
+bool rawMode(const Child& c) {
+  termios t{};
+  return tcgetattr(c.terminal, &t) == 0 && (t.c_lflag & ICANON) == 0;
+}
+
+TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
+  const Case k = GetParam();
+  TempDir dir;
+  const std::string listing = dir.file("list.txt");
+  Child c = k.onTerminal ? startOnTerminal(dir.path()) : startOnPipes(dir.path());
+  termios before{};
+  if (k.onTerminal) {
+    ASSERT_EQ(tcgetattr(c.terminal, &before), 0);
+  }
+
+  send(c, kStartUp);
+  bool arrived = false;
+  switch (k.place) {
+    case Place::Question:
+      send(c, kSmallProblem);
+      arrived = waitFor(c, [&] { return c.outText.find("GAIN VARIABLES") != std::string::npos; });
+      break;
+    case Place::Sweep:
+      send(c, largeProblem());
+      arrived = waitFor(c, [&] { return fileSize(listing) > 200000; });
+      break;
+    case Place::KeyWait:
+      send(c, std::string(kSmallProblem) + kSmallPass);
+      arrived = waitFor(c, [&] {
+        return k.onTerminal ? rawMode(c) : c.errText.find("plot written") != std::string::npos;
+      });
+      break;
+  }
+  ASSERT_TRUE(arrived) << c.outText << c.errText;
+  if (k.onTerminal && k.signal == SIGINT) {
+    send(c, "\x03");  // Ctrl-C typed: the terminal sends the interrupt
+  } else {
+    kill(c.pid, k.signal);
+  }
+  int status = reap(c);
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << c.errText;
+  EXPECT_EQ(WTERMSIG(status), k.signal);
+  std::string text = readFile(listing);
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_NE(text.find("OPEN LOOP POLES OF GH"), std::string::npos);
+  if (k.place == Place::Sweep) {
+    std::size_t gains = count(text, "GAIN =");
+    EXPECT_GT(gains, 0u);
+    EXPECT_LT(gains, 32767u);  // cut short in the middle of the sweep
+  } else {
+    std::string whole = referenceListing();
+    EXPECT_EQ(whole.compare(0, text.size(), text), 0) << "not a prefix of the whole listing";
+    EXPECT_NE(text.find("****************\r\n"), std::string::npos);
+    if (k.place == Place::KeyWait) {
+      EXPECT_EQ(count(text, "GAIN ="), 5u);
+    }
+  }
+  if (k.onTerminal) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(c.terminal, &after), 0);
+    const tcflag_t modes = ICANON | ECHO | ISIG;
+    EXPECT_EQ(after.c_lflag & modes, before.c_lflag & modes);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  }
+  closeAll(c);
+}
+
+std::vector<Case> allCases() {
+  std::vector<Case> cases;
+  for (bool terminal : {false, true})
+    for (Place place : {Place::Question, Place::Sweep, Place::KeyWait})
+      for (int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({signal, place, terminal});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
+}  // namespace rl::testing
