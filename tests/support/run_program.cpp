@@ -38,7 +38,9 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
   return p;
 }
 
-void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+void setNonBlocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
 
 // Moves bytes between the child's pipes until both output pipes close or
 // the deadline passes.
@@ -91,7 +93,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::string& input, const std::string& cwd,
                       const std::vector<std::string>& extraEnv, int timeoutSeconds) {
   int inPipe[2], outPipe[2], errPipe[2];
-  if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
+  if (pipe2(inPipe, O_CLOEXEC) || pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC))
+    throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
