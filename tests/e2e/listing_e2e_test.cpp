@@ -5,8 +5,10 @@
 // Expected values are worked out by hand from roots known in advance; the
 // closed-loop poles are chosen so that every listed field is exact in four
 // digits. The order in which the root finder lists the roots of one group
-// is not worked out by hand: runs of root lines under one heading are
-// compared as sorted lists, everything else line for line.
+// is worked out only where it is plain (a root at the origin is split off
+// into the last place, a linear remainder gives the first); elsewhere runs
+// of root lines under one heading are compared as sorted lists, everything
+// else line for line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,7 +185,7 @@ const Records kUnfactoredWithFactoredH =
     openLoopReport({{"  .2000E+01"},
                     {},
                     {"  .1000E+01", "  .4000E+01", kZero},
-                    {rootLine(kZero, kZero), rootLine(" -.4000E+01", kZero)}}) +
+                    {rootLine(" -.4000E+01", kZero), rootLine(kZero, kZero)}}) +
     gainBlock("  .1500000E+01", {poleLine(" -.1000E+01", kZero, "  .1000E+01", k180),
                                  poleLine(" -.3000E+01", kZero, "  .3000E+01", k180)}) +
     gainBlock("  .4500000E+01",
@@ -199,7 +201,7 @@ const Records kFactoredWithUnfactoredH =
     openLoopReport({{"  .1000E+01"},
                     {},
                     {"  .1000E+01", "  .4000E+01", kZero},
-                    {rootLine(kZero, kZero), rootLine(" -.4000E+01", kZero)}}) +
+                    {rootLine(" -.4000E+01", kZero), rootLine(kZero, kZero)}}) +
     gainBlock("  .4000000E+01", {poleLine(" -.2000E+01", kZero, "  .2000E+01", k180),
                                  poleLine(" -.2000E+01", kZero, "  .2000E+01", k180)});
 
@@ -279,6 +281,52 @@ TEST(ListingEndToEndTest, DestinationZeroListsNowhere) {
   }
 }
 
+// Unit 1 is connected to the printer again for the second problem, under
+// the same name: the connection, and its open line, carry on.
+TEST(ListingEndToEndTest, TwoProblemsOnThePrinterFollowOnInOneStream) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "1", "1");
+  kProblems[1].type(t);
+  t.gains(kProblems[1].sweep, kProblems[1].points).key("").rerun({"N"}).save("N").another({"Y"});
+  t.startUp("3", "1", "1");
+  kProblems[2].type(t);
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N").another({"N"});
+  t.stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(rootRunsSorted(f.read("printer.txt"), "\r\n"),
+            rootRunsSorted(printerBytes(kProblems[1].listing + kProblems[2].listing), "\r\n"));
+}
+
+// Destination 6 is a console unit: the listing shows among the questions,
+// under the console's line rules.
+TEST(ListingEndToEndTest, DestinationSixListsOnTheConsole) {
+  const Problem& p = kProblems[2];  // a double pole: its two lines are alike
+  auto shown = [](Transcript& t, const Records& r) {
+    for (std::string l : r) {
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      t.record(l);
+    }
+  };
+  const Records report(p.listing.begin(), p.listing.end() - 6);
+  const Records block(p.listing.end() - 6, p.listing.end());
+  Transcript t;
+  t.startUp("1", "6", "1");
+  p.type(t);
+  shown(t, report);
+  t.gains(p.sweep, p.points);
+  shown(t, block);
+  t.key("").rerun({"N"}).save("N").another({"N"}).stop();
+  Folder f;
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(f.has("printer.txt"));
+}
+
 // ---- the problem file ----
 
 // G(s) = 10/(s(s+2)), unity feedback.
@@ -293,7 +341,7 @@ const Records kTenOverSReport =
     openLoopReport({{"  .1000E+02"},
                     {},
                     {"  .1000E+01", "  .2000E+01", kZero},
-                    {rootLine(kZero, kZero), rootLine(" -.2000E+01", kZero)}});
+                    {rootLine(" -.2000E+01", kZero), rootLine(kZero, kZero)}});
 const Records kTenOverSGainOne = gainBlock(
     "  .1000000E+01", {poleLine(" -.1000E+01", "  .3000E+01", "  .3162E+01", "  .1084E+03"),
                        poleLine(" -.1000E+01", " -.3000E+01", "  .3162E+01", "  .2516E+03")});
