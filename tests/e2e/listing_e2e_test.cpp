@@ -327,6 +327,57 @@ TEST(ListingEndToEndTest, DestinationSixListsOnTheConsole) {
   EXPECT_FALSE(f.has("printer.txt"));
 }
 
+// Failures the text I/O cannot get past: the error stop names the
+// statement and the unit's name.
+TEST(ListingEndToEndTest, ErrorStopNamesTheFailedStatementAndItsUnit) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* statement;  // as the frame shows it
+  };
+  const Case cases[] = {
+      {"device name as listing file", "1\n2\nPRN\n", "REWIND(PRN)"},
+      {"missing problem file", "1\n0\n2\nmissing.dat\n", "OPEN(missing.dat)"},
+      {"problem file that ends early", "1\n0\n2\nshort.dat\n", "READ(short.dat)"},
+      {"letter for a count", "1\n0\n1\n1\nx\n", "READ(CON)"},
+      {"count typed as a real", "1\n0\n1\n1\n2.0\n", "READ(CON)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    writeFile(f.dir.file("short.dat"),
+              "   0   .1000E+02\r\n   2   .1000E+01   .2000E+01   .0000E+00\r\n");
+    auto run = f.go(c.script);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::regex frame(std::string("\r\nrun-time error [0-9]+: ") +
+                           std::regex_replace(c.statement, std::regex(R"([().])"), R"(\$&)") +
+                           "\r\n- [^\r\n]+\r\n");
+    EXPECT_TRUE(std::regex_match(run.err, frame)) << run.err;
+    EXPECT_EQ(run.out.find("Stop - Program terminated."), std::string::npos);
+  }
+}
+
+// A blank listing-file name with no words left on the command line is asked
+// for by the text I/O layer.
+TEST(ListingEndToEndTest, BlankListingFileNameIsAskedForUntilOneIsTyped) {
+  Folder f;
+  Transcript t;
+  t.displayMode("1").destination("2").fileName("");
+  std::string screen = t.screen();
+  const std::string ask = "File name missing or blank - please enter file name\r\nUNIT 2? ";
+  screen += ask + ask;
+  Transcript rest;
+  rest.answer("").answer("asked.lis").source("1");
+  kProblems[2].type(rest);
+  rest.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
+  rest.another({"N"}).stop();
+  auto run = f.go(t.script() + rest.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screen + rest.screen());
+  EXPECT_EQ(rootRunsSorted(f.read("asked.lis"), "\r\n"),
+            rootRunsSorted(diskBytes(kProblems[2].listing), "\r\n"));
+}
+
 // ---- the problem file ----
 
 // G(s) = 10/(s(s+2)), unity feedback.
