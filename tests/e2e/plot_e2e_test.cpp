@@ -125,10 +125,10 @@ TEST(PlotEndToEndTest, MarkersGridAndAxesSitWhereTheMappingPutsThemInEveryMode) 
   for (const ModeGeometry& m : kModes) {
     SCOPED_TRACE(std::string("display mode ") + m.answer);
     Folder f;
+    // G(s) = (s+2)/(s(s+4)): the same window; gain 3 gives the poles -1, -6.
     Transcript t;
-    t.startUp(m.answer, "0", "1");
-    typeProblem(t);
-    t.gains("3 1 1", "1").key("").rerun({"N"}).save("N").another({"N"}).stop();
+    t.startUp(m.answer, "0", "1").factoredG({{"-2"}, {}, "1", {"0", "-4"}, {}}).unityH();
+    t.gains("0 3 1", "1").key("").rerun({"N"}).save("N").another({"N"}).stop();
     auto run = f.go(t.script(), f.pngArgs());
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, t.screen());
@@ -146,8 +146,10 @@ TEST(PlotEndToEndTest, MarkersGridAndAxesSitWhereTheMappingPutsThemInEveryMode) 
     for (float pole : {0.0f, -4.0f})
       EXPECT_TRUE(pic.cellShows(map.col(pole) - 4, ya - m.cellHeight / 2, 'X', m.cellHeight))
           << "pole " << pole;
-    // The closed-loop double pole of gain 4.
-    EXPECT_TRUE(pic.markerNear(map.col(-2.0f), ya, '*', m.cellHeight));
+    // The open-loop zero, a 0, and the closed-loop poles of gain 3.
+    EXPECT_TRUE(pic.cellShows(map.col(-2.0f) - 4, ya - m.cellHeight / 2, '0', m.cellHeight));
+    EXPECT_TRUE(pic.markerNear(map.col(-1.0f), ya, '*', m.cellHeight));
+    EXPECT_TRUE(pic.markerNear(map.col(-6.0f), ya, '*', m.cellHeight));
     // Eleven grid lines each way, at minimum + k steps.
     for (int k = 0; k <= 10; ++k) {
       EXPECT_TRUE(pic.lit(map.col(-8.5f), map.y(-5.0f + static_cast<float>(k)))) << "row " << k;
