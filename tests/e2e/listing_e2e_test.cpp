@@ -378,6 +378,25 @@ TEST(ListingEndToEndTest, BlankListingFileNameIsAskedForUntilOneIsTyped) {
             rootRunsSorted(diskBytes(kProblems[2].listing), "\r\n"));
 }
 
+// G(s) = 1 (no zeros, no poles), unity feedback: the extent keeps its start
+// values, both axes are out of the automatic range and asked for, and the
+// listing has coefficients but no roots at all.
+TEST(ListingEndToEndTest, ProblemWithoutRootsAsksBothScalesAndListsNoRoots) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "2", "1", "listing.txt").factoredG({{}, {}, "1", {}, {}}).unityH();
+  t.gains("1 0 1", "1").outOfRange().manualScale("1", "-1", "10");
+  t.outOfRange().manualScale("5", "-5", "10").key("");
+  t.rerun({"N"}).save("N").another({"N"}).stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(f.read("listing.txt"),
+            diskBytes(openLoopReport({{"  .1000E+01"}, {}, {"  .1000E+01"}, {}}) +
+                      gainBlock("  .1000000E+01", {})));
+}
+
 // ---- the problem file ----
 
 // G(s) = 10/(s(s+2)), unity feedback.
@@ -432,6 +451,23 @@ TEST(ListingEndToEndTest, SavedProblemHasTheFourRecordsAndLoadsBackInTheSameRun)
       rootRunsSorted(diskBytes(kTenOverSReport + kTenOverSGainOne), "\r\n");
   EXPECT_EQ(rootRunsSorted(f.read("first.lis"), "\r\n"), expected);
   EXPECT_EQ(rootRunsSorted(f.read("second.lis"), "\r\n"), expected);
+}
+
+TEST(ListingEndToEndTest, SavingAgainUnderTheSameNameWritesFromTheBeginning) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "0", "1");
+  kProblems[0].type(t);  // records of orders 3 and 4: longer than the next
+  t.gains("0 1 1", "1").key("").rerun({"N"}).save("y").saveAs("same.dat").another({"Y"});
+  t.startUp("1", "0", "1");
+  typeTenOverS(t);
+  t.gains("0 1 1", "1").key("").rerun({"N"}).save("Y").saveAs("same.dat").another({"N"}).stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  // What lay beyond the new records is the writer's business; the load
+  // reads the first four.
+  EXPECT_EQ(f.read("same.dat").substr(0, kProblemFile.size()), kProblemFile);
 }
 
 // Destination 2, then 0 before the second pass, then 2 again before the
