@@ -71,7 +71,7 @@ class TmuxPane {
 
   // Types the text as it stands (no key names), then Enter when asked.
   void type(const std::string& text, bool enter = true) {
-    if (!text.empty()) tmux("send-keys -t main -l " + shellQuote(text));
+    if (!text.empty()) tmux("send-keys -t main -l -- " + shellQuote(text));
     if (enter) tmux("send-keys -t main Enter");
   }
   // A key by its tmux name, such as C-d.
@@ -207,6 +207,43 @@ TEST_F(TerminalTest, TypedAnswersShowOnThePromptLines) {
   for (std::size_t at = 0; (at = printed.find(" GAIN = ", at)) != std::string::npos; ++at) ++gains;
   EXPECT_EQ(gains, 22u);
   EXPECT_NE(::access(dir.file("p3.png").c_str(), F_OK), 0);
+}
+
+// An extended key (here F1, an escape sequence on the terminal) ends the
+// pass like any key but "A" and "a".
+TEST_F(TerminalTest, ExtendedKeyAtTheKeyWaitEndsThePass) {
+  TmuxPane pane(programCommand(dir, " --png=" + shellQuote(dir.file("p%d.png"))), dir.path());
+  ASSERT_TRUE(pane.started());
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"Enter 1, 2 or 3 ==>", "3"},
+      {"2 -- Screen+Disk drive", "0"},
+      {"Enter 1 or 2 ==>", "1"},
+      {" 2= UNFACTORED  (COEFFICIENTS OF NUMERATOR AND DENOMINATOR SPECIFIED)", "1"},
+      {" NUMBER OF REAL ZEROS OF G", "0"},
+      {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
+      {" GAIN TERM", "1"},
+      {" NUMBER OF REAL POLES OF G", "1"},
+      {" THE  1 REAL POLES OF G", "-1"},
+      {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
+      {"      3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
+      {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 1 1"},
+      {" NUMBER OF ROOT LOCUS POINTS WANTED", "3"},
+  };
+  for (const auto& [question, answer] : answers) {
+    ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+    pane.type(answer);
+  }
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pane.key("F1");
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  EXPECT_NE(::access(dir.file("p2.png").c_str(), F_OK), 0);
+  pane.type("N");
+  ASSERT_TRUE(pane.waitFor("Save this problem to disk?? (Y/N)")) << pane.screen();
+  pane.type("N");
+  ASSERT_TRUE(pane.waitFor("Do you want to do another problem? (Y/N)")) << pane.screen();
+  pane.type("N");
+  ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
 }
 
 // The end-of-file key at a question is an end of input: the error stop.
