@@ -434,6 +434,34 @@ TEST(ListingEndToEndTest, ProblemLoadedFromAFileListsItsOpenLoopAndGains) {
   EXPECT_EQ(f.read("problem.dat"), kProblemFile);  // loading leaves it as it was
 }
 
+// A hand-written problem file: each number in its own 12-column field, in
+// any form the field reads; without a decimal point the last four digits
+// are decimals. G(s) = 2.5/(s^2+4s), unity feedback.
+TEST(ListingEndToEndTest, HandWrittenProblemFileLoadsByItsFields) {
+  Folder f;
+  writeFile(f.dir.file("hand.dat"),
+            "   0       25000\r\n"
+            "   2         1.0        4.E0          0.\r\n"
+            "   0         1.0\r\n"
+            "   0        1.E0\r\n");
+  Transcript t;
+  t.startUp("1", "2", "2", "listing.txt").loadFrom("hand.dat").gains("0 1.6 1", "1").key("");
+  t.rerun({"N"}).save("N").another({"N"}).stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(run.err, "");
+  const Records expected =
+      openLoopReport({{"  .2500E+01"},
+                      {},
+                      {"  .1000E+01", "  .4000E+01", kZero},
+                      {rootLine(" -.4000E+01", kZero), rootLine(kZero, kZero)}}) +
+      gainBlock("  .1600000E+01", {poleLine(" -.2000E+01", kZero, "  .2000E+01", k180),
+                                   poleLine(" -.2000E+01", kZero, "  .2000E+01", k180)});
+  EXPECT_EQ(rootRunsSorted(f.read("listing.txt"), "\r\n"),
+            rootRunsSorted(diskBytes(expected), "\r\n"));
+}
+
 TEST(ListingEndToEndTest, SavedProblemHasTheFourRecordsAndLoadsBackInTheSameRun) {
   Folder f;
   Transcript t;
@@ -493,6 +521,53 @@ TEST(ListingEndToEndTest, ListingFileReopenedAtAChangeOfOutputHoldsOnlyWhatFollo
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(rootRunsSorted(f.read("run.lis"), "\r\n"),
             rootRunsSorted(diskBytes(kTenOverSGainFifth), "\r\n"));
+}
+
+// A destination that names no connected unit opens that unit on the spot at
+// the first listing line, as a file named by the next command-line word or,
+// with none left, by the name typed when asked.
+TEST(ListingEndToEndTest, UnconnectedDestinationUnitOpensAFileAtTheFirstListingLine) {
+  const Problem& p = kProblems[2];
+  for (bool word : {true, false}) {
+    SCOPED_TRACE(word ? "command-line word" : "name asked for");
+    Folder f;
+    Transcript t;
+    t.startUp("1", "7", "1");
+    p.type(t);
+    std::string screen = t.screen();
+    Transcript rest;
+    if (!word) {
+      screen += "File name missing or blank - please enter file name\r\nUNIT 7? ";
+      rest.answer("unit7.lis");
+    }
+    rest.gains(p.sweep, p.points).key("").rerun({"N"}).save("N").another({"N"}).stop();
+    auto args = f.args();
+    if (word) args.insert(args.end(), {"--", "unit7.lis"});
+    auto run = runProgram(RL_PROGRAM, args, t.script() + rest.script(), f.dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, screen + rest.screen());
+    EXPECT_EQ(rootRunsSorted(f.read("unit7.lis"), "\r\n"),
+              rootRunsSorted(diskBytes(p.listing), "\r\n"));
+  }
+}
+
+// From the listing file to the printer before the second pass: the file
+// keeps the open-loop report and the first pass, the printer gets the second.
+TEST(ListingEndToEndTest, ChangeFromTheListingFileToThePrinterSplitsTheListing) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "2", "1", "run.lis");
+  typeTenOverS(t);
+  t.gains("0 1 1", "1").key("");
+  t.rerun({"Y"}).gains("0 0.2 1", "1").changeOutput("Y").newDestination("1").key("");
+  t.rerun({"N"}).save("N").another({"N"}).stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(rootRunsSorted(f.read("run.lis"), "\r\n"),
+            rootRunsSorted(diskBytes(kTenOverSReport + kTenOverSGainOne), "\r\n"));
+  EXPECT_EQ(rootRunsSorted(f.read("printer.txt"), "\r\n"),
+            rootRunsSorted(printerBytes(kTenOverSGainFifth), "\r\n"));
 }
 
 // ---- the end of input ----
