@@ -225,6 +225,10 @@ struct Folder {
     return runProgram(RL_PROGRAM, args(), script, dir.path());
   }
   bool has(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+  std::size_t files() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                  std::filesystem::directory_iterator()));
+  }
   std::string read(const std::string& name) const { return readFile(dir.file(name)); }
 };
 
@@ -275,9 +279,7 @@ TEST(ListingEndToEndTest, DestinationZeroListsNowhere) {
     EXPECT_EQ(run.out, t.screen());
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(f.has("printer.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()),
-                            std::filesystem::directory_iterator()),
-              0);
+    EXPECT_EQ(f.files(), 0u);
   }
 }
 
@@ -395,6 +397,22 @@ TEST(ListingEndToEndTest, ProblemWithoutRootsAsksBothScalesAndListsNoRoots) {
   EXPECT_EQ(f.read("listing.txt"),
             diskBytes(openLoopReport({{"  .1000E+01"}, {}, {"  .1000E+01"}, {}}) +
                       gainBlock("  .1000000E+01", {})));
+}
+
+// The listing-file name field holds 20 characters: a longer name typed is
+// cut to its first 20; trailing blanks of the field do not count.
+TEST(ListingEndToEndTest, ListingFileNameIsTheFirstTwentyCharactersTyped) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "2", "1", "abcdefghijklmnopqrstuvwxyz.lis");
+  kProblems[2].type(t);
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
+  t.another({"N"}).stop();
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_TRUE(f.has("abcdefghijklmnopqrst"));
+  EXPECT_EQ(f.files(), 1u);
 }
 
 // ---- the problem file ----
