@@ -31,6 +31,7 @@ constexpr ModeGeometry kModes[] = {
     {"1", 640, 350, 40, 600, 20, 340, 14},
     {"2", 640, 200, 40, 600, 10, 190, 8},
     {"3", 320, 200, 10, 310, 10, 190, 8},
+    {"12", 320, 200, 10, 310, 10, 190, 8},  // any other answer: as 3, without the palette
 };
 
 // The world-to-pixel mapping of a frame over the window.
