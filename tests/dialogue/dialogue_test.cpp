@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/transcript.h"
 #include "support/dialogue_rig.h"
 #include "support/run_program.h"
+#include "support/transcript.h"
 
 namespace rl::testing {
 namespace {
@@ -24,10 +24,33 @@ struct InTempFolder {
   std::filesystem::path previous;
 };
 
+// G(s) = 1/(s(s+4)) typed in factored form, unity feedback: its window
+// needs no scale questions.
+Transcript& typeProblem(Transcript& t) {
+  return t.factoredG({{}, {}, "1", {"0", "-4"}, {}}).unityH();
+}
+
+// The gain questions of a pass (gains 2 and 4) and the key that ends it.
+Transcript& pass(Transcript& t, std::string_view points = "2") {
+  return t.gains("1 0 2", points).key("");
+}
+
+// Start-up questions, the typed problem and the first pass.
+Transcript& firstPass(Transcript& t, std::string_view mode, std::string_view dest,
+                      std::string_view listingName = "") {
+  t.startUp(mode, dest, "1", listingName);
+  return pass(typeProblem(t));
+}
+
+// The problem file of G(s) = 10/(s(s+2)) with unity feedback.
+const std::string kProblemFile =
+    "   0   .1000E+02\r\n   2   .1000E+01   .2000E+01   .0000E+00\r\n"
+    "   0   .1000E+01\r\n   0   .1000E+01\r\n";
+
 // One problem through a single pass, declining everything at the end.
 Transcript shortRun(std::string_view mode = "1") {
   Transcript t;
-  t.startUp(mode, "0", "1").rerun({"N"}).save("N").another({"N"}).stop();
+  firstPass(t, mode, "0").rerun({"N"}).save("N").another({"N"}).stop();
   return t;
 }
 
@@ -60,7 +83,7 @@ TEST(DialogueTranscriptTest, PromptLeavesTheAnswerOnItsLine) {
 TEST(DialogueTranscriptTest, ListingFileNameIsAskedOnlyForDestinationTwo) {
   InTempFolder here;
   Transcript t;
-  t.startUp("1", "2", "1", "list.txt").rerun({"N"}).save("N").another({"N"}).stop();
+  firstPass(t, "1", "2", "list.txt").rerun({"N"}).save("N").another({"N"}).stop();
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
@@ -79,8 +102,12 @@ TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
 }
 
 TEST(DialogueTranscriptTest, OutputChangeIsOfferedOnlyFromTheSecondPassOn) {
+  InTempFolder here;
+  writeFile("problem.dat", kProblemFile);
   Transcript t;
-  t.startUp("3", "0", "2").rerun({"Y"}).changeOutput("N").rerun({"y"}).changeOutput("n");
+  pass(t.startUp("3", "0", "2").loadFrom("problem.dat"));
+  t.rerun({"Y"}).gains("0 1 1", "1").changeOutput("N").key("");
+  t.rerun({"y"}).gains("0 1 1", "1").changeOutput("n").key("");
   t.rerun({"N"}).save("N").another({"N"}).stop();
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
@@ -89,8 +116,8 @@ TEST(DialogueTranscriptTest, OutputChangeIsOfferedOnlyFromTheSecondPassOn) {
 
 TEST(DialogueTranscriptTest, YesAtTheLastQuestionStartsAnotherProblem) {
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"N"}).save("N").another({"Y"});
-  t.startUp("3", "0", "1").rerun({"N"}).save("N").another({"n"}).stop();
+  firstPass(t, "1", "0").rerun({"N"}).save("N").another({"Y"});
+  firstPass(t, "3", "0").rerun({"N"}).save("N").another({"n"}).stop();
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
@@ -141,8 +168,8 @@ TEST(DialogueDisplayModeTest, AnswerSelectsScreenModeRectangleAndColours) {
 
 TEST(DialogueDisplayModeTest, TwoColourModeKeepsTheColoursOfAnEarlierProblem) {
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"N"}).save("N").another({"Y"});
-  t.startUp("2", "0", "1").rerun({"N"}).save("N").another({"N"});
+  firstPass(t, "1", "0").rerun({"N"}).save("N").another({"Y"});
+  firstPass(t, "2", "0").rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(geometryOf(rig.dialogue.state()), (Geometry{6, 40, 600, 10, 190, 7, 13, 14}));
@@ -151,8 +178,10 @@ TEST(DialogueDisplayModeTest, TwoColourModeKeepsTheColoursOfAnEarlierProblem) {
 // ---- answers to the other start-up questions ----
 
 TEST(DialogueStartUpTest, EmptyDestinationAndSourceReadAsZero) {
+  InTempFolder here;
+  writeFile("problem.dat", kProblemFile);
   Transcript t;
-  t.startUp("1", "", "").rerun({"N"}).save("N").another({"N"});
+  pass(t.startUp("1", "", "").loadFrom("problem.dat")).rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
   rig.dialogue.state().outputDestination = 7;
   rig.dialogue.state().problemSource = 7;
@@ -163,7 +192,7 @@ TEST(DialogueStartUpTest, EmptyDestinationAndSourceReadAsZero) {
 
 TEST(DialogueStartUpTest, DestinationOtherThanZeroOneTwoIsKeptAsTheUnitNumber) {
   Transcript t;
-  t.startUp("1", "6", "1").rerun({"N"}).save("N").another({"N"});
+  firstPass(t, "1", "6").rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.dialogue.state().outputDestination, 6);
@@ -187,7 +216,7 @@ TEST(DialogueYesNoTest, RejectedAnswersBeepAndAreReadAgainWithoutANewPrompt) {
   };
   for (const auto& c : cases) {
     Transcript t;
-    t.startUp("1", "0", "1");
+    firstPass(t, "1", "0");
     t.prompt("  Change gain range and run again? (Y/N) ");
     for (auto l : c.rerun) t.answer(l);
     t.answer("N").save("N");
@@ -203,7 +232,8 @@ TEST(DialogueYesNoTest, RejectedAnswersBeepAndAreReadAgainWithoutANewPrompt) {
 
 TEST(DialogueYesNoTest, YesAtTheRerunQuestionStartsAnotherPass) {
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"?", "yes"}).changeOutput("n").rerun({"Yo"}).changeOutput("N");
+  firstPass(t, "1", "0").rerun({"?", "yes"}).gains("1 0 2", "1").changeOutput("n").key("");
+  t.rerun({"Yo"}).gains("1 0 2", "1").changeOutput("N").key("");
   t.rerun({"no"}).save("n").another({"Nein"}).stop();
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
@@ -214,15 +244,18 @@ TEST(DialogueYesNoTest, YesAtTheRerunQuestionStartsAnotherPass) {
 TEST(DialogueYesNoTest, WrongSaveAnswerBeepsOnceAndGoesOnToTheLastQuestion) {
   for (std::string_view a : {"", "x", "J"}) {
     Transcript t;
-    t.startUp("1", "0", "1").rerun({"N"}).save(a).another({"N"}).stop();
+    firstPass(t, "1", "0").rerun({"N"}).save(a).another({"N"}).stop();
     DialogueRig rig(t.script());
     EXPECT_EQ(rig.runWhole(), 0);
     EXPECT_EQ(rig.out.text, t.screen());
     EXPECT_EQ(rig.speaker.beeps, 1);
   }
   for (std::string_view a : {"Y", "y", "N", "n"}) {
+    InTempFolder here;
     Transcript t;
-    t.startUp("1", "0", "1").rerun({"N"}).save(a).another({"N"}).stop();
+    firstPass(t, "1", "0").rerun({"N"}).save(a);
+    if (a == "Y" || a == "y") t.saveAs("saved.dat");
+    t.another({"N"}).stop();
     DialogueRig rig(t.script());
     EXPECT_EQ(rig.runWhole(), 0);
     EXPECT_EQ(rig.speaker.beeps, 0);
@@ -257,9 +290,12 @@ TEST(DialogueOutputChangeTest, ChangeFollowsTheAnswersAndTheListingFileFollowsTh
     SCOPED_TRACE(std::string("start ") + c.startDestination + ", change '" + c.change + "'");
     InTempFolder here;
     Transcript t;
-    t.startUp("1", c.startDestination, "1", "list.txt").rerun({"Y"}).changeOutput(c.change);
+    firstPass(t, "1", c.startDestination, "list.txt").rerun({"Y"});
+    // No points on the second pass: a destination of 5 would list on the
+    // console.
+    t.gains("1 0 2", "0").changeOutput(c.change);
     if (c.newDestination) t.newDestination(c.newDestination);
-    t.prompt("  Change gain range and run again? (Y/N) ");
+    t.key("").prompt("  Change gain range and run again? (Y/N) ");
     DialogueRig rig(t.script(), {"word.txt"});
     EXPECT_EQ(rig.runWhole(), 1);
     EXPECT_EQ(rig.out.text.rfind(t.screen(), 0), 0u) << rig.out.text;
@@ -271,8 +307,8 @@ TEST(DialogueOutputChangeTest, ChangeFollowsTheAnswersAndTheListingFileFollowsTh
 TEST(DialogueOutputChangeTest, FileOpenedAtTheChangeWithoutANameTakesACommandLineWord) {
   InTempFolder here;
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"Y"}).changeOutput("Y").newDestination("2");
-  t.rerun({"N"}).save("N").another({"N"}).stop();
+  firstPass(t, "1", "0").rerun({"Y"}).gains("1 0 2", "1").changeOutput("Y").newDestination("2");
+  t.key("").rerun({"N"}).save("N").another({"N"}).stop();
   DialogueRig rig(t.script(), {"word.txt"});
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
@@ -284,8 +320,14 @@ TEST(DialogueOutputChangeTest, FileOpenedAtTheChangeWithoutANameTakesACommandLin
 
 TEST(DialogueEndTest, EndOfInputAtAnyQuestionIsTheErrorStop) {
   InTempFolder here;
-  const std::vector<std::string> lines = {"1", "2", "listing.txt", "1", "Y", "Y",
-                                          "2", "x", "N",           "N", "x", "N"};
+  Transcript t;
+  firstPass(t, "1", "2", "listing.txt").rerun({"Y"}).gains("1 0 2", "1");
+  t.changeOutput("Y").newDestination("2").key("x");
+  t.rerun({"x", "N"}).save("N").another({"x", "N"});
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = t.script().find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(t.script().substr(at, nl - at));
+  ASSERT_EQ(lines.size(), 26u);
   for (std::size_t cut = 0; cut < lines.size(); ++cut) {
     SCOPED_TRACE("input ends after " + std::to_string(cut) + " lines");
     std::string script;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/transcript.h"
 #include "support/run_program.h"
+#include "support/transcript.h"
 
 namespace rl::testing {
 namespace {
@@ -27,9 +27,17 @@ struct SealedRun {
   }
 };
 
+// Start-up questions, G(s) = 1/(s(s+4)) typed with unity feedback, and one
+// pass of two gains ended by Enter.
+Transcript& firstPass(Transcript& t, std::string_view mode, std::string_view dest,
+                      std::string_view listingName = "") {
+  t.startUp(mode, dest, "1", listingName);
+  return t.factoredG({{}, {}, "1", {"0", "-4"}, {}}).unityH().gains("1 0 2", "2").key("");
+}
+
 TEST(DialogueEndToEndTest, ShortRunShowsTheDialogueAndStops) {
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"N"}).save("N").another({"N"}).stop();
+  firstPass(t, "1", "0").rerun({"N"}).save("N").another({"N"}).stop();
   SealedRun r;
   auto run = r.go(t.script());
   EXPECT_EQ(run.exitStatus, 0);
@@ -40,8 +48,9 @@ TEST(DialogueEndToEndTest, ShortRunShowsTheDialogueAndStops) {
 
 TEST(DialogueEndToEndTest, TwoProblemsInOneRun) {
   Transcript t;
-  t.startUp("3", "0", "1").rerun({"Y"}).changeOutput("N").rerun({"N"}).save("N").another({"Y"});
-  t.startUp("2", "2", "1", "list.txt").rerun({"N"}).save("n").another({"n"}).stop();
+  firstPass(t, "3", "0").rerun({"Y"}).gains("0 1 1", "3").changeOutput("N").key("q");
+  t.rerun({"N"}).save("N").another({"Y"});
+  firstPass(t, "2", "2", "list.txt").rerun({"N"}).save("n").another({"n"}).stop();
   SealedRun r;
   auto run = r.go(t.script());
   EXPECT_EQ(run.exitStatus, 0);
@@ -52,7 +61,7 @@ TEST(DialogueEndToEndTest, TwoProblemsInOneRun) {
 
 TEST(DialogueEndToEndTest, BlankListingFileNameTakesTheCommandLineWord) {
   Transcript t;
-  t.startUp("1", "2", "1", "").rerun({"N"}).save("N").another({"N"}).stop();
+  firstPass(t, "1", "2", "").rerun({"N"}).save("N").another({"N"}).stop();
   SealedRun r;
   auto run = r.go(t.script(), {"named.lis"});
   EXPECT_EQ(run.exitStatus, 0);
@@ -62,7 +71,7 @@ TEST(DialogueEndToEndTest, BlankListingFileNameTakesTheCommandLineWord) {
 
 TEST(DialogueEndToEndTest, EndOfInputAtAQuestionIsTheErrorStop) {
   Transcript t;
-  t.startUp("1", "0", "1").rerun({"N"});
+  firstPass(t, "1", "0").rerun({"N"});
   SealedRun r;
   auto run = r.go(t.script());
   EXPECT_EQ(run.exitStatus, 1);
