@@ -1,0 +1,9 @@
+// libFuzzer entry for the formatted_reader target (see fuzz/targets/targets.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return rl::fuzz::fuzzFormattedReader(data, size);
+}
