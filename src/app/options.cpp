@@ -72,17 +72,23 @@ std::string usageText() {
          "Interactive root-locus analyser for single-loop control systems.\n"
          "Words after the options are used, in order, whenever a file name is left blank.\n"
          "\n"
-         "  --printer=DEST    printer output: a file (appended to) or |command;\n"
-         "                    default |lp when lp is on PATH, else printer-output.txt\n"
-         "  --aux=DEST        output of the LINE device; default line-output.txt\n"
+         "  --printer=DEST    where the printer listing (destination 1) goes: a file\n"
+         "                    (appended to) or |command; default |lp when lp is on\n"
+         "                    PATH, else printer-output.txt in the current folder\n"
+         "  --aux=DEST        output of the LINE device, a file or |command;\n"
+         "                    default line-output.txt\n"
          "  --display=MODE    how the plot is shown: auto, window, terminal or none\n"
-         "                    (default auto: a window, else the terminal, else PNG files)\n"
+         "                    (default auto: a window, else the terminal, else PNG\n"
+         "                    files rootlocus-N.png named on standard error)\n"
          "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
          "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
          "  --sketch          add the sketching rules to the listing and the plot\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "  --                end of options\n";
+         "  --                end of options\n"
+         "\n"
+         "At the plot's key wait, A adds twenty more gains; any other key goes on.\n"
+         "See rootlocus(1) for the dialogue and the file formats.\n";
 }
 
 }  // namespace rl::app
