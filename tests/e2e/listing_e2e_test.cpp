@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,6 +239,24 @@ Transcript onePassRun(const Problem& p, std::string_view dest) {
   return t;
 }
 
+// True when err is exactly one error-stop frame: CR LF, "run-time error ",
+// a code, ": ", the statement and unit, ")", CR LF, "- ", a message, CR LF.
+bool isErrorFrame(std::string_view err, std::string_view statement) {
+  constexpr std::string_view kHead = "\r\nrun-time error ";
+  if (err.substr(0, kHead.size()) != kHead) return false;
+  err.remove_prefix(kHead.size());
+  std::size_t digits = 0;
+  while (digits < err.size() && err[digits] >= '0' && err[digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  err.remove_prefix(digits);
+  const std::string middle = ": " + std::string(statement) + "\r\n- ";
+  if (err.substr(0, middle.size()) != middle) return false;
+  err.remove_prefix(middle.size());
+  const std::size_t end = err.find("\r\n");
+  return end != std::string_view::npos && end > 0 && end + 2 == err.size() &&
+         err.substr(0, end).find_first_of("\r\n") == std::string_view::npos;
+}
+
 TEST(ListingEndToEndTest, TypedProblemsListOnTheListingFileExactly) {
   for (const Problem& p : kProblems) {
     SCOPED_TRACE(p.name);
@@ -351,10 +368,7 @@ TEST(ListingEndToEndTest, ErrorStopNamesTheFailedStatementAndItsUnit) {
               "   0   .1000E+02\r\n   2   .1000E+01   .2000E+01   .0000E+00\r\n");
     auto run = f.go(c.script);
     EXPECT_EQ(run.exitStatus, 1);
-    const std::regex frame(std::string("\r\nrun-time error [0-9]+: ") +
-                           std::regex_replace(c.statement, std::regex(R"([().])"), R"(\$&)") +
-                           "\r\n- [^\r\n]+\r\n");
-    EXPECT_TRUE(std::regex_match(run.err, frame)) << run.err;
+    EXPECT_TRUE(isErrorFrame(run.err, c.statement)) << run.err;
     EXPECT_EQ(run.out.find("Stop - Program terminated."), std::string::npos);
   }
 }
@@ -605,7 +619,6 @@ std::string firstLines(const std::vector<std::string>& lines, std::size_t n) {
 
 TEST(ListingEndToEndTest, EndOfInputAtAnyQuestionIsTheErrorStop) {
   const auto lines = scriptLines(outputChangeRun().script());
-  const std::regex frame("\r\nrun-time error [0-9]+: READ\\(CON\\)\r\n- [^\r\n]+\r\n");
   // The last line ends the run normally; every shorter input ends it at a
   // question (an input that ends at the key wait ends it at the next one).
   for (std::size_t cut = 0; cut + 1 < lines.size(); ++cut) {
@@ -613,7 +626,7 @@ TEST(ListingEndToEndTest, EndOfInputAtAnyQuestionIsTheErrorStop) {
     Folder f;
     auto run = f.go(firstLines(lines, cut));
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(std::regex_match(run.err, frame)) << run.err;
+    EXPECT_TRUE(isErrorFrame(run.err, "READ(CON)")) << run.err;
     EXPECT_EQ(run.out.find("Stop - Program terminated."), std::string::npos);
   }
 }
