@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/finder_calls.h"
 #include "dialogue/sketch_listing.h"
 #include "numerics/measures.h"
 #include "numerics/polyalg.h"
-#include "numerics/polyroots.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -16,24 +16,6 @@ constexpr textio::Layout kGainLine = R"L(5X,/,2X,"GAIN = ",E14.7)L";
 constexpr textio::Layout kPolesHeading = R"L(2X,"CLOSED LOOP POLES")L";
 constexpr textio::Layout kFormHeading = R"L(6X,"RECTANGULAR FORM",21X,"POLAR FORM")L";
 constexpr textio::Layout kPoleLine = "2X,2(E11.4,2X),8X,2(E11.4,2X)";
-
-constexpr std::int16_t kIterations = 20;
-constexpr float kResidualTolerance = 0.001f;
-constexpr float kStepTolerance = 0.00001f;
-
-// An order the coefficient slots can hold; anything else counts as 0.
-std::int16_t usableOrder(std::int16_t order) {
-  return (order < 0 || order >= kSlots) ? std::int16_t{0} : order;
-}
-
-// The polynomial's coefficients, constant term first, into the finder input.
-void copyReversed(const Polynomial& p, RunState& st) {
-  const int n = usableOrder(p.order);
-  for (int j = 0; j <= n; ++j) {
-    st.finderRe[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
-    st.finderIm[static_cast<std::size_t>(n - j)] = 0.0f;
-  }
-}
 
 // Modulus formed in double and rounded once, so a root the finder did not
 // find (1.0E38 in both parts) still lists a finite magnitude.
@@ -50,9 +32,7 @@ void Dialogue::closedLoopPoles() {
   numerics::charpoly(st.ghDen.c, st.ghDen.order, st.ghNum.c, st.ghNum.order, st.currentGain,
                      st.closedLoop.c, st.closedLoop.order);
   copyReversed(st.closedLoop, st);
-  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm,
-                      usableOrder(st.closedLoop.order), kIterations, kResidualTolerance,
-                      kStepTolerance);
+  findRoots(st, st.closedLoop.order);
 }
 
 void Dialogue::listClosedLoop() {

@@ -10,10 +10,10 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/finder_calls.h"
 #include "dialogue/sketch_listing.h"
 #include "numerics/measures.h"
 #include "numerics/polyalg.h"
-#include "numerics/polyroots.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -34,11 +34,6 @@ constexpr Layout kEnd = R"L(2X,/,/,2X,"****************",/)L";
 constexpr Layout kGainQuestion = R"L(2X,"GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER")L";
 constexpr Layout kPointsQuestion = R"L(2X,"NUMBER OF ROOT LOCUS POINTS WANTED")L";
 
-// Root-finder settings: iteration limit, residual and step tolerances.
-constexpr std::int16_t kIterations = 20;
-constexpr float kResidualTolerance = 0.001f;
-constexpr float kStepTolerance = 0.00001f;
-
 std::span<const float> coefficients(const Polynomial& p) {
   return std::span(p.c.data(), static_cast<std::size_t>(p.order) + 1);
 }
@@ -52,13 +47,8 @@ void listCoefficients(TextIO& io, std::int16_t unit, const Layout& heading, cons
 // The roots of p into the root arrays, found from its coefficients copied
 // constant term first.
 void solve(RunState& st, const Polynomial& p) {
-  const int n = p.order;
-  for (int j = 0; j <= n; ++j) {
-    st.finderRe[n - j] = p.c[j];
-    st.finderIm[n - j] = 0.0f;
-  }
-  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, p.order, kIterations,
-                      kResidualTolerance, kStepTolerance);
+  copyReversed(p, st);
+  findRoots(st, p.order);
 }
 
 // Tidies the n roots in the root arrays and lists one to a line.

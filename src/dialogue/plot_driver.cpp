@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/finder_calls.h"
 #include "dialogue/sketch_plot.h"
-#include "numerics/polyroots.h"
 #include "platform/keyboard.h"
 #include "plot/plot_layer.h"
 #include "textio/textio.h"
@@ -23,10 +23,6 @@ constexpr std::string_view kAskMinimum = "    Enter minimum scale value. ==> ";
 constexpr std::string_view kAskDivisions = "    Enter number of major divisions ==> ";
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
-
-constexpr std::int16_t kIterations = 20;
-constexpr float kResidualTolerance = 0.001f;
-constexpr float kStepTolerance = 0.00001f;
 
 constexpr std::int16_t kNoMarker = -2;
 constexpr std::int16_t kPoleMarker = 88;   // X
@@ -116,19 +112,6 @@ void askScale(textio::TextIO& io, float& top, float& step) {
   step = (top - minimum) / divisions;
 }
 
-// An order the coefficient slots can hold; anything else counts as 0.
-std::int16_t usableOrder(std::int16_t order) {
-  return (order < 0 || order >= kSlots) ? std::int16_t{0} : order;
-}
-
-void copyReversed(const Polynomial& p, RunState& st) {
-  const int n = usableOrder(p.order);
-  for (int j = 0; j <= n; ++j) {
-    st.finderRe[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
-    st.finderIm[static_cast<std::size_t>(n - j)] = 0.0f;
-  }
-}
-
 // The two-colour screen draws everything in colour 1, whatever the colour
 // fields hold, so that no part of the plot vanishes into the background.
 std::int16_t penColour(const RunState& st, std::int16_t field) {
@@ -158,8 +141,7 @@ void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std:
   copyReversed(p, st);
   const std::int16_t n = usableOrder(p.order);
   if (n == 0) return;
-  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, n, kIterations,
-                      kResidualTolerance, kStepTolerance);
+  findRoots(st, n);
   const std::int16_t colour = penColour(st, st.markerColour);
   plot.setpen(0, colour, marker, colour);
   plot.plotxy(0, n, st.rootRe, st.rootIm);

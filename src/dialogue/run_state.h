@@ -44,8 +44,8 @@ struct RunState {
 
   std::int16_t problemSource = 0;  // 1 keyboard, anything else a problem file
   std::array<char, 60> problemFileName{};
-  std::int16_t formAnswer = 0;     // form of G(s), then reused for H(s)
-  std::array<char, 1> answer{};    // the last yes/no answer
+  std::int16_t formAnswer = 0;   // form of G(s), then reused for H(s)
+  std::array<char, 1> answer{};  // the last yes/no answer
 
   Polynomial gNum, gDen, hNum, hDen;
   Polynomial ghNum, ghDen;  // the open loop G(s)H(s)
