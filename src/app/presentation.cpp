@@ -46,8 +46,8 @@ struct PresentationBuilder {
   }
 
   static void useTerminal(Presentation& p, const PresentationParts& parts) {
-    bool sixel = parts.input && platform::terminalHasSixel(*parts.input, parts.console,
-                                                           parts.sixelQueryMs);
+    bool sixel =
+        parts.input && platform::terminalHasSixel(*parts.input, parts.console, parts.sixelQueryMs);
     p.terminal_ = std::make_unique<platform::TerminalPresenter>(
         parts.display, parts.console, parts.terminalFd, parts.guard, sixel);
     p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);

@@ -37,14 +37,14 @@ namespace rl::app {
 struct PresentationParts {
   DisplayChoice choice = DisplayChoice::Auto;
   platform::DisplayAdapter& display;
-  platform::StdinInput* input;     // the console input; may be null
-  platform::OutputStream& console; // standard output as the dialogue writes it
-  platform::Keyboard& keyboard;    // the key wait without a window
+  platform::StdinInput* input;      // the console input; may be null
+  platform::OutputStream& console;  // standard output as the dialogue writes it
+  platform::Keyboard& keyboard;     // the key wait without a window
   platform::Speaker& speaker;
   platform::TerminalGuard* guard;  // may be null
   bool stdoutIsTerminal = false;
-  int terminalFd = 1;              // asked for the terminal's size
-  int sixelQueryMs = 500;          // how long the terminal may take to answer
+  int terminalFd = 1;      // asked for the terminal's size
+  int sixelQueryMs = 500;  // how long the terminal may take to answer
 };
 
 class Presentation {

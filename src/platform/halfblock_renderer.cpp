@@ -16,19 +16,25 @@ void coveredRange(int t, int target, int source, int& first, int& last) {
   if (last > source) last = source;
 }
 
-std::uint8_t dominantColour(std::span<const std::uint8_t> pixels, int width, int x0, int x1,
-                            int y0, int y1) {
-  std::array<int, 16> counts{};
+using Histogram = std::array<long long, 16>;
+
+// The colour a block shows: among the colours other than 0 in it, the one
+// whose share of the block is largest relative to its share of the whole
+// screen (count in block / count on screen), so a rare marker sitting on a
+// common grid line still shows; 0 only when the block holds nothing else.
+std::uint8_t dominantColour(std::span<const std::uint8_t> pixels, int width, int x0, int x1, int y0,
+                            int y1, const Histogram& screen) {
+  Histogram counts{};
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row =
         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = x0; x < x1; ++x) ++counts[row[x] & 15];
   }
-  int best = 0;
-  for (int c = 1; c < 16; ++c)
-    if (counts[static_cast<std::size_t>(c)] > 0 &&
-        (best == 0 || counts[static_cast<std::size_t>(c)] > counts[static_cast<std::size_t>(best)]))
-      best = c;
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < 16; ++c) {
+    if (counts[c] == 0) continue;
+    if (best == 0 || counts[c] * screen[best] > counts[best] * screen[c]) best = c;
+  }
   return static_cast<std::uint8_t>(best);
 }
 
@@ -64,6 +70,10 @@ Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int hei
   for (int tx = 0; tx < targetWidth; ++tx)
     coveredRange(tx, targetWidth, width, xFirst[static_cast<std::size_t>(tx)],
                  xLast[static_cast<std::size_t>(tx)]);
+  Histogram screen{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+       ++k)
+    ++screen[pixels[k] & 15];
   std::size_t i = 0;
   for (int ty = 0; ty < targetHeight; ++ty) {
     int y0 = 0;
@@ -71,7 +81,7 @@ Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int hei
     coveredRange(ty, targetHeight, height, y0, y1);
     for (int tx = 0; tx < targetWidth; ++tx)
       out.index[i++] = dominantColour(pixels, width, xFirst[static_cast<std::size_t>(tx)],
-                                      xLast[static_cast<std::size_t>(tx)], y0, y1);
+                                      xLast[static_cast<std::size_t>(tx)], y0, y1, screen);
   }
   return out;
 }
@@ -92,8 +102,8 @@ HalfBlockLayout halfBlockLayout(int columns, int lines) {
 
 std::string renderHalfBlockLine(const Picture& picture, std::span<const Rgb> palette, int line,
                                 int screenLine, int screenColumn) {
-  std::string out = "\x1b[" + std::to_string(screenLine + 1) + ";" +
-                    std::to_string(screenColumn + 1) + "H";
+  std::string out =
+      "\x1b[" + std::to_string(screenLine + 1) + ";" + std::to_string(screenColumn + 1) + "H";
   int upper = 2 * line;
   int lower = upper + 1;
   int fg = -1;

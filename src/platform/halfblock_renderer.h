@@ -26,10 +26,11 @@ struct Picture {
 
 // `pixels` (width x height indices below 16) resampled to targetWidth x
 // targetHeight. Each target pixel looks at the block of source pixels it
-// covers (one pixel when stretching): the most frequent colour other than 0
-// in the block wins, the background 0 only when the block holds nothing
-// else, so a one-pixel line survives any shrinking. Ties go to the lower
-// index. Sizes below 1 give an empty picture.
+// covers (one pixel when stretching). Any colour other than 0 wins over the
+// background, so a one-pixel line survives any shrinking; among several,
+// the one most frequent in the block for how common it is on the whole
+// screen wins (a marker on a grid line shows the marker). Ties go to the
+// lower index. Sizes below 1 give an empty picture.
 Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int height,
                         int targetWidth, int targetHeight);
 

@@ -45,8 +45,8 @@ std::string bandRow(const Picture& picture, int top, std::uint8_t colour) {
 }  // namespace
 
 std::string encodeSixel(const Picture& picture, std::span<const Rgb> palette) {
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(picture.width) + ";" +
-                    std::to_string(picture.height);
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(picture.width) + ";" + std::to_string(picture.height);
   for (std::size_t i = 0; i < palette.size(); ++i)
     out += "#" + std::to_string(i) + ";2;" + std::to_string(percent(palette[i].r)) + ";" +
            std::to_string(percent(palette[i].g)) + ";" + std::to_string(percent(palette[i].b));

@@ -77,8 +77,8 @@ bool terminalHasSixel(StdinInput& input, OutputStream& out, int timeoutMs) {
       if (at == 0) input.consume(length);
       return sixel;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - RefreshPacer::Clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                      RefreshPacer::Clock::now());
     if (left.count() <= 0) return false;
     if (input.awaitMore(static_cast<int>(left.count())) != StdinInput::Arrival::kReady)
       return false;

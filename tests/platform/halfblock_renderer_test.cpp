@@ -44,23 +44,23 @@ TEST(HalfBlockLine, SameLineComparesBothPixelRows) {
   EXPECT_FALSE(sameHalfBlockLine(a, b, 1));
 }
 
-struct Block {
-  std::vector<std::uint8_t> pixels;  // 2x2, shrunk to one pixel
-  std::uint8_t expected;
+struct Blocks {
+  std::vector<std::uint8_t> pixels;  // 4x2: two 2x2 blocks, shrunk to 2x1
+  std::vector<std::uint8_t> expected;
   const char* what;
 };
 
-TEST(Resample, ABlockShowsItsMostFrequentLitColour) {
-  const Block blocks[] = {
-      {{0, 0, 0, 0}, 0, "all background"},
-      {{0, 0, 0, 7}, 7, "one lit pixel wins over three background"},
-      {{2, 2, 5, 0}, 2, "the more frequent lit colour"},
-      {{5, 2, 0, 0}, 2, "a tie goes to the lower index"},
+TEST(Resample, ABlockShowsItsLitColourThatIsRarestOnTheScreen) {
+  const Blocks cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0}, "all background"},
+      {{0, 0, 0, 0, 0, 0, 0, 7}, {0, 7}, "one lit pixel wins over three background"},
+      {{7, 7, 7, 7, 7, 7, 5, 7}, {7, 5}, "a rare marker wins over a common grid line"},
+      {{2, 2, 3, 3, 2, 3, 3, 2}, {2, 3}, "equally common: the more frequent in the block"},
+      {{5, 2, 0, 0, 0, 0, 0, 0}, {2, 0}, "a tie goes to the lower index"},
   };
-  for (const Block& b : blocks) {
-    Picture p = resamplePicture(b.pixels, 2, 2, 1, 1);
-    ASSERT_EQ(p.index.size(), 1u) << b.what;
-    EXPECT_EQ(p.index[0], b.expected) << b.what;
+  for (const Blocks& c : cases) {
+    Picture p = resamplePicture(c.pixels, 4, 2, 2, 1);
+    EXPECT_EQ(p.index, c.expected) << c.what;
   }
 }
 

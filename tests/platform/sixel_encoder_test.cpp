@@ -53,8 +53,9 @@ Picture decode(const std::string& s) {
   auto put = [&](int bits, int count) {
     for (int k = 0; k < count; ++k, ++x)
       for (int r = 0; r < 6; ++r)
-        if ((bits >> r) & 1) p.index[static_cast<std::size_t>((top + r) * p.width + x)] =
-            static_cast<std::uint8_t>(colour);
+        if ((bits >> r) & 1)
+          p.index[static_cast<std::size_t>((top + r) * p.width + x)] =
+              static_cast<std::uint8_t>(colour);
   };
   while (i < s.size() && s[i] != '\x1b') {
     char c = s[i++];

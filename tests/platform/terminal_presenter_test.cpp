@@ -121,7 +121,8 @@ TEST_F(TerminalPresenterTest, UnchangedLinesAreNotRedrawn) {
   }
   // One text line of the 80x24 picture changed: one cursor placement.
   std::size_t placements = 0;
-  for (std::size_t at = out.text.find('H'); at != std::string::npos; at = out.text.find('H', at + 1))
+  for (std::size_t at = out.text.find('H'); at != std::string::npos;
+       at = out.text.find('H', at + 1))
     ++placements;
   EXPECT_EQ(placements, 1u) << out.text.size() << " bytes";
   display.setObserver(nullptr);
@@ -155,17 +156,15 @@ TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresente
 struct Answer {
   const char* reply;  // what the terminal answers, then what was typed after it
   bool sixel;
-  const char* left;   // what stays in the input
+  const char* left;  // what stays in the input
 };
 
 using SixelQueryTest = PseudoTerminal;
 
 TEST_F(SixelQueryTest, AttributeFourInTheAnswerMeansSixel) {
   const Answer answers[] = {
-      {"\x1b[?62;4;6;22c", true, ""},
-      {"\x1b[?64;1;2;4c", true, ""},
-      {"\x1b[?62;22;44c", false, ""},
-      {"\x1b[?1;2c", false, ""},
+      {"\x1b[?62;4;6;22c", true, ""},      {"\x1b[?64;1;2;4c", true, ""},
+      {"\x1b[?62;22;44c", false, ""},      {"\x1b[?1;2c", false, ""},
       {"\x1b[?65;4cyes\n", true, "yes\n"},
   };
   for (const Answer& a : answers) {
