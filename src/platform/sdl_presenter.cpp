@@ -243,6 +243,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::s
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A plot window has no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

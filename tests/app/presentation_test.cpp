@@ -213,7 +213,8 @@ TEST(PresentationPlot, SweepIsShownLiveInTheWindow) {
   ASSERT_TRUE(server.start());
   setenv("DISPLAY", server.display().c_str(), 1);
   Parts parts;
-  auto r = buildPresentation(parts.with(DisplayChoice::Auto, false));
+  auto r = withSdlStartUpLeaksIgnored(
+      [&] { return buildPresentation(parts.with(DisplayChoice::Auto, false)); });
   ASSERT_NE(r.presentation, nullptr) << r.error;
 #ifndef RL_HAVE_SDL2
   GTEST_SKIP() << "built without SDL2";
@@ -223,19 +224,21 @@ TEST(PresentationPlot, SweepIsShownLiveInTheWindow) {
   std::string png = pictureFolder(temp) + "/window.png";
   Screenshot shot;
   PlotPass pass(parts.display);
-  pass.run(r.presentation->passObserver(), [&] {
-    std::string id = run("DISPLAY=" + server.display() +
-                         " xdotool search --onlyvisible --name '^rootlocus$' | head -1");
-    Geometry g = geometry(server.display(), std::strtoul(id.c_str(), nullptr, 10));
-    std::string crop = std::to_string(g.width) + "x" + std::to_string(g.height) + "+" +
-                       std::to_string(g.x) + "+" + std::to_string(g.y);
-    for (int attempt = 0; attempt < 30; ++attempt) {
-      shot = screenshot(server.display());
-      if (shot.width > 0 && countColour(shot, {255, 255, 85}) > 0) break;
-      usleep(100000);
-    }
-    run("xwd -root -silent -display " + server.display() + " | convert xwd:- -crop " + crop +
-        " +repage png:" + png);
+  withSdlStartUpLeaksIgnored([&] {
+    pass.run(r.presentation->passObserver(), [&] {
+      std::string id = run("DISPLAY=" + server.display() +
+                           " xdotool search --onlyvisible --name '^rootlocus$' | head -1");
+      Geometry g = geometry(server.display(), std::strtoul(id.c_str(), nullptr, 10));
+      std::string crop = std::to_string(g.width) + "x" + std::to_string(g.height) + "+" +
+                         std::to_string(g.x) + "+" + std::to_string(g.y);
+      for (int attempt = 0; attempt < 30; ++attempt) {
+        shot = screenshot(server.display());
+        if (shot.width > 0 && countColour(shot, {255, 255, 85}) > 0) break;
+        usleep(100000);
+      }
+      run("xwd -root -silent -display " + server.display() + " | convert xwd:- -crop " + crop +
+          " +repage png:" + png);
+    });
   });
   ASSERT_GT(shot.width, 0);
   EXPECT_GT(countColour(shot, {255, 255, 85}), 200) << "locus (yellow)";

@@ -100,7 +100,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     if (!skipWhy_.empty()) GTEST_SKIP() << skipWhy_;
     std::string error;
-    presenter_ = SdlPresenter::open(display_, error);
+    presenter_ = withSdlStartUpLeaksIgnored([&] { return SdlPresenter::open(display_, error); });
 #ifndef RL_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2: " << error;
 #endif
@@ -117,7 +117,7 @@ class WindowTest : public ::testing::Test {
 
   // Green screen with a yellow block in the middle.
   void drawPattern() {
-    display_.setMode(16);
+    withSdlStartUpLeaksIgnored([&] { display_.setMode(16); });
     for (int row = 0; row < 350; ++row)
       for (int x = 0; x < 640; ++x)
         display_.writePixel(x, row, (x >= 200 && x < 440 && row >= 100 && row < 250) ? 14 : 2);
@@ -244,7 +244,7 @@ TEST_F(WindowTest, ClosingTheWindowIsEscapeAndItStaysClosedUntilTheNextPass) {
   display_.setPalette(0, 1);  // still the same pass: stays closed
   EXPECT_FALSE(presenter_->showing());
   display_.setMode(2);
-  display_.setMode(16);
+  withSdlStartUpLeaksIgnored([&] { display_.setMode(16); });
   EXPECT_TRUE(presenter_->showing());
 }
 

@@ -3,6 +3,9 @@
 // through: screenshots of the root window and window geometry.
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace rl::testing::x11 {
 
@@ -142,6 +146,29 @@ inline Geometry geometry(const std::string& display, unsigned long id) {
 // What a window manager sends when the close button is pressed: the
 // WM_DELETE_WINDOW client message. libX11 is loaded at run time so the test
 // needs no link to it.
+// Runs `start` (SDL's video start-up, or a mode switch that makes SDL
+// create and show its window) with the leak checker looking away: SDL's
+// message-bus start-up and the X input method of each window keep a few
+// hundred bytes for the life of the process, allocated in libraries that
+// are unloaded again, so no suppression could name them. Everything else
+// stays checked.
+template <class Start>
+auto withSdlStartUpLeaksIgnored(Start start) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+  if constexpr (std::is_void_v<decltype(start())>) {
+    start();
+    __lsan_enable();
+  } else {
+    auto result = start();
+    __lsan_enable();
+    return result;
+  }
+#else
+  return start();
+#endif
+}
+
 // Empty when everything a window test needs is installed, else what is not.
 inline std::string missingX11Tool() {
   for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
