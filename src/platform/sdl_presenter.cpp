@@ -105,9 +105,12 @@ struct SdlPresenter::Impl {
   }
 
   void redraw() {
-    pacer.framed();
+    auto start = RefreshPacer::Clock::now();
     display.takeDirty();
-    if (!visible || !display.graphics() || !makeTexture()) return;
+    if (!visible || !display.graphics() || !makeTexture()) {
+      pacer.skipped();
+      return;
+    }
     auto palette = display.rgbPalette();
     std::uint32_t argb[16] = {};
     for (std::size_t i = 0; i < palette.size() && i < 16; ++i)
@@ -127,6 +130,7 @@ struct SdlPresenter::Impl {
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
     drawnChanges = display.changeCount();
+    pacer.framed(start);
   }
 
   void closedByUser() {
@@ -294,7 +298,7 @@ void SdlPresenter::tick() {
   if (m.visible && m.display.changeCount() != m.drawnChanges)
     m.redraw();
   else
-    m.pacer.framed();
+    m.pacer.skipped();
 }
 
 void SdlPresenter::present() {

@@ -103,7 +103,7 @@ void TerminalPresenter::modeChanged() {
   if (display_.graphics()) {
     if (!showing_) enter();
     shown_ = Picture{};  // new mode or palette: everything is redrawn
-    pacer_.framed();
+    pacer_.skipped();
   } else if (showing_) {
     leave();
   }
@@ -135,14 +135,18 @@ void TerminalPresenter::leave() {
 }
 
 void TerminalPresenter::draw(bool full) {
-  pacer_.framed();
+  auto start = RefreshPacer::Clock::now();
   display_.takeDirty();  // re-arms pixelsChanged()
-  if (!full && display_.changeCount() == drawnChanges_ && !shown_.index.empty()) return;
+  if (!full && display_.changeCount() == drawnChanges_ && !shown_.index.empty()) {
+    pacer_.skipped();
+    return;
+  }
   drawnChanges_ = display_.changeCount();
   if (sixel_)
     drawSixel();
   else
     drawHalfBlocks(full);
+  pacer_.framed(start);
 }
 
 void TerminalPresenter::drawHalfBlocks(bool full) {
