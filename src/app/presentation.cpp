@@ -1,0 +1,99 @@
+#include "app/presentation.h"
+
+#include <cstdlib>
+
+#include "platform/presenting_keyboard.h"
+#include "platform/sdl_presenter.h"
+#include "platform/terminal_presenter.h"
+
+namespace rl::app {
+namespace {
+
+// The plot pass's moments handed to a presenter: each sweep point may
+// refresh (the presenter paces itself), the key wait gets a full picture.
+template <class Presenter>
+class LiveRefresh : public dialogue::PlotPassObserver {
+ public:
+  explicit LiveRefresh(Presenter& presenter) : presenter_(presenter) {}
+  void afterSweepPoint() override { presenter_.tick(); }
+  void beforeKeyWait() override { presenter_.present(); }
+
+ private:
+  Presenter& presenter_;
+};
+
+bool displayServerNamed() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+struct PresentationBuilder {
+  static std::unique_ptr<Presentation> bare(const PresentationParts& parts) {
+    return std::unique_ptr<Presentation>(new Presentation(parts));
+  }
+
+  static void useWindow(Presentation& p, const PresentationParts& parts,
+                        std::unique_ptr<platform::SdlPresenter> window) {
+    p.window_ = std::move(window);
+    p.windowKeys_ =
+        std::make_unique<platform::PresentingKeyboard>(parts.keyboard, parts.input, *p.window_);
+    p.keyboard_ = p.windowKeys_.get();
+    p.observer_ = std::make_unique<LiveRefresh<platform::SdlPresenter>>(*p.window_);
+    p.display_.setObserver(p.window_.get());
+  }
+
+  static void useTerminal(Presentation& p, const PresentationParts& parts) {
+    bool sixel =
+        parts.input && platform::terminalHasSixel(*parts.input, parts.console, parts.sixelQueryMs);
+    p.terminal_ = std::make_unique<platform::TerminalPresenter>(
+        parts.display, parts.console, parts.terminalFd, parts.guard, sixel);
+    p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);
+    p.display_.setObserver(p.terminal_.get());
+  }
+};
+
+Presentation::Presentation(const PresentationParts& parts)
+    : display_(parts.display), keyboard_(&parts.keyboard), speaker_(&parts.speaker) {}
+
+Presentation::~Presentation() {
+  display_.setObserver(nullptr);
+}
+
+std::string Presentation::describe() const {
+  if (window_) return "window";
+  if (terminal_) return terminal_->sixel() ? "terminal (sixel)" : "terminal (half-blocks)";
+  return "none";
+}
+
+PresentationResult buildPresentation(const PresentationParts& parts) {
+  PresentationResult result;
+  auto p = PresentationBuilder::bare(parts);
+  DisplayChoice choice = parts.choice;
+  if (choice == DisplayChoice::Window || (choice == DisplayChoice::Auto && displayServerNamed())) {
+    std::string error;
+    auto window = platform::SdlPresenter::open(parts.display, error);
+    if (window) {
+      PresentationBuilder::useWindow(*p, parts, std::move(window));
+      result.presentation = std::move(p);
+      return result;
+    }
+    if (choice == DisplayChoice::Window) {
+      result.error = "--display=window: " + error;
+      return result;
+    }
+  }
+  if (choice == DisplayChoice::Terminal && !parts.stdoutIsTerminal) {
+    result.error = "--display=terminal: standard output is not a terminal";
+    return result;
+  }
+  if ((choice == DisplayChoice::Terminal || choice == DisplayChoice::Auto) &&
+      parts.stdoutIsTerminal)
+    PresentationBuilder::useTerminal(*p, parts);
+  result.presentation = std::move(p);
+  return result;
+}
+
+}  // namespace rl::app

@@ -1,0 +1,85 @@
+// How the plot is shown to the person at the keyboard, chosen once at
+// start-up from --display: a window, the terminal itself, or nothing live.
+//
+//   auto      the window when a display server can be reached (DISPLAY or
+//             WAYLAND_DISPLAY set, SDL video starts and a window can be
+//             made), else the terminal when standard output is one, else
+//             nothing;
+//   window    the window, or an error when it cannot be had;
+//   terminal  the terminal, or an error when standard output is not one;
+//   none      nothing live.
+//
+// The presentation watches the display adapter (it becomes the adapter's
+// observer for its lifetime) and hands the dialogue the key wait to use
+// (keys pressed in the window count too), the speaker, and the plot-pass
+// observer that refreshes the live view during the sweep.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "dialogue/dialogue.h"
+#include "platform/display_adapter.h"
+#include "platform/keyboard.h"
+#include "platform/stdin_input.h"
+#include "platform/streams.h"
+#include "platform/terminal_guard.h"
+
+namespace rl::platform {
+class SdlPresenter;
+class TerminalPresenter;
+class PresentingKeyboard;
+}  // namespace rl::platform
+
+namespace rl::app {
+
+struct PresentationParts {
+  DisplayChoice choice = DisplayChoice::Auto;
+  platform::DisplayAdapter& display;
+  platform::StdinInput* input;      // the console input; may be null
+  platform::OutputStream& console;  // standard output as the dialogue writes it
+  platform::Keyboard& keyboard;     // the key wait without a window
+  platform::Speaker& speaker;
+  platform::TerminalGuard* guard;  // may be null
+  bool stdoutIsTerminal = false;
+  int terminalFd = 1;      // asked for the terminal's size
+  int sixelQueryMs = 500;  // how long the terminal may take to answer
+};
+
+class Presentation {
+ public:
+  ~Presentation();
+  Presentation(const Presentation&) = delete;
+  Presentation& operator=(const Presentation&) = delete;
+
+  platform::Keyboard& keyboard() const { return *keyboard_; }
+  platform::Speaker& speaker() const { return *speaker_; }
+  // Null when nothing is live.
+  dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
+  // Something shows the plot as it is drawn.
+  bool live() const { return observer_ != nullptr; }
+  // "window", "terminal (sixel)", "terminal (half-blocks)" or "none".
+  std::string describe() const;
+
+ private:
+  friend struct PresentationBuilder;
+  explicit Presentation(const PresentationParts& parts);
+
+  platform::DisplayAdapter& display_;
+  platform::Keyboard* keyboard_;
+  platform::Speaker* speaker_;
+  std::unique_ptr<platform::SdlPresenter> window_;
+  std::unique_ptr<platform::TerminalPresenter> terminal_;
+  std::unique_ptr<platform::PresentingKeyboard> windowKeys_;
+  std::unique_ptr<dialogue::PlotPassObserver> observer_;
+};
+
+struct PresentationResult {
+  std::unique_ptr<Presentation> presentation;  // null when error is set
+  std::string error;                           // one line, for standard error
+};
+
+PresentationResult buildPresentation(const PresentationParts& parts);
+
+}  // namespace rl::app

@@ -1,0 +1,122 @@
+// Shows the graphics screen on the terminal the dialogue runs in: a
+// graphics mode switches the terminal to its alternate screen (cursor
+// hidden) and draws the screen there, as a sixel image when the terminal
+// can show one, otherwise as upper-half-block characters in 24-bit colour
+// scaled to the terminal's size; the return to a text mode puts the
+// terminal back exactly (main screen, cursor shown, attributes reset). The
+// same restore bytes are registered with the terminal guard while the
+// alternate screen is up, so a signal or the error stop restores it too.
+//
+// Everything is written through the console's own output stream, so it
+// stays in order with the dialogue's text. Drawing is paced: at most
+// kFramesPerSecond redraws while the sweep draws, only the text lines that
+// changed (half-blocks), and a full redraw before the key wait.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/display_adapter.h"
+#include "platform/halfblock_renderer.h"
+#include "platform/stdin_input.h"
+#include "platform/streams.h"
+#include "platform/terminal_guard.h"
+
+namespace rl::platform {
+
+// Decides cheaply whether a live view is due for a redraw: tick() counts
+// calls and reads the clock only every `stride`th one. A frame that took
+// long stretches the wait before the next one to eight times its cost, so
+// drawing never takes more than about a ninth of the time, however slow the
+// window system or the terminal is.
+class RefreshPacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  RefreshPacer(std::chrono::milliseconds interval, unsigned stride)
+      : base_(interval), interval_(interval), stride_(stride == 0 ? 1 : stride) {}
+  // One call per sweep point: true when a frame is due.
+  bool tick() {
+    if (++calls_ % stride_ != 0) return false;
+    return dueNow();
+  }
+  // Reads the clock: true when the wait since the last frame has passed.
+  bool dueNow() const { return Clock::now() - last_ >= interval_; }
+  // A frame that began at `start` has just been drawn.
+  void framed(Clock::time_point start) {
+    last_ = Clock::now();
+    interval_ = std::max<Clock::duration>(base_, 8 * (last_ - start));
+  }
+  // Nothing was drawn, but the next check waits a whole interval again.
+  void skipped() { last_ = Clock::now(); }
+
+ private:
+  Clock::duration base_;
+  Clock::duration interval_;
+  unsigned stride_;
+  unsigned calls_ = 0;
+  Clock::time_point last_{};
+};
+
+// Asks the terminal for its primary device attributes (ESC [ c) on `out` and
+// waits up to `timeoutMs` for the answer ESC [ ? a ; b ; ... c on `input`
+// (raw mode for the wait, so it comes without Enter and is not echoed). The
+// answer is removed from the input when it is the first thing there. True
+// when the answer lists attribute 4 (sixel graphics). False at once when the
+// input is not a terminal.
+bool terminalHasSixel(StdinInput& input, OutputStream& out, int timeoutMs);
+
+// The restore bytes: attributes reset, cursor shown, main screen.
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+
+class TerminalPresenter : public DisplayObserver {
+ public:
+  static constexpr int kFramesPerSecond = 10;
+  static constexpr unsigned kStride = 4;
+
+  // `sizeFd` is asked for the terminal's size (TIOCGWINSZ; 80x24 and 10x20
+  // pixel cells when it cannot tell). `guard` may be null; `guardSlot` is
+  // the slot the restore bytes go to.
+  TerminalPresenter(DisplayAdapter& display, OutputStream& out, int sizeFd, TerminalGuard* guard,
+                    bool sixel, std::size_t guardSlot = 1);
+  // Puts the terminal back if the alternate screen is still up.
+  ~TerminalPresenter() override;
+  TerminalPresenter(const TerminalPresenter&) = delete;
+  TerminalPresenter& operator=(const TerminalPresenter&) = delete;
+
+  void modeChanged() override;
+  void pixelsChanged() override;
+  // Once per sweep point: redraws when a frame is due.
+  void tick();
+  // Draws the whole screen now (before the key wait).
+  void present();
+
+  bool showing() const { return showing_; }
+  bool sixel() const { return sixel_; }
+
+ private:
+  void enter();
+  void leave();
+  void draw(bool full);
+  void drawHalfBlocks(bool full);
+  void drawSixel();
+  void send(std::string_view bytes);
+
+  DisplayAdapter& display_;
+  OutputStream& out_;
+  int sizeFd_;
+  TerminalGuard* guard_;
+  bool sixel_;
+  std::size_t guardSlot_;
+  bool showing_ = false;
+  bool failed_ = false;  // the output refused bytes: stop drawing
+  RefreshPacer pacer_;
+  std::uint64_t drawnChanges_ = 0;
+  Picture shown_;  // what the half-block picture shows now
+  HalfBlockLayout layout_{};
+};
+
+}  // namespace rl::platform

@@ -1,0 +1,199 @@
+#include "platform/terminal_presenter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/fd_output.h"
+#include "support/fakes.h"
+
+namespace rl::platform {
+namespace {
+
+// Reads what the pseudo-terminal's master has, waiting up to a second for
+// the first bytes.
+std::string drain(int fd) {
+  std::string got;
+  int wait = 1000;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, wait) <= 0) return got;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<std::size_t>(n));
+    wait = 50;
+  }
+}
+
+bool contains(const std::string& s, std::string_view part) {
+  return s.find(part) != std::string::npos;
+}
+
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(slave_, &t), 0);
+    cfmakeraw(&t);
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+    winsize w{};
+    w.ws_col = 80;
+    w.ws_row = 24;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+  }
+  void TearDown() override {
+    close(slave_);
+    close(master_);
+  }
+  void typeIn(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+using TerminalPresenterTest = PseudoTerminal;
+
+TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLeavesIt) {
+  DisplayAdapter display;
+  FdOutput out(slave_);
+  TerminalGuard guard(slave_, slave_);
+  TerminalPresenter presenter(display, out, slave_, &guard, false);
+  display.setObserver(&presenter);
+
+  display.setMode(16);
+  std::string entered = drain(master_);
+  EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << entered;
+  EXPECT_TRUE(contains(entered, "\x1b[?25l")) << entered;
+
+  for (int x = 0; x < 640; ++x) display.writePixel(x, 175, 14);
+  presenter.present();
+  std::string picture = drain(master_);
+  EXPECT_TRUE(contains(picture, ";2;255;255;85m")) << "yellow line shown";
+  EXPECT_TRUE(contains(picture, "\xe2\x96\x80"));
+
+  display.setMode(2);
+  EXPECT_EQ(drain(master_), kLeaveAlternateScreen);
+  guard.restore();
+  EXPECT_EQ(drain(master_), "") << "nothing left to restore after text mode";
+}
+
+TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
+  DisplayAdapter display;
+  FdOutput out(slave_);
+  TerminalGuard guard(slave_, slave_);
+  TerminalPresenter presenter(display, out, slave_, &guard, false);
+  display.setObserver(&presenter);
+  display.setMode(6);
+  drain(master_);
+  guard.restore();
+  std::string restored = drain(master_);
+  EXPECT_TRUE(contains(restored, "\x1b[?1049l")) << restored;
+  EXPECT_TRUE(contains(restored, "\x1b[?25h")) << restored;
+  EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
+  display.setObserver(nullptr);
+}
+
+TEST_F(TerminalPresenterTest, UnchangedLinesAreNotRedrawn) {
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter(display, out, slave_, nullptr, false);
+  display.setObserver(&presenter);
+  display.setMode(16);
+  presenter.present();
+  display.writePixel(10, 10, 15);
+  out.text.clear();
+  for (int i = 0; i < 1000 && out.text.empty(); ++i) {
+    presenter.tick();
+    usleep(1000);
+  }
+  // One text line of the 80x24 picture changed: one cursor placement.
+  std::size_t placements = 0;
+  for (std::size_t at = out.text.find('H'); at != std::string::npos;
+       at = out.text.find('H', at + 1))
+    ++placements;
+  EXPECT_EQ(placements, 1u) << out.text.size() << " bytes";
+  display.setObserver(nullptr);
+}
+
+TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter(display, out, slave_, nullptr, true);
+  display.setObserver(&presenter);
+  display.setMode(4);
+  out.text.clear();
+  presenter.present();
+  EXPECT_EQ(out.text.rfind("\x1b[H\x1bP", 0), 0u);
+  EXPECT_TRUE(out.text.ends_with("\x1b\\"));
+  display.setObserver(nullptr);
+}
+
+TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {
+  DisplayAdapter display;
+  testing::StringOutput out;
+  {
+    TerminalPresenter presenter(display, out, slave_, nullptr, false);
+    display.setObserver(&presenter);
+    display.setMode(16);
+    display.setObserver(nullptr);
+  }
+  EXPECT_TRUE(out.text.ends_with(kLeaveAlternateScreen));
+}
+
+struct Answer {
+  const char* reply;  // what the terminal answers, then what was typed after it
+  bool sixel;
+  const char* left;  // what stays in the input
+};
+
+using SixelQueryTest = PseudoTerminal;
+
+TEST_F(SixelQueryTest, AttributeFourInTheAnswerMeansSixel) {
+  const Answer answers[] = {
+      {"\x1b[?62;4;6;22c", true, ""},      {"\x1b[?64;1;2;4c", true, ""},
+      {"\x1b[?62;22;44c", false, ""},      {"\x1b[?1;2c", false, ""},
+      {"\x1b[?65;4cyes\n", true, "yes\n"},
+  };
+  for (const Answer& a : answers) {
+    StdinInput input(slave_);
+    testing::StringOutput out;
+    typeIn(a.reply);
+    EXPECT_EQ(terminalHasSixel(input, out, 1000), a.sixel) << a.reply + 1;
+    EXPECT_EQ(out.text, "\x1b[c");
+    EXPECT_EQ(input.buffered(), a.left) << a.reply + 1;
+    input.consume(input.buffered().size());
+  }
+}
+
+TEST_F(SixelQueryTest, NoAnswerMeansNoSixel) {
+  StdinInput input(slave_);
+  testing::StringOutput out;
+  EXPECT_FALSE(terminalHasSixel(input, out, 30));
+}
+
+TEST(SixelQuery, InputThatIsNotATerminalIsNotAsked) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  StdinInput input(fds[0]);
+  testing::StringOutput out;
+  EXPECT_FALSE(terminalHasSixel(input, out, 1000));
+  EXPECT_EQ(out.text, "");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace
+}  // namespace rl::platform
