@@ -8,6 +8,7 @@
 
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
+#include "app/presentation.h"
 #include "app/snapshots.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
@@ -49,6 +50,14 @@ void reportInternalError(const char* what) {
   }
 }
 
+// A start-up problem (a live view that was asked for and cannot start).
+void reportStartError(const std::string& what) {
+  try {
+    platform::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+  } catch (...) {
+  }
+}
+
 // How the wired run ended: its exit status, or the deferred signal that cut
 // it short (its files closed) and that the process must now end by.
 struct Outcome {
@@ -76,23 +85,24 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
     keys.lines.emplace(stdinInput);
   platform::TtySpeaker speaker;
 
-  dialogue::Services services{io, plot, keys.get(), speaker, nullptr, options.sketch};
+  // How the plot is shown: chosen before the first question, so an explicit
+  // --display that cannot be had stops the run before anything is asked.
+  auto shown = buildPresentation(
+      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
+  if (!shown.presentation) {
+    reportStartError(shown.error);
+    return {1, 0};
+  }
+  Presentation& view = *shown.presentation;
+  dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
 
-  // ---- Presenters and snapshots plug in here. ----
-  // The PNG snapshot observer (options.pngPattern, options.pngNative) goes
-  // into services.passObserver, and the live presenters chosen by
-  // options.display (window, terminal picture, none) watch `display`. Both
-  // must live until the dialogue below has ended. A presenter that changes
-  // the terminal (alternate screen, hidden cursor) registers the bytes that
-  // undo it with guard.setRestoreSequence; a wait of its own (a window's
-  // key wait) must end with platform::Interrupted once guard.pendingSignal()
-  // is set, as the console input and the InterruptCheck below do.
-
-  const bool liveView = false;
-  auto snapshots = snapshotsFor(options, liveView, display, err);
+  // Every plot pass is heard by the interrupt check first (a pending signal
+  // ends the sweep), then the live view, then the PNG snapshots.
+  auto snapshots = snapshotsFor(options, view.live(), display, err);
   InterruptCheck interruptCheck(guard);
   PassObservers observers;
   observers.add(&interruptCheck);
+  observers.add(view.passObserver());
   observers.add(snapshots.get());
   services.passObserver = &observers;
 
