@@ -122,7 +122,9 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
     // holds the glyph in the colour (masked) and 0 elsewhere, so it is the
     // glyph painted straight at its place; the scratch cell ends cleared
     // whatever landed on it, so it is cleared once at the end. The cursor,
-    // the dirty rectangle (a union) and the change count come out the same.
+    // the dirty rectangle (a union) and the change count come out the same,
+    // and an observer hears pixelsChanged() as before: once, when the
+    // rectangle was empty before the call.
     const auto bottom = [&](int ty) { return maxrow_ - sat16(ty); };
     for (int j = 0; j < count; ++j) {
       int tx = x;
