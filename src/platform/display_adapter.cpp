@@ -143,6 +143,14 @@ void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_
   const std::size_t stride = static_cast<std::size_t>(width_);
   std::uint8_t* base = pixels_.data();
   const std::uint64_t ink = std::uint64_t{colour} * 0x0101010101010101u;
+  if (colour == 0 && x1 - cellX == 8) {
+    // Colour 0 paints every pixel 0 whatever the glyph (a cleared cell).
+    for (int y = y0; y < y1; ++y)
+      std::memset(base + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(cellX), 0,
+                  8);
+    markDirty(cellX, y0, x1, y1);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     const unsigned bits = glyph[static_cast<std::size_t>(y - cellY)];
     std::uint8_t* row = base + static_cast<std::size_t>(y) * stride;
