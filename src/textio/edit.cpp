@@ -77,11 +77,25 @@ std::uint64_t scale(std::uint32_t m, int e2, int s) {
   return scaleSlow(m, e2, s);
 }
 
-void putDigits(char* end, std::uint32_t v, int n) {
-  for (int k = 0; k < n; ++k) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
+// "00" to "99": two digits per step halve the chain of divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
+  return t;
+}();
+
+// The n lowest decimal digits of v, ending just before end.
+void putDigits(char* end, std::uint32_t v, int n) {
+  for (; n >= 2; n -= 2) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * pair], 2);
+  }
+  if (n == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
