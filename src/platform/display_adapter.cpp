@@ -143,6 +143,14 @@ void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_
   const std::size_t stride = static_cast<std::size_t>(width_);
   std::uint8_t* base = pixels_.data();
   const std::uint64_t ink = std::uint64_t{colour} * 0x0101010101010101u;
+  if (colour == 0 && x1 - cellX == 8) {
+    // Colour 0 paints every pixel 0 whatever the glyph (a cleared cell).
+    for (int y = y0; y < y1; ++y)
+      std::memset(base + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(cellX), 0,
+                  8);
+    markDirty(cellX, y0, x1, y1);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     const unsigned bits = glyph[static_cast<std::size_t>(y - cellY)];
     std::uint8_t* row = base + static_cast<std::size_t>(y) * stride;
@@ -187,6 +195,44 @@ void DisplayAdapter::writeColumnsUpward(int x, int bottomRow, int w, int h,
     }
   }
   if (bx0 < bx1) markDirty(bx0, by0, bx1, by1);
+}
+
+void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t> glyph,
+                                int colour) {
+  const int rows = static_cast<int>(glyph.size());
+  const auto ink = static_cast<std::uint8_t>(colour & colourMask_);
+  if (x >= 0 && x <= width_ - 8) {
+    // Every column on the screen: each row is one block of eight bytes.
+    // paintCell clips the rows and marks the same rectangle a pixel-by-pixel
+    // copy of the block would mark.
+    paintCell(x, topRow, glyph, ink);
+    return;
+  }
+  // Partly off the screen at the left or right: pixel by pixel, keeping only
+  // what lands on the screen, one change for the whole block.
+  const long long left = std::max<long long>(x, 0);
+  const long long right = std::min<long long>(static_cast<long long>(x) + 8, width_);
+  const long long top = std::max<long long>(topRow, 0);
+  const long long bottom = std::min<long long>(static_cast<long long>(topRow) + rows, height_);
+  if (left >= right || top >= bottom) return;
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  for (long long y = top; y < bottom; ++y) {
+    const unsigned bits = glyph[static_cast<std::size_t>(y - topRow)];
+    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * stride;
+    for (long long px = left; px < right; ++px)
+      row[px] = (bits & (0x80u >> (px - x))) ? ink : std::uint8_t{0};
+  }
+  markDirty(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+            static_cast<int>(bottom));
+}
+
+void DisplayAdapter::writeCharacterRepeated(int character, int colour, int times) {
+  if (times <= 0) return;
+  const std::uint64_t before = changes_;
+  writeCharacter(character, colour, 1);
+  // Each of the later writes would have counted as many changes as the
+  // first (one, or none when the cell is off the screen).
+  changes_ += (changes_ - before) * static_cast<std::uint64_t>(times - 1);
 }
 
 void DisplayAdapter::writeCharacter(int character, int colour, int count) {

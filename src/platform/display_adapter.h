@@ -93,6 +93,17 @@ class DisplayAdapter {
   // writePixel; the block counts as one change.
   void writeColumnsUpward(int x, int bottomRow, int w, int h, const std::int16_t* colours,
                           int stride);
+  // Writes an 8-pixel-wide opaque glyph block with its top-left pixel at
+  // (x, topRow): row k of the glyph goes to row topRow + k, bit 7 leftmost;
+  // set bits in the colour (masked to the mode's bits), clear bits colour 0.
+  // The same pixels and dirty rectangle as writeColumnsUpward(x,
+  // topRow + h - 1, 8, h, ...) of the block a painted cell holds; clipped like
+  // writePixel, it counts as one change when any pixel lands on the screen.
+  void writeGlyph(int x, int topRow, std::span<const std::uint8_t> glyph, int colour);
+  // The same as `times` calls of writeCharacter(character, colour, 1): the
+  // cell is painted once, since every later write would paint the very same
+  // pixels, and the change count grows as the writes would make it grow.
+  void writeCharacterRepeated(int character, int colour, int times);
   // Video service 0Bh: sub-function 0 background, 1 palette select.
   void setPalette(int subFunction, int value);
 

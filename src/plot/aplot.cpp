@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/font.h"
 #include "plot/plot_layer.h"
 
 namespace rl::plot {
@@ -115,6 +116,33 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
   const ModeRow row = currentRow();
   const std::int16_t scratch = scratchColumn();
   const int count = std::min<int>(n, static_cast<int>(text.size()));
+  if (directGlyphs(row)) {
+    // Each character is painted into the scratch cell, the cell copied
+    // opaquely to its place and the scratch cell cleared again. The copy
+    // holds the glyph in the colour (masked) and 0 elsewhere, so it is the
+    // glyph painted straight at its place; the scratch cell ends cleared
+    // whatever landed on it, so it is cleared once at the end. The cursor,
+    // the dirty rectangle (a union) and the change count come out the same,
+    // and an observer hears pixelsChanged() as before: once, when the
+    // rectangle was empty before the call.
+    const auto bottom = [&](int ty) { return maxrow_ - sat16(ty); };
+    for (int j = 0; j < count; ++j) {
+      int tx = x;
+      int ty = y;
+      if (direction == 0) {
+        tx += j * row.cellWidth;
+      } else if (direction > 0) {
+        ty += j * row.cellHeight;
+      } else {
+        ty -= j * row.cellHeight;
+      }
+      const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
+      display_.writeGlyph(sat16(tx), bottom(ty) - (row.cellHeight - 1), glyphOf(c), colour);
+    }
+    setcursor(scratch, 24);
+    display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
+    return;
+  }
   for (int j = 0; j < count; ++j) {
     int tx = x;
     int ty = y;
@@ -134,6 +162,20 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
   }
   setcursor(scratch, 24);
   putcell(' ', 0, 1);
+}
+
+bool PlotLayer::directGlyphs(const ModeRow& row) const {
+  // The scratch cell must be a whole text cell of the adapter on text line
+  // 0, the layer's cell the adapter's cell; otherwise the literal procedure
+  // runs (its copies read whatever the scratch position holds).
+  return display_.graphics() && row.cellWidth == display_.cellWidth() &&
+         row.cellHeight == display_.cellHeight() && scratchColumn() < display_.textColumns() &&
+         maxrow_ - 24 * row.cellHeight == row.cellHeight - 1;
+}
+
+std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
+  if (display_.cellHeight() == 14) return platform::glyph8x14(c);
+  return platform::glyph8x8(c);
 }
 
 void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, std::int16_t y) {

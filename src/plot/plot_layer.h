@@ -110,6 +110,8 @@ class PlotLayer {
   int dotAt(int x, int y) const { return display_.readPixel(x, maxrow_ - y); }
   std::int16_t scratchColumn() const { return modeCode_ <= 5 ? 39 : 79; }
   void gchar(char c, std::int16_t colour, int x, int y);
+  bool directGlyphs(const ModeRow& row) const;
+  std::span<const std::uint8_t> glyphOf(unsigned char c) const;
   bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;
   void marker(int c, int r);
   void label(float p, int x, int y, std::int16_t ndec);

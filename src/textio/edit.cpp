@@ -1,5 +1,6 @@
 #include "textio/edit.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,10 +12,23 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-constexpr u128 pow10u(int n) {
+constexpr u128 pow10Computed(int n) {
   u128 p = 1;
   for (int i = 0; i < n; ++i) p *= 10;
   return p;
+}
+
+// 10^0 .. 10^38 (the largest power below 2^128), built once at compile time:
+// the same values the loop above gives, without its run-time multiplications.
+constexpr std::array<u128, 39> kPow10Wide = [] {
+  std::array<u128, 39> t{};
+  for (int i = 0; i < 39; ++i) t[static_cast<std::size_t>(i)] = pow10Computed(i);
+  return t;
+}();
+
+constexpr u128 pow10u(int n) {
+  if (n >= 0 && n < 39) return kPow10Wide[static_cast<std::size_t>(n)];
+  return pow10Computed(n);
 }
 
 constexpr std::uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
@@ -63,11 +77,25 @@ std::uint64_t scale(std::uint32_t m, int e2, int s) {
   return scaleSlow(m, e2, s);
 }
 
-void putDigits(char* end, std::uint32_t v, int n) {
-  for (int k = 0; k < n; ++k) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
+// "00" to "99": two digits per step halve the chain of divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
+  return t;
+}();
+
+// The n lowest decimal digits of v, ending just before end.
+void putDigits(char* end, std::uint32_t v, int n) {
+  for (; n >= 2; n -= 2) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * pair], 2);
+  }
+  if (n == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -115,9 +143,30 @@ void formatReal(char* out, int w, int d, float value) {
       q = scale(m, e2, 8 - k);
     }
     std::uint32_t q8 = static_cast<std::uint32_t>(q);  // the leading 8 digits, truncated
-    std::uint32_t drop = kPow10[8 - dd];
-    r = q8 / drop;
-    if ((q8 / (drop / 10)) % 10 >= 5) ++r;
+    // The digit below the dd kept ones decides the rounding. The divisors
+    // are spelled out for the usual widths so that they are divisions by
+    // constants; the quotients are the same for every width.
+    std::uint32_t below = 0;
+    switch (dd) {
+      case 4:
+        r = q8 / 10000u;
+        below = q8 / 1000u;
+        break;
+      case 7:
+        r = q8 / 10u;
+        below = q8;
+        break;
+      case 6:
+        r = q8 / 100u;
+        below = q8 / 10u;
+        break;
+      default: {
+        const std::uint32_t drop = kPow10[8 - dd];
+        r = q8 / drop;
+        below = q8 / (drop / 10);
+      }
+    }
+    if (below % 10 >= 5) ++r;
     if (r == kPow10[dd]) {
       r = kPow10[dd - 1];
       ++k;

@@ -400,9 +400,15 @@ void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const Out
           if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
           pendingBlanks_ = 0;
           std::string_view t = layout.literalText(*f);
-          for (std::size_t k = 0; k < t.size(); ++k) {
-            rec_.push_back(t[k]);
-            if (t[k] == '"') ++k;  // "" stands for one
+          // Runs between quotes go in whole; "" stands for one quote.
+          while (!t.empty()) {
+            const std::size_t q = t.find('"');
+            if (q == std::string_view::npos) {
+              rec_.append(t);
+              break;
+            }
+            rec_.append(t.substr(0, q + 1));
+            t.remove_prefix(std::min(q + 2, t.size()));
           }
           break;
         }

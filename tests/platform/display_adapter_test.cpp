@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/font.h"
 
@@ -251,6 +253,79 @@ TEST(Observer, HearsModeChangesAndTheFirstChangeAfterEachTake) {
   d.setObserver(nullptr);
   d.setMode(4);
   EXPECT_EQ(seen.modes, 2);
+}
+
+// writeGlyph against the block write it stands for: the glyph expanded to
+// one colour per pixel (set bits in the colour, clear bits 0) and written
+// column by column from the bottom row up. Both start from the same noisy
+// screen; every position around the edges, partly and wholly off.
+class GlyphBlocks : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphBlocks, MatchTheColumnBlockWrite) {
+  DisplayAdapter fast, block;
+  fast.setMode(GetParam());
+  block.setMode(GetParam());
+  for (DisplayAdapter* d : {&fast, &block})
+    for (int r = 0; r < d->height(); r += 3)
+      for (int c = r % 5; c < d->width(); c += 4) d->writePixel(c, r, c + r);
+  const int w = fast.width();
+  const int h = fast.height();
+  const int ch = fast.cellHeight();
+  const std::vector<int> xs = {-32768, -9,    -8,    -7,    -1,    0, 1,
+                               100,    w - 9, w - 8, w - 7, w - 1, w, 32767};
+  const std::vector<int> ys = {-32768, -ch, -ch + 1, -3, 0, 5, h - ch, h - ch + 1, h - 1, h, 32767};
+  int k = 0;
+  for (int x : xs)
+    for (int y : ys) {
+      const auto c = static_cast<unsigned char>(33 + (k * 37) % 223);
+      const int colour = (k * 7) % 40 - 3;
+      ++k;
+      const std::span<const std::uint8_t> glyph = ch == 14
+                                                      ? std::span<const std::uint8_t>(glyph8x14(c))
+                                                      : std::span<const std::uint8_t>(glyph8x8(c));
+      std::int16_t colours[8 * 16] = {};
+      for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < ch; ++j)
+          colours[i * 16 + j] = (glyph[static_cast<std::size_t>(ch - 1 - j)] & (0x80 >> i))
+                                    ? static_cast<std::int16_t>(colour)
+                                    : std::int16_t{0};
+      fast.takeDirty();
+      block.takeDirty();
+      const auto before = fast.changeCount();
+      const auto beforeBlock = block.changeCount();
+      fast.writeGlyph(x, y, glyph, colour);
+      block.writeColumnsUpward(x, y + ch - 1, 8, ch, colours, 16);
+      SCOPED_TRACE("x " + std::to_string(x) + " y " + std::to_string(y));
+      ASSERT_TRUE(std::ranges::equal(fast.pixels(), block.pixels()));
+      EXPECT_EQ(fast.dirty(), block.dirty());
+      EXPECT_EQ(fast.changeCount() - before, block.changeCount() - beforeBlock);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GlyphBlocks, ::testing::Values(4, 6, 13, 16, 2),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
+TEST(RepeatedCharacter, IsTheSameAsThatManyWrites) {
+  for (int column : {0, 79, 80, -1}) {
+    for (int times : {0, 1, 3}) {
+      DisplayAdapter once, many;
+      once.setMode(16);
+      many.setMode(16);
+      once.takeDirty();
+      many.takeDirty();
+      for (DisplayAdapter* d : {&once, &many}) {
+        d->writePixel(column * 8 + 3, 5, 9);
+        d->setCursor(column, 0);
+      }
+      const auto before = once.changeCount();
+      const auto beforeMany = many.changeCount();
+      once.writeCharacterRepeated('A', 6, times);
+      for (int t = 0; t < times; ++t) many.writeCharacter('A', 6, 1);
+      EXPECT_TRUE(std::ranges::equal(once.pixels(), many.pixels()));
+      EXPECT_EQ(once.dirty(), many.dirty());
+      EXPECT_EQ(once.changeCount() - before, many.changeCount() - beforeMany);
+    }
+  }
 }
 
 }  // namespace

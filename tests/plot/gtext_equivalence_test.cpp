@@ -1,0 +1,231 @@
+// Graphic text against two straightforward renderings of the procedure it
+// stands for: every character painted into the scratch cell, the cell copied
+// to its place, the scratch cell cleared, and once more at the end.
+//   - through the layer's own cell primitives (setcursor, putcell, cellcopy),
+//     which must agree on everything an observer of the display can see,
+//     including the change count;
+//   - pixel by pixel with readPixel and writePixel only, which must agree on
+//     the pixels, the cursor and the dirty rectangle.
+// Each rendering starts from the same noisy screen (so colour-0 pixels of a
+// copied cell show), and the screens are compared after every call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/plot_rig.h"
+
+namespace rl::testing {
+namespace {
+
+using plot::PlotLayer;
+
+void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
+                       std::int16_t x, std::int16_t y, std::int16_t direction) {
+  const plot::ModeRow row = p.currentRow();
+  const std::int16_t scratch = p.modeCode() <= 5 ? 39 : 79;
+  const int count = std::min<int>(n, static_cast<int>(text.size()));
+  for (int j = 0; j < count; ++j) {
+    int tx = x;
+    int ty = y;
+    if (direction == 0) tx += j * row.cellWidth;
+    if (direction > 0) ty += j * row.cellHeight;
+    if (direction < 0) ty -= j * row.cellHeight;
+    p.setcursor(scratch, 24);
+    p.putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    p.setcursor(0, 22);
+    p.cellcopy(scratch, 24, plot::sat16(tx), plot::sat16(ty));
+    p.setcursor(scratch, 24);
+    p.putcell(' ', 0, 1);
+  }
+  p.setcursor(scratch, 24);
+  p.putcell(' ', 0, 1);
+}
+
+void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
+                  std::int16_t x, std::int16_t y, std::int16_t direction) {
+  platform::DisplayAdapter& d = p.display();
+  const plot::ModeRow row = p.currentRow();
+  const int scratch = p.modeCode() <= 5 ? 39 : 79;
+  const int maxrow = p.maxrow();
+  const int cw = row.cellWidth;
+  const int ch = row.cellHeight;
+  const int count = std::min<int>(n, static_cast<int>(text.size()));
+  for (int j = 0; j < count; ++j) {
+    int tx = x;
+    int ty = y;
+    if (direction == 0) tx += j * cw;
+    if (direction > 0) ty += j * ch;
+    if (direction < 0) ty -= j * ch;
+    tx = plot::sat16(tx);
+    ty = plot::sat16(ty);
+    d.setCursor(scratch, 0);
+    d.writeCharacter(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    int cell[16][16] = {};
+    for (int i = 0; i < cw; ++i)
+      for (int k = 0; k < ch; ++k)
+        cell[i][k] = d.readPixel(scratch * cw + i, maxrow - (24 * ch + k));
+    for (int i = 0; i < cw; ++i)
+      for (int k = 0; k < ch; ++k) d.writePixel(tx + i, maxrow - (ty + k), cell[i][k]);
+    d.writeCharacter(' ', 0, 1);
+  }
+  d.setCursor(scratch, 0);
+  d.writeCharacter(' ', 0, 1);
+}
+
+struct Seen : platform::DisplayObserver {
+  void modeChanged() override {}
+  void pixelsChanged() override { ++pixels; }
+  int pixels = 0;
+};
+
+struct Screen {
+  PlotRig rig;
+  Seen seen;
+  explicit Screen(std::int16_t code) : rig(code) {
+    // Noise on every pixel, the scratch cell included.
+    std::uint32_t s = 12345;
+    for (int r = 0; r < rig.display.height(); ++r)
+      for (int c = 0; c < rig.display.width(); ++c) {
+        s = s * 1103515245u + 12345u;
+        if ((s >> 16) % 3 == 0) rig.display.writePixel(c, r, static_cast<int>(s >> 24));
+      }
+    rig.display.takeDirty();
+    rig.display.setObserver(&seen);
+  }
+};
+
+struct Call {
+  std::int16_t n;
+  std::string text;
+  std::int16_t colour;
+  int x;  // may be given relative to the screen's width / top (see place)
+  int y;
+  std::int16_t direction;
+};
+
+// Positions over the whole screen and beyond: inside, on each edge and
+// corner partly off, wholly off by one pixel, over the scratch cell, and at
+// the 16-bit limits.
+std::vector<std::pair<int, int>> positions(const PlotRig& rig) {
+  const int w = rig.display.width() > 0 ? rig.display.width() : 640;
+  const int top = rig.plot.maxrow();
+  const int ch = std::max<int>(rig.plot.currentRow().cellHeight, 1);
+  const int sx = (rig.plot.modeCode() <= 5 ? 39 : 79) * 8;
+  return {{0, 0},
+          {123, 45},
+          {-3, 17},
+          {-7, 17},
+          {-8, 17},
+          {w - 8, 20},
+          {w - 5, 20},
+          {w - 1, 20},
+          {w, 20},
+          {50, -5},
+          {50, -ch + 1},
+          {50, -ch},
+          {60, top - ch + 1},
+          {60, top - 2},
+          {60, top},
+          {60, top + 1},
+          {-2, -3},
+          {w - 3, top - 1},
+          {sx, top - ch + 1},
+          {sx - 4, top - ch + 4},
+          {sx + 3, top - 2},
+          {sx - 12, top - ch - 6},
+          {32767, -32768},
+          {32763, 10},
+          {-32768, 32767},
+          {-32768, -32768},
+          {32767, 32767},
+          {10, 32760}};
+}
+
+std::vector<Call> calls(const PlotRig& rig) {
+  const std::vector<std::string> texts = {
+      "*", "A", "Wq~", std::string("\x01\x7f\xff ", 4), "+-.0123456789", "gjpqy|_"};
+  const std::vector<std::int16_t> colours = {0, 1, 3, 7, 13, 15, -1, 255, 300};
+  const std::vector<std::int16_t> directions = {0, 1, -3};
+  std::vector<Call> out;
+  std::size_t k = 0;
+  for (const auto& [x, y] : positions(rig))
+    for (std::int16_t direction : directions)
+      for (std::size_t t = 0; t < texts.size(); ++t, ++k) {
+        const std::int16_t colour = colours[k % colours.size()];
+        out.push_back(
+            {static_cast<std::int16_t>(texts[t].size()), texts[t], colour, x, y, direction});
+      }
+  // Counts that are not the text's length.
+  out.push_back({0, "ABC", 5, 100, 100, 0});
+  out.push_back({-4, "ABC", 5, 100, 100, 0});
+  out.push_back({2, "ABC", 9, 100, 100, 0});
+  out.push_back({9, "ABC", 9, 100, 100, 1});
+  return out;
+}
+
+// Every character code, 0 to 255, in a row that runs off the right edge.
+std::vector<Call> everyCharacter() {
+  std::string all(256, ' ');
+  for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  std::vector<Call> out;
+  for (int start = 0; start < 256; start += 64)
+    out.push_back({64, all.substr(static_cast<std::size_t>(start), 64),
+                   static_cast<std::int16_t>(start / 64 + 1), 3, 20 + start / 4, 0});
+  out.push_back({256, all, 6, 1, 150, 0});
+  return out;
+}
+
+class GtextEquivalence : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(GtextEquivalence, MatchesTheLiteralProcedureEverywhere) {
+  const std::int16_t code = GetParam();
+  Screen fast(code), cells(code), pixels(code);
+  ASSERT_EQ(fast.rig.display.pixels().size(), pixels.rig.display.pixels().size());
+  std::vector<Call> all = calls(fast.rig);
+  for (const Call& c : everyCharacter()) all.push_back(c);
+  int number = 0;
+  for (const Call& c : all) {
+    SCOPED_TRACE("call " + std::to_string(number++) + " x " + std::to_string(c.x) + " y " +
+                 std::to_string(c.y) + " dir " + std::to_string(c.direction) + " colour " +
+                 std::to_string(c.colour));
+    const auto x = plot::sat16(c.x);
+    const auto y = plot::sat16(c.y);
+    const auto beforeFast = fast.rig.display.changeCount();
+    const auto beforeCells = cells.rig.display.changeCount();
+    fast.rig.plot.gtext(c.n, c.text, c.colour, x, y, c.direction);
+    viaCellPrimitives(cells.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
+    pixelByPixel(pixels.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
+
+    const auto& d = fast.rig.display;
+    ASSERT_TRUE(std::ranges::equal(d.pixels(), cells.rig.display.pixels()));
+    ASSERT_TRUE(std::ranges::equal(d.pixels(), pixels.rig.display.pixels()));
+    for (const Screen* other : {&cells, &pixels}) {
+      EXPECT_EQ(d.cursorColumn(), other->rig.display.cursorColumn());
+      EXPECT_EQ(d.cursorLine(), other->rig.display.cursorLine());
+      EXPECT_EQ(d.dirty(), other->rig.display.dirty());
+      EXPECT_EQ(fast.seen.pixels, other->seen.pixels);
+    }
+    EXPECT_EQ(d.changeCount() - beforeFast, cells.rig.display.changeCount() - beforeCells);
+    // A presenter takes the rectangle now and then: the next call must
+    // notify it again, once.
+    if (number % 3 == 0) {
+      fast.rig.display.takeDirty();
+      cells.rig.display.takeDirty();
+      pixels.rig.display.takeDirty();
+    }
+  }
+}
+
+// The 4-colour, 2-colour and 16-colour modes the program plots in, and the
+// others a mode code can select (text modes and the 320-pixel 16-colour mode
+// whose scratch column lies beyond its 40 columns).
+INSTANTIATE_TEST_SUITE_P(Codes, GtextEquivalence,
+                         ::testing::Values<std::int16_t>(4, 5, 6, 13, 14, 15, 16, 1, 7, 8),
+                         [](const auto& info) { return "Code" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace rl::testing
