@@ -65,15 +65,10 @@ struct Outcome {
   int signal = 0;
 };
 
-Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
-                 platform::TerminalGuard& guard) {
-  platform::FdOutput out(1);
-  platform::FdOutput err(2);
-  platform::DeviceSink printer(options.printer ? *options.printer
-                                               : platform::defaultPrinterDestination());
-  platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
-  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords});
-
+// Everything the dialogue runs on, built and wired for one run.
+Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
+                      platform::TerminalGuard& guard, textio::TextIO& io,
+                      platform::OutputStream& out, platform::OutputStream& err) {
   platform::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   plot::PlotLayer plot(display, reporter);
@@ -111,11 +106,27 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
     return {end.exitStatus, 0};
+  }
+  return {1, 0};
+}
+
+Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
+                 platform::TerminalGuard& guard) {
+  platform::FdOutput out(1);
+  platform::FdOutput err(2);
+  platform::DeviceSink printer(options.printer ? *options.printer
+                                               : platform::defaultPrinterDestination());
+  platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
+  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords});
+  // A deferred signal may cut the run short anywhere from here on (a wait
+  // at start-up included): the files are closed with their buffers written
+  // before the process ends by the signal.
+  try {
+    return runDialogueOn(options, stdinInput, guard, io, out, err);
   } catch (const platform::Interrupted& interrupted) {
     io.closeAllQuietly();
     return {1, interrupted.signal};
   }
-  return {1, 0};
 }
 
 // The descriptor whose settings the guard keeps: standard input when it is a

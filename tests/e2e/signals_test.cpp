@@ -213,6 +213,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   return name + (k.onTerminal ? "OnTerminal" : "OnPipes");
 }
 
+constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
+constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
+
 class SignalTest : public ::testing::TestWithParam<Case> {};
 
 bool rawMode(const Child& c) {
@@ -243,8 +246,12 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
       break;
     case Place::KeyWait:
       send(c, std::string(kSmallProblem) + kSmallPass);
+      // On a terminal the plot is drawn on its alternate screen; the key
+      // wait is the raw mode after that picture (the start-up query of the
+      // terminal's graphics is raw mode too, but comes before it).
       arrived = waitFor(c, [&] {
-        return k.onTerminal ? rawMode(c) : c.errText.find("plot written") != std::string::npos;
+        return k.onTerminal ? c.outText.find(kAlternateScreenOn) != std::string::npos && rawMode(c)
+                            : c.errText.find("plot written") != std::string::npos;
       });
       break;
   }
@@ -280,6 +287,10 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
     const tcflag_t modes = ICANON | ECHO | ISIG;
     EXPECT_EQ(after.c_lflag & modes, before.c_lflag & modes);
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+    if (k.place == Place::KeyWait) {
+      EXPECT_GT(c.outText.rfind(kAlternateScreenOff), c.outText.rfind(kAlternateScreenOn))
+          << "the alternate screen was not left";
+    }
   }
   closeAll(c);
 }
