@@ -1,8 +1,6 @@
 #include "platform/terminal_guard.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,33 +10,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/pty.h"
+
 namespace rl::platform {
 namespace {
 
-// Reads what arrives on `fd` until `expected` bytes came or a second passed,
-// then whatever else is already there.
-std::string drain(int fd, std::size_t expected) {
-  std::string got;
-  int wait = 1000;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, got.size() >= expected ? 0 : wait) <= 0) return got;
-    char buf[256];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return got;
-    got.append(buf, static_cast<std::size_t>(n));
-  }
-}
+using rl::testing::drain;
 
 class TerminalGuardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
+    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
     // Output as written, so the master sees the sequences byte for byte.
     termios t{};
     ASSERT_EQ(tcgetattr(slave_, &t), 0);

@@ -1,6 +1,5 @@
 #include "platform/terminal_keyboard.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/pty.h"
+
 namespace rl::platform {
 namespace {
 
@@ -18,12 +19,7 @@ namespace {
 class TerminalKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
+    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
     ASSERT_EQ(tcgetattr(slave_, &original_), 0);
     ASSERT_TRUE(original_.c_lflag & ICANON);
     ASSERT_TRUE(original_.c_lflag & ECHO);

@@ -1,8 +1,6 @@
 #include "platform/terminal_presenter.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,24 +9,15 @@
 
 #include "platform/fd_output.h"
 #include "support/fakes.h"
+#include "support/pty.h"
 
 namespace rl::platform {
 namespace {
 
 // Reads what the pseudo-terminal's master has, waiting up to a second for
-// the first bytes.
+// the first bytes and 50 ms for each further batch.
 std::string drain(int fd) {
-  std::string got;
-  int wait = 1000;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, wait) <= 0) return got;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return got;
-    got.append(buf, static_cast<std::size_t>(n));
-    wait = 50;
-  }
+  return rl::testing::drain(fd, 1, 50);
 }
 
 bool contains(const std::string& s, std::string_view part) {
@@ -38,12 +27,7 @@ bool contains(const std::string& s, std::string_view part) {
 class PseudoTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
+    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
     termios t{};
     ASSERT_EQ(tcgetattr(slave_, &t), 0);
     cfmakeraw(&t);

@@ -1,8 +1,6 @@
 #include "platform/tty_speaker.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,32 +8,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/pty.h"
+
 namespace rl::platform {
 namespace {
 
-std::string drain(int fd, std::size_t expected) {
-  std::string got;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, got.size() >= expected ? 0 : 1000) <= 0) return got;
-    char buf[64];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return got;
-    got.append(buf, static_cast<std::size_t>(n));
-  }
-}
+using rl::testing::drain;
 
 class TtySpeakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slavePath_ = ptsname(master_);
-    // Held open so the terminal survives between the speaker's opens.
-    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
+    // The slave is held open so the terminal survives between the speaker's
+    // opens.
+    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_, &slavePath_));
   }
   void TearDown() override {
     close(slave_);

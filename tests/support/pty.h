@@ -1,0 +1,46 @@
+// A pseudo-terminal for the tests of the terminal code: the test plays the
+// terminal on the master side, the code under test is given the slave side.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <string>
+
+namespace rl::testing {
+
+// Opens a master and its slave, neither becoming the controlling terminal.
+// Fails the test on the spot when that is refused; wrap the call in
+// ASSERT_NO_FATAL_FAILURE so the test stops there too. `slavePath`, when
+// given, receives the slave's name for code that opens the terminal itself.
+inline void openPseudoTerminal(int& master, int& slave, std::string* slavePath = nullptr) {
+  master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string path = ptsname(master);
+  if (slavePath != nullptr) *slavePath = path;
+  slave = open(path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+}
+
+// Reads what arrives on `fd`: each wait is up to a second while fewer than
+// `expected` bytes came, then `laterWaitMs` for any that follow. A wait of
+// 0 takes only what is already there.
+inline std::string drain(int fd, std::size_t expected, int laterWaitMs = 0) {
+  std::string got;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, got.size() >= expected ? laterWaitMs : 1000) <= 0) return got;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace rl::testing
