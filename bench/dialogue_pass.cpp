@@ -20,6 +20,7 @@
 #include "numerics/polyalg.h"
 #include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
+#include "support/ega_screen.h"
 #include "support/fakes.h"
 #include "textio/textio.h"
 
@@ -78,15 +79,8 @@ Problem orderTen() {
 }
 
 void setUp(dialogue::RunState& st, const Problem& p, std::int16_t points, std::int16_t unit) {
-  st.displayMode = 1;
-  st.screenModeCode = 16;
-  st.icol1 = 40;
-  st.icol2 = 600;
-  st.irow1 = 20;
-  st.irow2 = 340;
-  st.gridColour = 7;
-  st.markerColour = 13;
-  st.locusColour = 14;
+  testing::useEgaPlotArea(st);
+  testing::useEgaColours(st);
   st.outputDestination = unit;
   st.ghNum = p.num;
   st.ghDen = p.den;

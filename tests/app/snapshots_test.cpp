@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/png_reader.h"
 #include "support/dialogue_rig.h"
+#include "support/ega_screen.h"
 #include "support/fakes.h"
 #include "support/run_program.h"
 
@@ -166,15 +167,8 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   keys.push(1, 'A');
   dialogue::Dialogue d({rig.io, rig.plot, keys, rig.speaker, &snap});
   dialogue::RunState& st = d.state();
-  st.displayMode = 1;
-  st.screenModeCode = 16;
-  st.icol1 = 40;
-  st.icol2 = 600;
-  st.irow1 = 20;
-  st.irow2 = 340;
-  st.gridColour = 7;
-  st.markerColour = 13;
-  st.locusColour = 14;
+  useEgaPlotArea(st);
+  useEgaColours(st);
   st.ghNum.order = 0;
   st.ghNum.c[0] = 1.0f;
   st.ghDen.order = 2;  // s (s + 4)

@@ -11,6 +11,7 @@
 
 #include "platform/font.h"
 #include "support/dialogue_rig.h"
+#include "support/ega_screen.h"
 #include "support/run_program.h"
 
 namespace rl::testing {
@@ -384,12 +385,7 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
 TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   DialogueRig rig("A\nx\n");
   RunState& st = rig.dialogue.state();
-  st.displayMode = 1;
-  st.screenModeCode = 16;
-  st.icol1 = 40;
-  st.icol2 = 600;
-  st.irow1 = 20;
-  st.irow2 = 340;
+  useEgaPlotArea(st);
   st.ghNum = poly({1.0f});
   st.ghDen = poly({1.0f, 4.0f, 0.0f});
   st.lowestReal = -4.0f;

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "support/dialogue_rig.h"
+#include "support/ega_screen.h"
 
 namespace rl::dialogue {
 namespace {
 
 using testing::DialogueRig;
+using testing::useEgaColours;
+using testing::useEgaPlotArea;
 
 void set(Polynomial& p, std::initializer_list<float> c) {
   p.order = static_cast<std::int16_t>(c.size() - 1);
@@ -219,9 +222,8 @@ TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
 TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   DialogueRig rig("\n", {}, true);
   RunState& st = rig.dialogue.state();
-  st.displayMode = 1, st.screenModeCode = 16;
-  st.icol1 = 40, st.icol2 = 600, st.irow1 = 20, st.irow2 = 340;
-  st.gridColour = 7, st.markerColour = 13, st.locusColour = 14;
+  useEgaPlotArea(st);
+  useEgaColours(st);
   set(st.ghNum, {1});
   set(st.ghDen, {1, 3, 2, 0});
   st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;

@@ -1,0 +1,26 @@
+// The EGA screen as display-mode answer 1 leaves it, for tests and
+// benchmarks that start a plot pass without going through the questions.
+#pragma once
+
+#include "dialogue/run_state.h"
+
+namespace rl::testing {
+
+// Screen mode 16 and the plot rectangle on it.
+inline void useEgaPlotArea(dialogue::RunState& st) {
+  st.displayMode = 1;
+  st.screenModeCode = 16;
+  st.icol1 = 40;
+  st.icol2 = 600;
+  st.irow1 = 20;
+  st.irow2 = 340;
+}
+
+// The grid, pole-and-zero marker and locus colours of that screen.
+inline void useEgaColours(dialogue::RunState& st) {
+  st.gridColour = 7;
+  st.markerColour = 13;
+  st.locusColour = 14;
+}
+
+}  // namespace rl::testing
