@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +16,11 @@
 
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
-#include "numerics/polyalg.h"
 #include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
 #include "support/ega_screen.h"
 #include "support/fakes.h"
+#include "support/order_ten.h"
 #include "textio/textio.h"
 
 namespace {
@@ -62,23 +61,8 @@ namespace {
 
 using namespace rl;
 
-struct Problem {
-  dialogue::Polynomial num, den;
-};
-
-Problem orderTen() {
-  Problem p;
-  const std::array<float, 2> zeros = {-1.0f, -3.0f};
-  const std::array<float, 6> poles = {0.0f, -2.0f, -4.0f, -5.0f, -6.0f, -7.0f};
-  const std::array<float, 2> pairRe = {-1.0f, -2.0f};
-  const std::array<float, 2> pairIm = {2.0f, 2.0f};
-  const std::array<float, 1> none = {0.0f};
-  numerics::polyfromroots(zeros, none, none, 2, 0, p.num.c, p.num.order);
-  numerics::polyfromroots(poles, pairRe, pairIm, 6, 2, p.den.c, p.den.order);
-  return p;
-}
-
-void setUp(dialogue::RunState& st, const Problem& p, std::int16_t points, std::int16_t unit) {
+void setUp(dialogue::RunState& st, const testing::OpenLoop& p, std::int16_t points,
+           std::int16_t unit) {
   testing::useEgaPlotArea(st);
   testing::useEgaColours(st);
   st.outputDestination = unit;
@@ -96,7 +80,7 @@ void setUp(dialogue::RunState& st, const Problem& p, std::int16_t points, std::i
 void BM_PlotPass(benchmark::State& state) {
   const auto points = static_cast<std::int16_t>(state.range(0));
   const auto unit = static_cast<std::int16_t>(state.range(1));  // 2: disk listing, 0: none
-  const Problem problem = orderTen();
+  const testing::OpenLoop problem = testing::orderTenOpenLoop();
   const std::string path =
       (std::filesystem::temp_directory_path() / ("rl-bench-pass-" + std::to_string(::getpid())))
           .string();

@@ -15,6 +15,7 @@
 #include "numerics/polyalg.h"
 #include "numerics/polynomial.h"
 #include "numerics/polyroots.h"
+#include "support/order_ten.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -48,23 +49,6 @@ constexpr std::int16_t kItmax = 20;
 constexpr float kTolf = 1.0e-3f;
 constexpr float kTolz = 1.0e-5f;
 
-// GH numerator (s+1)(s+3); denominator s(s+2)(s+4)(s+5)(s+6)(s+7)(s^2+2s+5)(s^2+4s+8).
-struct OpenLoop {
-  Polynomial num;
-  Polynomial den;
-};
-
-OpenLoop openLoop() {
-  OpenLoop gh;
-  const std::array<float, 2> zeros{-1, -3};
-  const std::array<float, 6> poles{0, -2, -4, -5, -6, -7};
-  const std::array<float, 2> pairRe{-1, -2};
-  const std::array<float, 2> pairIm{2, 2};
-  rl::numerics::polyfromroots(zeros, pairRe, pairIm, 2, 0, gh.num.c, gh.num.order);
-  rl::numerics::polyfromroots(poles, pairRe, pairIm, 6, 2, gh.den.c, gh.den.order);
-  return gh;
-}
-
 std::vector<float> gainSweep(int count) {
   std::vector<float> gains;
   for (int i = 0; i < count; ++i) {
@@ -74,7 +58,7 @@ std::vector<float> gainSweep(int count) {
 }
 
 void BM_ClosedLoopPoles(benchmark::State& state) {
-  const OpenLoop gh = openLoop();
+  const rl::testing::OpenLoop gh = rl::testing::orderTenOpenLoop();
   const std::vector<float> gains = gainSweep(64);
   std::size_t next = 0;
   long notFound = 0;
