@@ -214,6 +214,22 @@ struct Compact {
   }
 };
 
+// A refused field: the error, and a value of 0 that callers must not use.
+template <class Result>
+Result failure(ErrorCode error) {
+  Result res;
+  res.ok = false;
+  res.error = error;
+  res.value = 0;
+  return res;
+}
+
+// Where the digits of a non-empty field start: past its sign, if it has one.
+std::size_t skipSign(const Compact& c, bool& negative) {
+  negative = c.buf[0] == '-';
+  return (c.buf[0] == '+' || negative) ? 1 : 0;
+}
+
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -226,20 +242,11 @@ int digitValue(char c) {
 IntResult parseInteger(std::string_view field, bool allowEmpty) {
   Compact c(field);
   IntResult res;
-  auto fail = [&](ErrorCode e) {
-    res.ok = false;
-    res.error = e;
-    res.value = 0;
-    return res;
-  };
+  const auto fail = failure<IntResult>;
   if (c.tooLong) return fail(ErrorCode::BadCharacter);
   if (c.n == 0) return allowEmpty ? res : fail(ErrorCode::BadCharacter);
-  std::size_t i = 0;
   bool neg = false;
-  if (c.buf[0] == '+' || c.buf[0] == '-') {
-    neg = c.buf[0] == '-';
-    ++i;
-  }
+  std::size_t i = skipSign(c, neg);
   int base = 10;
   std::size_t hash = std::string_view(c.buf + i, c.n - i).find('#');
   if (hash != std::string_view::npos) {
@@ -278,20 +285,11 @@ IntResult parseInteger(std::string_view field, bool allowEmpty) {
 RealResult parseReal(std::string_view field, int impliedDecimals, bool allowEmpty) {
   Compact c(field);
   RealResult res;
-  auto fail = [&](ErrorCode e) {
-    res.ok = false;
-    res.error = e;
-    res.value = 0;
-    return res;
-  };
+  const auto fail = failure<RealResult>;
   if (c.tooLong) return fail(ErrorCode::BadCharacter);
   if (c.n == 0) return allowEmpty ? res : fail(ErrorCode::BadCharacter);
-  std::size_t i = 0;
   bool neg = false;
-  if (c.buf[0] == '+' || c.buf[0] == '-') {
-    neg = c.buf[0] == '-';
-    ++i;
-  }
+  std::size_t i = skipSign(c, neg);
   char digits[128];
   int nd = 0;
   int dropped = 0;   // significant digits beyond the kept ones, before the point
