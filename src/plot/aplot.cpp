@@ -36,6 +36,20 @@ float offsetOf(std::int16_t first, float value, float scale) {
   return single(std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
 }
 
+struct CharacterPlace {
+  int x;
+  int y;
+};
+
+// Where character `j` of a gtext string goes, in plot coordinates: along the
+// line for direction 0, upwards for a positive direction, downwards for a
+// negative one, one cell per character.
+CharacterPlace characterPlace(int x, int y, int j, std::int16_t direction, const ModeRow& row) {
+  if (direction == 0) return {x + j * row.cellWidth, y};
+  if (direction > 0) return {x, y + j * row.cellHeight};
+  return {x, y - j * row.cellHeight};
+}
+
 }  // namespace
 
 std::int16_t PlotLayer::columnOf(float x) const {
@@ -127,36 +141,21 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
     // rectangle was empty before the call.
     const auto bottom = [&](int ty) { return maxrow_ - sat16(ty); };
     for (int j = 0; j < count; ++j) {
-      int tx = x;
-      int ty = y;
-      if (direction == 0) {
-        tx += j * row.cellWidth;
-      } else if (direction > 0) {
-        ty += j * row.cellHeight;
-      } else {
-        ty -= j * row.cellHeight;
-      }
+      const CharacterPlace place = characterPlace(x, y, j, direction, row);
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-      display_.writeGlyph(sat16(tx), bottom(ty) - (row.cellHeight - 1), glyphOf(c), colour);
+      display_.writeGlyph(sat16(place.x), bottom(place.y) - (row.cellHeight - 1), glyphOf(c),
+                          colour);
     }
     setcursor(scratch, 24);
     display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
     return;
   }
   for (int j = 0; j < count; ++j) {
-    int tx = x;
-    int ty = y;
-    if (direction == 0) {
-      tx += j * row.cellWidth;
-    } else if (direction > 0) {
-      ty += j * row.cellHeight;
-    } else {
-      ty -= j * row.cellHeight;
-    }
+    const CharacterPlace place = characterPlace(x, y, j, direction, row);
     setcursor(scratch, 24);
     putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
     setcursor(0, 22);
-    cellcopy(scratch, 24, sat16(tx), sat16(ty));
+    cellcopy(scratch, 24, sat16(place.x), sat16(place.y));
     setcursor(scratch, 24);
     putcell(' ', 0, 1);
   }
