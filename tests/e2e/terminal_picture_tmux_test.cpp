@@ -1,0 +1,197 @@
+// The live picture of a plot pass on a real terminal, as a person sees it:
+// tmux (which answers the device-attributes query without sixel) runs the
+// program with --display=terminal in a pane of fixed size; at the key wait
+// the pane is on its alternate screen and shows the graphics screen as
+// upper-half-block characters in 24-bit colour, scaled to the pane; the key
+// that ends the pass brings the dialogue's own screen back, cursor shown.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/tmux_pane.h"
+
+namespace rl::testing {
+namespace {
+
+constexpr std::string_view kHalfBlock = "\xe2\x96\x80";  // U+2580
+
+// How the half-blocks lie on a captured screen.
+struct HalfBlocks {
+  std::size_t total = 0;   // half-blocks on the whole screen
+  std::size_t lines = 0;   // lines holding at least one
+  std::size_t widest = 0;  // most on one line
+};
+
+HalfBlocks countHalfBlocks(const std::string& screen) {
+  HalfBlocks h;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t onLine = 0;
+    for (std::size_t at = line.find(kHalfBlock); at != std::string::npos;
+         at = line.find(kHalfBlock, at + kHalfBlock.size()))
+      ++onLine;
+    if (onLine == 0) continue;
+    ++h.lines;
+    h.total += onLine;
+    if (onLine > h.widest) h.widest = onLine;
+  }
+  return h;
+}
+
+// The distinct 24-bit colours (foreground or background, as "R;G;B") on a
+// screen captured with its escape sequences.
+std::set<std::string> trueColours(const std::string& screen) {
+  static const std::regex colour("\x1b\\[[34]8;2;([0-9]+;[0-9]+;[0-9]+)m");
+  std::set<std::string> colours;
+  for (std::sregex_iterator it(screen.begin(), screen.end(), colour), end; it != end; ++it)
+    colours.insert((*it)[1].str());
+  return colours;
+}
+
+class TerminalPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed; terminal tests skipped";
+  }
+
+  // The program with the picture asked for on the terminal. A PNG is written
+  // just after the full picture is drawn, before each key wait: the sign
+  // that the key wait has come.
+  std::string command() const {
+    return shellQuote(RL_PROGRAM) +
+           " --display=terminal --printer=" + shellQuote(dir.file("printer.txt")) +
+           " --png=" + shellQuote(dir.file("p%d.png"));
+  }
+
+  // Types G(s) = 1/(s(s+1)(s+2)) factored, unity feedback, gains 0, 0.5,
+  // ... and ten points, each answer after its question shows.
+  static void typeProblem(TmuxPane& pane) {
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {"Enter 1, 2 or 3 ==>", "1"},
+        {"2 -- Screen+Disk drive", "1"},
+        {"Enter 1 or 2 ==>", "1"},
+        {" 2= UNFACTORED  (COEFFICIENTS OF NUMERATOR AND DENOMINATOR", "1"},
+        {" NUMBER OF REAL ZEROS OF G", "0"},
+        {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
+        {" GAIN TERM", "1"},
+        {" NUMBER OF REAL POLES OF G", "3"},
+        {" THE  3 REAL POLES OF G", "0 -1 -2"},
+        {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
+        {"      3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
+        {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
+        {" NUMBER OF ROOT LOCUS POINTS WANTED", "10"},
+    };
+    for (const auto& [question, answer] : answers) {
+      ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+      pane.type(answer);
+    }
+  }
+
+  // Polls until the pane shows a half-block picture of at least `lines`
+  // lines (about ten seconds at most); returns the last capture.
+  static std::string waitForPicture(TmuxPane& pane, std::size_t lines) {
+    std::string screen;
+    for (int i = 0; i < 200; ++i) {
+      screen = pane.screen();
+      if (countHalfBlocks(screen).lines >= lines) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return screen;
+  }
+
+  // Polls a tmux format until it expands to `value` (about ten seconds at
+  // most); returns the last expansion.
+  static std::string waitForFormat(TmuxPane& pane, const std::string& format,
+                                   const std::string& value) {
+    std::string got;
+    for (int i = 0; i < 200; ++i) {
+      got = pane.format(format);
+      if (got == value) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return got;
+  }
+
+  // The whole pass at a pane of `columns` x `lines`: the picture at the key
+  // wait, then "q" and the dialogue's screen again, then N, N, N to the end.
+  void picturedPass(int columns, int lines) {
+    TmuxPane pane(command(), dir.path(), columns, lines);
+    ASSERT_TRUE(pane.started());
+    ASSERT_EQ(pane.format("#{pane_width}x#{pane_height}"),
+              std::to_string(columns) + "x" + std::to_string(lines));
+    typeProblem(pane);
+    if (HasFatalFailure()) return;
+
+    // The key wait: the full picture has been drawn.
+    ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+    const auto cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines);
+    const std::string screen = waitForPicture(pane, static_cast<std::size_t>(lines) - 1);
+    const HalfBlocks blocks = countHalfBlocks(screen);
+    // Most of the pane: all lines but the last, three quarters of the
+    // columns or more (the picture keeps the screen's 4:3 shape), and
+    // nothing of the dialogue's text left.
+    EXPECT_GE(blocks.lines, static_cast<std::size_t>(lines) - 1) << screen;
+    EXPECT_GE(4 * blocks.widest, 3 * static_cast<std::size_t>(columns)) << screen;
+    EXPECT_GE(10 * blocks.total, 7 * cells) << screen;
+    EXPECT_EQ(screen.find("NUMBER OF ROOT LOCUS POINTS WANTED"), std::string::npos) << screen;
+    // In colour: the grid, the axes and the locus are not all one colour.
+    const std::set<std::string> colours = trueColours(pane.screenWithColours());
+    EXPECT_GE(colours.size(), 3u) << ::testing::PrintToString(colours);
+    EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+    EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
+    EXPECT_EQ(::access(dir.file("p2.png").c_str(), F_OK), -1);
+
+    // Time for the key wait to begin reading, as a person would take it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // One key without Enter ends the pass: the dialogue's screen is back
+    // as it was, cursor shown.
+    pane.type("q", false);
+    ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+    EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
+    EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "1"), "1");
+    const std::string back = pane.screen();
+    EXPECT_EQ(back.find(kHalfBlock), std::string::npos) << back;
+    EXPECT_NE(back.find(" NUMBER OF ROOT LOCUS POINTS WANTED\n10\n Change gain range"),
+              std::string::npos)
+        << back;
+
+    pane.type("N");
+    ASSERT_TRUE(pane.waitFor("Save this problem to disk?? (Y/N)")) << pane.screen();
+    pane.type("N");
+    ASSERT_TRUE(pane.waitFor("Do you want to do another problem? (Y/N)")) << pane.screen();
+    pane.type("N");
+    ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
+    EXPECT_TRUE(pane.hasLine("Stop - Program terminated.")) << pane.screen();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    // One key wait only, and the ten points on the printer.
+    EXPECT_EQ(::access(dir.file("p2.png").c_str(), F_OK), -1);
+    const std::string printed = readFile(dir.file("printer.txt"));
+    std::size_t gains = 0;
+    for (std::size_t at = 0; (at = printed.find(" GAIN = ", at)) != std::string::npos; ++at)
+      ++gains;
+    EXPECT_EQ(gains, 10u);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(TerminalPictureTest, HalfBlockPictureFillsAStandardPaneUntilTheKey) {
+  picturedPass(80, 24);
+}
+
+TEST_F(TerminalPictureTest, HalfBlockPictureScalesToALargePane) {
+  picturedPass(200, 60);
+}
+
+}  // namespace
+}  // namespace rl::testing

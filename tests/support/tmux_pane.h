@@ -1,0 +1,132 @@
+// A tmux pane of fixed size that runs the program as a person would: keys
+// are typed with send-keys and the screen is read back with capture-pane.
+//
+// Each pane has a tmux server of its own (a private socket), so nothing of
+// the user's sessions is touched, and the server is killed whatever happens.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rl::testing {
+
+inline std::string shellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+inline std::string commandOutput(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+inline bool tmuxAvailable() {
+  return std::system("tmux -V >/dev/null 2>&1") == 0;
+}
+
+// Polls for a file, for at most about ten seconds. Returns whether it came.
+inline bool waitForFile(const std::string& path) {
+  for (int i = 0; i < 200; ++i) {
+    if (::access(path.c_str(), F_OK) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+class TmuxPane {
+ public:
+  static constexpr int kColumns = 100;
+  static constexpr int kLines = 40;
+
+  // Starts `command` (a shell command line) in a detached session of
+  // `columns` x `lines`. When the command ends, the pane shows "[exit N]"
+  // and stays, so its last screen can still be read.
+  TmuxPane(const std::string& command, const std::string& cwd, int columns = kColumns,
+           int lines = kLines) {
+    static int counter = 0;
+    socket_ = "rl-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string wrapped = command + "; echo \"[exit $?]\"; sleep 60";
+    started_ =
+        tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " +
+             std::to_string(lines) + " -c " + shellQuote(cwd) + " " + shellQuote(wrapped)) == 0;
+  }
+  ~TmuxPane() { tmux("kill-server"); }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  bool started() const { return started_; }
+
+  // Types the text as it stands (no key names), then Enter when asked.
+  void type(const std::string& text, bool enter = true) {
+    if (!text.empty()) tmux("send-keys -t main -l -- " + shellQuote(text));
+    if (enter) tmux("send-keys -t main Enter");
+  }
+  // A key by its tmux name, such as C-d.
+  void key(const std::string& name) { tmux("send-keys -t main " + name); }
+
+  std::string screen() { return commandOutput(base() + " capture-pane -p -t main"); }
+  // The screen with its colours and attributes as escape sequences.
+  std::string screenWithColours() { return commandOutput(base() + " capture-pane -p -e -t main"); }
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    std::istringstream in(screen());
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+
+  // A tmux format expanded for the pane, such as "#{alternate_on}".
+  std::string format(const std::string& text) {
+    std::string out = commandOutput(base() + " display-message -p -t main " + shellQuote(text));
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+
+  // Polls the screen until `text` appears, for at most about ten seconds.
+  // Returns whether it appeared.
+  bool waitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Whether some screen line is exactly `line` (trailing blanks aside).
+  bool hasLine(const std::string& line) {
+    for (auto l : lines()) {
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      if (l == line) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string base() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  int tmux(const std::string& args) {
+    return std::system((base() + " " + args + " >/dev/null 2>&1").c_str());
+  }
+
+  std::string socket_;
+  bool started_ = false;
+};
+
+}  // namespace rl::testing
