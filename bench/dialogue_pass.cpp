@@ -18,44 +18,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
+#include "support/allocation_counter.h"
 #include "support/ega_screen.h"
 #include "support/fakes.h"
 #include "support/order_ten.h"
 #include "textio/textio.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-std::atomic<long> gLive{0};
-std::atomic<long> gPeakLive{0};
-
-void countNew() {
-  ++gAllocations;
-  const long live = ++gLive;
-  long peak = gPeakLive.load();
-  while (live > peak && !gPeakLive.compare_exchange_weak(peak, live)) {
-  }
-}
-
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-  countNew();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  if (p) --gLive;
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  if (p) --gLive;
-  std::free(p);
-}
 
 namespace {
 
@@ -100,12 +67,12 @@ void BM_PlotPass(benchmark::State& state) {
     setUp(d.state(), problem, points, unit);
     io.openUnit(2, path, "UNKNOWN");
     io.rewindUnit(2);
-    const long before = gAllocations.load();
-    const long liveBefore = gLive.load();
-    gPeakLive = liveBefore;
+    const long before = rl::bench::allocations.load();
+    const long liveBefore = rl::bench::liveBlocks.load();
+    rl::bench::peakLiveBlocks = liveBefore;
     d.drawRootLocus();
-    allocations += gAllocations.load() - before;
-    peakGrowth = std::max(peakGrowth, gPeakLive.load() - liveBefore);
+    allocations += rl::bench::allocations.load() - before;
+    peakGrowth = std::max(peakGrowth, rl::bench::peakLiveBlocks.load() - liveBefore);
     io.closeUnit(2, "KEEP");
   }
   const double gains = static_cast<double>(points) * static_cast<double>(state.iterations());

@@ -15,29 +15,8 @@
 #include "numerics/polyalg.h"
 #include "numerics/polynomial.h"
 #include "numerics/polyroots.h"
+#include "support/allocation_counter.h"
 #include "support/order_ten.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// g++ 12 takes the free of memory from a replaced operator new for a
-// mismatch; the pair below is the standard replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -63,7 +42,7 @@ void BM_ClosedLoopPoles(benchmark::State& state) {
   std::size_t next = 0;
   long notFound = 0;
   long calls = 0;
-  const long before = allocations.load();
+  const long before = rl::bench::allocations.load();
   // The caller's arrays live in its state record and are reused from gain to
   // gain: polyroots writes every root position, and ci stays zero.
   Polynomial c;
@@ -83,7 +62,7 @@ void BM_ClosedLoopPoles(benchmark::State& state) {
     next = (next + 1) % gains.size();
   }
   state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / calls);
+      benchmark::Counter(static_cast<double>(rl::bench::allocations.load() - before) / calls);
   state.counters["markers_per_call"] =
       benchmark::Counter(static_cast<double>(notFound) / static_cast<double>(calls));
 }
@@ -98,7 +77,7 @@ void BM_PolyrootsByOrder(benchmark::State& state) {
   coefficients[n] = 1.0f;
   long notFound = 0;
   long calls = 0;
-  const long before = allocations.load();
+  const long before = rl::bench::allocations.load();
   for (auto _ : state) {
     std::array<float, rl::numerics::kMaxWorkOrder + 1> cr = coefficients;
     std::array<float, rl::numerics::kMaxWorkOrder + 1> ci{};
@@ -110,7 +89,7 @@ void BM_PolyrootsByOrder(benchmark::State& state) {
     ++calls;
   }
   state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / calls);
+      benchmark::Counter(static_cast<double>(rl::bench::allocations.load() - before) / calls);
   state.counters["markers_per_call"] =
       benchmark::Counter(static_cast<double>(notFound) / static_cast<double>(calls));
 }

@@ -13,32 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "support/allocation_counter.h"
 #include "support/fakes.h"
 #include "textio/edit.h"
 #include "textio/textio.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting every allocation shows that editing a field allocates nothing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -126,13 +104,14 @@ void BM_FormatRealE11_4(benchmark::State& state) {
   const std::vector<float> values = sampleValues(4096);
   char buf[16];
   std::size_t i = 0;
-  long before = gAllocations.load();
+  long before = rl::bench::allocations.load();
   for (auto _ : state) {
     formatReal(buf, 11, 4, values[i++ & 4095]);
     benchmark::DoNotOptimize(buf);
   }
-  state.counters["allocs_per_field"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_field"] =
+      benchmark::Counter(static_cast<double>(rl::bench::allocations.load() - before) /
+                         static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormatRealE11_4);
