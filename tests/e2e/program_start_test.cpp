@@ -24,5 +24,24 @@ TEST(ProgramStartTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out.rfind("rootlocus ", 0), 0u);
 }
 
+TEST(ProgramStartTest, LiveViewAskedForAndUnavailableStopsBeforeTheFirstQuestion) {
+  TempDir dir;
+  struct Case {
+    const char* option;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--display=terminal", "rootlocus: --display=terminal: standard output is not a terminal\n"},
+      {"--display=window", "rootlocus: --display=window: cannot open a window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    auto run = runProgram(RL_PROGRAM, {c.option}, "1\n", dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace rl::testing
