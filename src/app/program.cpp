@@ -38,20 +38,9 @@ struct KeyboardChoice {
   }
 };
 
-// Writes the report without going through any stream object that might be
-// the reason for the failure.
-void reportInternalError(const char* what) {
-  std::string text = "rootlocus: internal error: ";
-  text += what;
-  text += "\n";
-  try {
-    platform::writeAll(2, text, "standard error");
-  } catch (...) {
-  }
-}
-
-// A start-up problem (a live view that was asked for and cannot start).
-void reportStartError(const std::string& what) {
+// One line on standard error, written straight to the descriptor so that
+// no stream object that might be the reason for the failure is involved.
+void reportProblem(const std::string& what) {
   try {
     platform::writeAll(2, "rootlocus: " + what + "\n", "standard error");
   } catch (...) {
@@ -85,7 +74,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   auto shown = buildPresentation(
       {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
   if (!shown.presentation) {
-    reportStartError(shown.error);
+    reportProblem(shown.error);
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
@@ -152,11 +141,11 @@ int runProgram(const Options& options) {
     outcome = runWired(options, stdinInput, guard);
   } catch (const std::exception& e) {
     guard.restore();
-    reportInternalError(e.what());
+    reportProblem(std::string("internal error: ") + e.what());
     return 1;
   } catch (...) {
     guard.restore();
-    reportInternalError("unknown exception");
+    reportProblem("internal error: unknown exception");
     return 1;
   }
   // A signal that came too late to cut the run short still ends it.
