@@ -487,6 +487,48 @@ TEST_F(TextIOTest, RefusedRecordStopsTheRunAsAReadOfItsFile) {
             "\r\nrun-time error 23: READ(" + path + ")\r\n- record cannot be used: order 101\r\n");
 }
 
+// A second unit on a file already connected would write over it with its
+// own buffer and position, whatever name reaches the file.
+TEST_F(TextIOTest, AFileOnOneUnitCannotBeConnectedToAnother) {
+  std::string path = file("p.dat");
+  spit(path, "   0   .1000E+02\r\n");
+  fs::create_hard_link(path, file("hard.dat"));
+  fs::create_symlink(path, file("soft.dat"));
+  const std::string aliases[] = {path, dir.string() + "/./p.dat", file("hard.dat"),
+                                 file("soft.dat")};
+  for (const auto& alias : aliases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    t.openUnit(2, path, "UNKNOWN");
+    t.rewindUnit(2);
+    EXPECT_EQ(runEndStatus([&] { t.openUnit(3, alias, "OLD"); }), 1) << alias;
+    EXPECT_EQ(e.text, "\r\nrun-time error 24: OPEN(" + alias +
+                          ")\r\n- file already in use by unit 2\r\n");
+    EXPECT_EQ(slurp(path), "   0   .1000E+02\r\n");
+  }
+  // The same unit opened on another name of its file lets the first go.
+  io().openUnit(2, path, "UNKNOWN");
+  io().openUnit(2, file("hard.dat"), "UNKNOWN");
+  io().writeFormatted(2, kText, {"again"});
+  io().closeUnit(2);
+  EXPECT_EQ(slurp(path), "again\r\n");
+}
+
+TEST_F(TextIOTest, ARecordLongerThanItsLayoutFailsAsTooLong) {
+  std::string path = file("long.dat");
+  std::string record = " 100" + std::string(101 * 12, '0');
+  std::int16_t order = -1;
+  std::array<float, 101> c{};
+  spit(path, record + "\r\n" + record + "0\r\n");
+  io().openUnit(3, path, "OLD");
+  io().readFormatted(3, kRecord, {order, std::span<float>(c)});
+  EXPECT_EQ(order, 100);
+  EXPECT_EQ(runEndStatus([&] { io().readFormatted(3, kRecord, {order}); }), 1);
+  EXPECT_EQ(err.text, "\r\nrun-time error 10: READ(" + path + ")\r\n- input line too long: " +
+                          path + " (a line longer than 1216 characters)\r\n");
+}
+
 TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
   if (!fs::exists("/dev/full")) GTEST_SKIP();
   io().openUnit(2, "/dev/full", "OLD");
