@@ -75,7 +75,9 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
     if (S_ISDIR(st.st_mode)) throw IoError{ErrorCode::FileRefused, path + " (a folder)"};
     if (!S_ISREG(st.st_mode)) {
       regular_ = false;
-      identity_ = identityFrom(st);
+      // A device keeps no position of its own, so only a FIFO is one
+      // connection's alone.
+      if (S_ISFIFO(st.st_mode)) identity_ = identityFrom(st);
       connected_ = true;
       return;
     }

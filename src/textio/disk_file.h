@@ -60,7 +60,8 @@ class DiskFile {
   void close(bool remove);
   bool isScratch() const { return scratch_; }
   bool isOpen() const { return connected_; }
-  // The file this connection reaches; nullopt for a scratch file.
+  // The file this connection reaches and holds alone: a regular file or a
+  // FIFO; nullopt for a scratch file and for a device.
   std::optional<FileIdentity> identity() const { return identity_; }
 
  private:

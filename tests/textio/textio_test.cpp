@@ -1,6 +1,7 @@
 #include "textio/textio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -513,6 +514,26 @@ TEST_F(TextIOTest, AFileOnOneUnitCannotBeConnectedToAnother) {
   io().writeFormatted(2, kText, {"again"});
   io().closeUnit(2);
   EXPECT_EQ(slurp(path), "again\r\n");
+}
+
+// Both ends of one FIFO on two units would be the program waiting for
+// itself; a device keeps no position, so it may serve any number of units.
+TEST_F(TextIOTest, AFifoServesOneUnitAndADeviceMany) {
+  std::string fifo = file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  io().openUnit(2, fifo, "UNKNOWN");
+  EXPECT_EQ(runEndStatus([&] { io().openUnit(3, fifo, "OLD"); }), 1);
+  EXPECT_EQ(err.text,
+            "\r\nrun-time error 24: OPEN(" + fifo + ")\r\n- file already in use by unit 2\r\n");
+  if (access("/dev/null", R_OK) != 0) GTEST_SKIP() << "no /dev/null";
+  StringOutput o, e, p, a;
+  ScriptedInput i;
+  TextIO t(Devices{o, e, i, p, a, {}});
+  t.openUnit(2, "/dev/null", "OLD");
+  t.openUnit(3, "/dev/null", "OLD");
+  std::int16_t v = 0;
+  EXPECT_EQ(runEndStatus([&] { t.readFormatted(3, kI4, {v}); }), 1);
+  EXPECT_EQ(e.text, "\r\nrun-time error 5: READ(/dev/null)\r\n- end of file\r\n");
 }
 
 TEST_F(TextIOTest, ARecordLongerThanItsLayoutFailsAsTooLong) {
