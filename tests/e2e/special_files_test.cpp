@@ -27,29 +27,41 @@ std::string listingRun(const std::string& listing) {
   return "1\n2\n" + listing + "\n" + kProblem + "0 0.5 1\n5\n\nN\nN\nN\n";
 }
 
-// The program started by the shell with standard input from `path`.
-ProgramRun runWithStdinFrom(const std::string& path, const TempDir& dir) {
-  return runProgram("/bin/sh", {"-c", "exec \"$0\" < \"$1\"", RL_PROGRAM, path}, "", dir.path(),
-                    {}, 30);
-}
+// Runs that end by the error stop: standard input from a device (or the
+// script), and the error report they must give.
+struct Stop {
+  const char* name;
+  std::string stdinFrom;  // a path; empty: the script
+  std::string script;
+  std::string report;
+};
 
-TEST(EndlessInputTest, StandardInputFromAnEndlessDeviceIsALineTooLong) {
+class SpecialInputStopTest : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(SpecialInputStopTest, EndsWithTheErrorStop) {
+  const Stop& c = GetParam();
   TempDir dir;
-  auto run = runWithStdinFrom("/dev/zero", dir);
+  auto run = c.stdinFrom.empty()
+                 ? runProgram(RL_PROGRAM, {}, c.script, dir.path(), {}, 30)
+                 : runProgram("/bin/sh", {"-c", "exec \"$0\" < \"$1\"", RL_PROGRAM, c.stdinFrom},
+                              "", dir.path(), {}, 30);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "\r\nrun-time error 10: READ(CON)\r\n- input line too long\r\n");
+  EXPECT_EQ(run.err, c.report);
 }
 
-TEST(EndlessInputTest, AProblemFileFromAnEndlessDeviceIsALineTooLong) {
-  TempDir dir;
-  auto run = runProgram(RL_PROGRAM, {}, loadRun("/dev/zero"), dir.path(), {}, 30);
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err,
-            "\r\nrun-time error 10: READ(/dev/zero)\r\n- input line too long: /dev/zero "
-            "(a line longer than 1216 characters)\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    EndlessOrEndedInput, SpecialInputStopTest,
+    ::testing::Values(
+        Stop{"StandardInputFromAnEndlessDevice", "/dev/zero", "",
+             "\r\nrun-time error 10: READ(CON)\r\n- input line too long\r\n"},
+        Stop{"ProblemFileFromAnEndlessDevice", "", loadRun("/dev/zero"),
+             "\r\nrun-time error 10: READ(/dev/zero)\r\n- input line too long: /dev/zero "
+             "(a line longer than 1216 characters)\r\n"},
+        // Read only, the pipe ends where the test's script ends.
+        Stop{"StandardInputNamedAsTheProblemFile", "", loadRun("/dev/stdin"),
+             "\r\nrun-time error 5: READ(/dev/stdin)\r\n- end of file\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Opens `path` for writing as soon as a reader has it open, without waiting
 // forever when none comes; -1 then.
@@ -80,14 +92,6 @@ TEST(FifoTest, ALoadFromAFifoSeesTheEndWhenTheWriterCloses) {
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "\r\nrun-time error 5: READ(fifo)\r\n- end of file\r\n");
-}
-
-TEST(FifoTest, StandardInputNamedAsTheProblemFileEndsWithIt) {
-  TempDir dir;
-  auto run = runProgram(RL_PROGRAM, {}, loadRun("/dev/stdin"), dir.path(), {}, 30);
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "\r\nrun-time error 5: READ(/dev/stdin)\r\n- end of file\r\n");
 }
 
 // The reader comes late: the listing waits for it rather than being written
