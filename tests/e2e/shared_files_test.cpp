@@ -84,21 +84,23 @@ TEST(SharedFileTest, TwoRunningProgramsCannotWriteOneListing) {
   ProgramRun first;
   std::thread firstRun([&] {
     first = runProgram("/bin/sh", {"-c", "exec \"$0\" < input", RL_PROGRAM}, "", dir.path(), {},
-                       30);
+                       60);
   });
+  // From here on nothing may return before the first program is joined.
   int feed = ::open(input.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the first program
-  ASSERT_GE(feed, 0);
-  std::string script = listingRun("shared.lst");
-  std::string upToTheSweep = script.substr(0, script.size() - std::string("\nN\nN\nN\n").size());
-  ASSERT_EQ(::write(feed, upToTheSweep.data(), upToTheSweep.size()),
-            static_cast<ssize_t>(upToTheSweep.size()));
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  EXPECT_GE(feed, 0);
+  const std::string script = listingRun("shared.lst");
+  const std::string rest = "\nN\nN\nN\n";  // Enter at the key wait, then three noes
+  const std::string upToTheKeyWait = script.substr(0, script.size() - rest.size());
+  EXPECT_EQ(::write(feed, upToTheKeyWait.data(), upToTheKeyWait.size()),
+            static_cast<ssize_t>(upToTheKeyWait.size()));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!lockedForWriting(dir.file("shared.lst")) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
   auto second = runProgram(RL_PROGRAM, {}, listingRun("shared.lst"), dir.path(), {}, 30);
-  ASSERT_EQ(::write(feed, "\nN\nN\nN\n", 7), 7);
-  ::close(feed);
+  EXPECT_EQ(::write(feed, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  if (feed >= 0) ::close(feed);
   firstRun.join();
 
   EXPECT_EQ(second.exitStatus, 1);
