@@ -4,8 +4,9 @@
 //
 // A record's order is read first and announces, within the same read, how
 // many coefficient fields follow. An order outside 0 to 100, or orders whose
-// open-loop sums exceed 100, end the run through the error stop naming the
-// file and the record; the problem is then left as it was.
+// open-loop sums exceed 100, fail as a read of the file naming the record,
+// which ends the run (or, at a terminal, asks for the name again); the
+// problem is left as it was.
 #include <array>
 #include <span>
 #include <string>
@@ -36,8 +37,11 @@ std::string_view fileName(const RunState& st) {
   return std::string_view(st.problemFileName.data(), st.problemFileName.size());
 }
 
-void askFileName(TextIO& io, std::string_view prompt, RunState& st) {
+void writePrompt(TextIO& io, std::string_view prompt) {
   io.writeFormatted(kConsole, kPrompt, {prompt});
+}
+
+void readFileName(TextIO& io, RunState& st) {
   io.readFormatted(kConsole, kName, {std::span<char>(st.problemFileName)});
 }
 
@@ -82,17 +86,22 @@ void writeRecord(TextIO& io, const Polynomial& p) {
 
 void Dialogue::loadProblem() {
   TextIO& io = svc_.io;
-  askFileName(io, kLoadPrompt, st_);
-  io.openUnit(kLoadUnit, fileName(st_), "OLD");
-  io.rewindUnit(kLoadUnit);
   // Read into copies, so that a refused file leaves the problem untouched.
-  std::array<Polynomial, 4> p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
-  for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
-  if (p[0].order + p[2].order > kMaxOrder)
-    refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
-  if (p[1].order + p[3].order > kMaxOrder)
-    refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
-  io.closeUnit(kLoadUnit, "KEEP");
+  std::array<Polynomial, 4> p;
+  questions_.askForFile(
+      kLoadUnit, [&] { writePrompt(io, kLoadPrompt); },
+      [&] {
+        readFileName(io, st_);
+        io.openUnit(kLoadUnit, fileName(st_), "OLD");
+        io.rewindUnit(kLoadUnit);
+        p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
+        for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
+        if (p[0].order + p[2].order > kMaxOrder)
+          refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
+        if (p[1].order + p[3].order > kMaxOrder)
+          refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
+        io.closeUnit(kLoadUnit, "KEEP");
+      });
   st_.gNum = p[0];
   st_.gDen = p[1];
   st_.hNum = p[2];
@@ -101,11 +110,16 @@ void Dialogue::loadProblem() {
 
 void Dialogue::saveProblem() {
   TextIO& io = svc_.io;
-  askFileName(io, kSavePrompt, st_);
-  io.openUnit(kSaveUnit, fileName(st_), "UNKNOWN");
-  io.rewindUnit(kSaveUnit);
-  for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
-  io.closeUnit(kSaveUnit, "KEEP");
+  questions_.askForFile(
+      kSaveUnit, [&] { writePrompt(io, kSavePrompt); },
+      [&] {
+        readFileName(io, st_);
+        io.openUnit(kSaveUnit, fileName(st_), "UNKNOWN");
+        io.rewindUnit(kSaveUnit);
+        for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen})
+          writeRecord(io, *p);
+        io.closeUnit(kSaveUnit, "KEEP");
+      });
 }
 
 }  // namespace rl::dialogue
