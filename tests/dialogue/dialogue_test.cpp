@@ -528,6 +528,32 @@ TEST(DialogueAskAgainTest, SaveQuestionReadsAgainUntilYesOrNo) {
   EXPECT_TRUE(std::filesystem::exists("saved.dat"));
 }
 
+// Failures that no answer caused end the run even when a person types.
+TEST(DialogueAskAgainTest, FailuresNoAnswerCausedStillEndTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  {
+    SCOPED_TRACE("a full disk at the save");
+    Transcript t;
+    firstPass(t, "1", "0").rerun({"N"}).save("Y").saveAs("/dev/full").another({"N"});
+    DialogueRig rig(t.script(), {}, false, true);
+    EXPECT_EQ(rig.runWhole(), 1);
+    EXPECT_EQ(rig.err.text.rfind("\r\nrun-time error 18: CLOSE(/dev/full)\r\n", 0), 0u)
+        << rig.err.text;
+    EXPECT_EQ(rig.out.text.find("run-time error"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("a printer that refuses the listing");
+    Transcript t;
+    firstPass(t, "1", "1").rerun({"N"}).save("N").another({"N"});
+    DialogueRig rig(t.script(), {}, false, true);
+    rig.printer.failAfter(0);
+    EXPECT_EQ(rig.runWhole(), 1);
+    EXPECT_EQ(rig.err.text.rfind("\r\nrun-time error 22: WRITE(LPT1)\r\n", 0), 0u)
+        << rig.err.text;
+    EXPECT_EQ(rig.out.text.find("run-time error"), std::string::npos);
+  }
+}
+
 // A listing file that cannot be opened at a change of output asks for the
 // destination again; the destination and the open flag stay as they were.
 TEST(DialogueAskAgainTest, ListingFileRefusedAtAChangeOfOutputAsksTheDestinationAgain) {
