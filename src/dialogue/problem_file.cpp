@@ -8,6 +8,7 @@
 // which ends the run (or, at a terminal, asks for the name again); the
 // problem is left as it was.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,6 +78,28 @@ void refuseOpenLoop(TextIO& io, const char* what, int first, int second, int ord
                  ": GH " + what + " of order " + std::to_string(order) + ", above 100");
 }
 
+// How a load or a save reaches its file.
+struct FileJob {
+  std::string_view prompt;
+  Unit unit;
+  std::string_view status;
+};
+
+// The name asked after the job's prompt, the file connected on its unit
+// and rewound, `use` of it, and the unit closed again: one question, asked
+// again when the name reaches no file the job can use.
+void withProblemFile(Questions& q, TextIO& io, RunState& st, const FileJob& job,
+                     const std::function<void()>& use) {
+  q.askForFile(job.unit, [&] { writePrompt(io, job.prompt); },
+               [&] {
+                 readFileName(io, st);
+                 io.openUnit(job.unit, fileName(st), job.status);
+                 io.rewindUnit(job.unit);
+                 use();
+                 io.closeUnit(job.unit, "KEEP");
+               });
+}
+
 void writeRecord(TextIO& io, const Polynomial& p) {
   const std::size_t fields = orderFits(p.order) ? static_cast<std::size_t>(p.order) + 1 : 0;
   io.writeFormatted(kSaveUnit, kRecord, {p.order, std::span(p.c.data(), fields)});
@@ -88,20 +111,14 @@ void Dialogue::loadProblem() {
   TextIO& io = svc_.io;
   // Read into copies, so that a refused file leaves the problem untouched.
   std::array<Polynomial, 4> p;
-  questions_.askForFile(
-      kLoadUnit, [&] { writePrompt(io, kLoadPrompt); },
-      [&] {
-        readFileName(io, st_);
-        io.openUnit(kLoadUnit, fileName(st_), "OLD");
-        io.rewindUnit(kLoadUnit);
-        p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
-        for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
-        if (p[0].order + p[2].order > kMaxOrder)
-          refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
-        if (p[1].order + p[3].order > kMaxOrder)
-          refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
-        io.closeUnit(kLoadUnit, "KEEP");
-      });
+  withProblemFile(questions_, io, st_, {kLoadPrompt, kLoadUnit, "OLD"}, [&] {
+    p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
+    for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
+    if (p[0].order + p[2].order > kMaxOrder)
+      refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
+    if (p[1].order + p[3].order > kMaxOrder)
+      refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
+  });
   st_.gNum = p[0];
   st_.gDen = p[1];
   st_.hNum = p[2];
@@ -110,16 +127,9 @@ void Dialogue::loadProblem() {
 
 void Dialogue::saveProblem() {
   TextIO& io = svc_.io;
-  questions_.askForFile(
-      kSaveUnit, [&] { writePrompt(io, kSavePrompt); },
-      [&] {
-        readFileName(io, st_);
-        io.openUnit(kSaveUnit, fileName(st_), "UNKNOWN");
-        io.rewindUnit(kSaveUnit);
-        for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen})
-          writeRecord(io, *p);
-        io.closeUnit(kSaveUnit, "KEEP");
-      });
+  withProblemFile(questions_, io, st_, {kSavePrompt, kSaveUnit, "UNKNOWN"}, [&] {
+    for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
+  });
 }
 
 }  // namespace rl::dialogue

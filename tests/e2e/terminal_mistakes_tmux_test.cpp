@@ -54,27 +54,24 @@ struct Step {
 const Step kPlotKeys{"", ""};
 
 std::vector<Step> typedThreePoles() {
-  return {
+  std::vector<Step> steps = {
       {" Enter 1, 2 or 3 ==>", "1"},
       {"2 -- Screen+Disk drive", "2"},
       {" Output file name?", "three_poles.lst"},
       {" Enter 1 or 2 ==>", "1"},
-      {"(COEFFICIENTS OF NUMERATOR AND DENOMINATOR SPECIFIED)", "1"},
-      {" NUMBER OF REAL ZEROS OF G", "0"},
-      {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
-      {" GAIN TERM", "1"},
-      {" NUMBER OF REAL POLES OF G", "3"},
-      {" THE  3 REAL POLES OF G", "0 -1 -2"},
-      {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
-      {" 3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
-      {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
-      {" NUMBER OF ROOT LOCUS POINTS WANTED", "20"},
-      kPlotKeys,
-      {" Change gain range and run again? (Y/N)", "N"},
-      {" Save this problem to disk?? (Y/N)", "Y"},
-      {" Name of Savefile?? (d:name.ext)", "three_poles.dat"},
-      {" Do you want to do another problem? (Y/N)", "N"},
   };
+  for (const auto& [question, line] : threePoleEntry()) steps.push_back({question, line});
+  for (const Step& s : std::vector<Step>{
+           {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
+           {" NUMBER OF ROOT LOCUS POINTS WANTED", "20"},
+           kPlotKeys,
+           {" Change gain range and run again? (Y/N)", "N"},
+           {" Save this problem to disk?? (Y/N)", "Y"},
+           {" Name of Savefile?? (d:name.ext)", "three_poles.dat"},
+           {" Do you want to do another problem? (Y/N)", "N"},
+       })
+    steps.push_back(s);
+  return steps;
 }
 
 // The same session with the problem loaded from three_poles.dat and not
@@ -129,11 +126,9 @@ class TerminalMistakeTest : public ::testing::Test {
 
   // A PNG is written just before each key wait: the sign to press the key.
   void pressPlotKeys(TmuxPane& pane) {
-    ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForKeyWait(dir.file("p1.png"))) << pane.screen();
     pane.type("A", false);
-    ASSERT_TRUE(waitForFile(dir.file("p2.png"))) << pane.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForKeyWait(dir.file("p2.png"))) << pane.screen();
     pane.type("q", false);
   }
 
