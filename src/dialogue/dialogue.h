@@ -55,6 +55,9 @@ class Dialogue {
  public:
   explicit Dialogue(const Services& services)
       : svc_(services), questions_(svc_.io, st_, svc_.askAgain) {}
+  // The questions refer to this object's state.
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
 
   // The whole run: start-up questions, one problem after another. Never
   // returns; the run ends by the stop (RunEnd with status 0) or the error
