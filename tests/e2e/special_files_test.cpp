@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -106,6 +107,7 @@ TEST(FifoTest, AListingToAFifoWaitsForItsReaderAndEnds) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string got;
+  std::atomic<bool> readerDone{false};
   std::thread reader([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);  // waits for a writer
@@ -113,11 +115,17 @@ TEST(FifoTest, AListingToAFifoWaitsForItsReaderAndEnds) {
     for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;)
       got.append(buf, static_cast<std::size_t>(n));
     if (fd >= 0) ::close(fd);
+    readerDone = true;
   });
   auto run = runProgram(RL_PROGRAM, {}, listingRun("fifo"), dir.path(), {}, 30);
-  // A reader still waiting for a writer that has gone is let go.
-  int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (release >= 0) ::close(release);
+  // A reader still waiting for a writer that has gone, or not come, is let
+  // go by a writer that writes nothing.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!readerDone && std::chrono::steady_clock::now() < deadline) {
+    int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (release >= 0) ::close(release);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   reader.join();
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
