@@ -10,6 +10,7 @@
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "platform/device_sink.h"
@@ -46,13 +47,6 @@ void reportProblem(const std::string& what) {
   } catch (...) {
   }
 }
-
-// How the wired run ended: its exit status, or the deferred signal that cut
-// it short (its files closed) and that the process must now end by.
-struct Outcome {
-  int status = 1;
-  int signal = 0;
-};
 
 // Everything the dialogue runs on, built and wired for one run.
 Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
@@ -107,15 +101,11 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
                                                : platform::defaultPrinterDestination());
   platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
   textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords});
-  // A deferred signal may cut the run short anywhere from here on (a wait
-  // at start-up included): the files are closed with their buffers written
-  // before the process ends by the signal.
-  try {
-    return runDialogueOn(options, stdinInput, guard, io, out, err);
-  } catch (const platform::Interrupted& interrupted) {
-    io.closeAllQuietly();
-    return {1, interrupted.signal};
-  }
+  // A deferred signal or an internal error may cut the run short anywhere
+  // from here on (a wait at start-up included): the files are closed with
+  // their buffers written before the process ends or the error is reported.
+  return closingUnitsOnFailure(
+      io, [&] { return runDialogueOn(options, stdinInput, guard, io, out, err); });
 }
 
 // The descriptor whose settings the guard keeps: standard input when it is a
