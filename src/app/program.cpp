@@ -88,7 +88,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {end.exitStatus, 0};
+    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
   }
   return {1, 0};
 }
