@@ -100,7 +100,11 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
   platform::DeviceSink printer(options.printer ? *options.printer
                                                : platform::defaultPrinterDestination());
   platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
-  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords});
+  // Every wait the run can block in (a pipe nobody reads, a FIFO, a printer
+  // command that never ends) is cut short by a deferred signal.
+  for (auto* stream : {&out, &err}) stream->watchInterrupts(&guard);
+  for (auto* device : {&printer, &aux}) device->watchInterrupts(&guard);
+  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords, &guard});
   // A deferred signal or an internal error may cut the run short anywhere
   // from here on (a wait at start-up included): the files are closed with
   // their buffers written before the process ends or the error is reported.

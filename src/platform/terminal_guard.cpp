@@ -67,18 +67,18 @@ bool TerminalGuard::setRestoreSequence(std::string_view bytes, std::size_t slot)
   return true;
 }
 
-void TerminalGuard::clearRestoreSequence(std::size_t slot) {
-  if (slot < kSlots) sequences_[slot].length.store(0);
+bool TerminalGuard::clearRestoreSequence(std::size_t slot) {
+  return slot < kSlots && sequences_[slot].length.exchange(0) > 0;
 }
 
-void TerminalGuard::restore() const {
+void TerminalGuard::restore() {
   if (haveSettings_) {
     int saved = errno;
     tcsetattr(terminalFd_, TCSANOW, &settings_);
     errno = saved;
   }
-  for (const Sequence& s : sequences_) {
-    std::size_t length = s.length.load();
+  for (Sequence& s : sequences_) {
+    std::size_t length = s.length.exchange(0);
     if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
   }
 }

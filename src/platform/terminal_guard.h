@@ -63,13 +63,17 @@ class TerminalGuard {
   // Registers `bytes` in `slot` (0..kSlots-1), replacing what was there.
   // false, and the slot unchanged, when the slot or the length is too large.
   bool setRestoreSequence(std::string_view bytes, std::size_t slot = 0);
-  void clearRestoreSequence(std::size_t slot = 0);
+  // Empties the slot. True when it still held a sequence, false when it was
+  // empty, as it is once restore() has written it: whoever undoes the state
+  // itself writes the bytes only on true, so they go out exactly once.
+  bool clearRestoreSequence(std::size_t slot = 0);
   void setEmergencyFlush(EmergencyFlush flush) { flush_.store(flush); }
 
   // Puts the recorded terminal settings back and writes the registered
-  // sequences, slot 0 first. Async-signal-safe; errors are ignored, there is
+  // sequences, slot 0 first, each emptied as it is written (the state it
+  // undoes is gone). Async-signal-safe; errors are ignored, there is
   // nobody left to tell.
-  void restore() const;
+  void restore();
 
   // Installs the handlers (see the top of this file): deferred signals are
   // restored and recorded, the others restored, flushed and re-raised, so

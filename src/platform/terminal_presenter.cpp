@@ -130,8 +130,9 @@ void TerminalPresenter::enter() {
 void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
-  send(kLeaveAlternateScreen);
-  if (guard_) guard_->clearRestoreSequence(guardSlot_);
+  // A signal's restore may have written the leave bytes already; a second
+  // copy would put back a cursor saved long before, over the dialogue.
+  if (!guard_ || guard_->clearRestoreSequence(guardSlot_)) send(kLeaveAlternateScreen);
 }
 
 void TerminalPresenter::draw(bool full) {
