@@ -75,7 +75,11 @@ int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard) {
   int saved = errno;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   errno = saved;
-  if (n < 0 && errno == EINTR) throwIfInterrupted(guard);
+  if (n < 0 && errno == EINTR) {
+    throwIfInterrupted(guard);
+    guard->handleContinue();
+    errno = EINTR;
+  }
   return n;
 }
 

@@ -14,6 +14,14 @@
 // where nobody asks still ends. Quit and the crash signals restore, run the
 // emergency flush and re-raise at once.
 //
+// The stop from the keyboard (SIGTSTP, Ctrl-Z) puts the terminal back the
+// same way before the process stops, but keeps the sequences registered;
+// when the process is continued (fg) the settings found at the stop (the
+// key wait's one-key mode, say) are set again and the continue is counted.
+// Drawing again is not for a handler: the waits (interruptible_wait.h) and
+// the live view call handleContinue(), which runs the continue hook once
+// per continue, outside the handler.
+//
 // The guard records the settings (termios) of the terminal on its input
 // descriptor when it is built, and holds a few byte strings that are written
 // to its output descriptor on restore, such as "leave the alternate screen,
@@ -31,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace rl::platform {
@@ -84,6 +93,13 @@ class TerminalGuard {
   // Puts the previous handlers back (also done by the destructor).
   void removeSignalHandlers();
 
+  // Run by handleContinue() once after each continue from a stop; it puts
+  // back what the stop undid (the alternate screen and its picture).
+  void setContinueHook(std::function<void()> hook) { continueHook_ = std::move(hook); }
+  // Runs the continue hook when the process was continued after a stop
+  // since the last call. Not for signal handlers.
+  void handleContinue() const;
+
   // The deferred signal received and not yet acted on; 0 when none.
   int pendingSignal() const { return pending_; }
   // SIGINT, SIGTERM and SIGHUP: the signals whose handling is deferred.
@@ -92,10 +108,14 @@ class TerminalGuard {
   // its default action. Returns only if the signal does not end the process.
   void endBySignal(int signo);
 
-  // The handler; public only so the signal machinery can reach it.
+  // The handlers; public only so the signal machinery can reach them.
   static void onSignal(int signo);
+  static void onStop(int signo);
 
  private:
+  void writeSequences() const;
+  void stopUntilContinued();
+
   struct Sequence {
     std::array<char, kMaxSequence> bytes{};
     std::atomic<std::size_t> length{0};
@@ -110,6 +130,10 @@ class TerminalGuard {
   volatile sig_atomic_t pending_ = 0;
   bool installed_ = false;
   std::array<struct sigaction, kHandledSignals> previous_{};
+  struct sigaction previousStop_ {};
+  volatile sig_atomic_t continues_ = 0;
+  mutable sig_atomic_t continuesHandled_ = 0;
+  std::function<void()> continueHook_;
 };
 
 // Switches a terminal to one-key input for the life of the scope: no line

@@ -93,9 +93,12 @@ TerminalPresenter::TerminalPresenter(DisplayAdapter& display, OutputStream& out,
       guard_(guard),
       sixel_(sixel),
       guardSlot_(guardSlot),
-      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {}
+      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
+  if (guard_) guard_->setContinueHook([this] { showAgain(); });
+}
 
 TerminalPresenter::~TerminalPresenter() {
+  if (guard_) guard_->setContinueHook(nullptr);
   if (showing_) leave();
 }
 
@@ -114,6 +117,7 @@ void TerminalPresenter::pixelsChanged() {
 }
 
 void TerminalPresenter::tick() {
+  if (guard_) guard_->handleContinue();
   if (showing_ && pacer_.tick()) draw(false);
 }
 
@@ -125,6 +129,14 @@ void TerminalPresenter::enter() {
   showing_ = true;
   if (guard_) guard_->setRestoreSequence(kLeaveAlternateScreen, guardSlot_);
   send(kEnterAlternateScreen);
+}
+
+// The stop left the alternate screen, whose contents are gone.
+void TerminalPresenter::showAgain() {
+  if (!showing_) return;
+  send(kEnterAlternateScreen);
+  shown_ = Picture{};
+  draw(true);
 }
 
 void TerminalPresenter::leave() {
