@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -65,8 +66,17 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
 
   // How the plot is shown: chosen before the first question, so an explicit
   // --display that cannot be had stops the run before anything is asked.
-  auto shown = buildPresentation(
-      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
+  PresentationParts parts{
+      options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1};
+  // The window library cannot go on without its display server: the run
+  // ends here, after one line of report, with every file written out.
+  parts.displayLost = [&](const std::string& name) {
+    reportProblem("the display " + name + " was lost; the run ends");
+    io.closeAllQuietly();
+    guard.restore();
+    std::_Exit(1);
+  };
+  auto shown = buildPresentation(parts);
   if (!shown.presentation) {
     reportProblem(shown.error);
     return {1, 0};
