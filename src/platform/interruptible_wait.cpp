@@ -77,7 +77,9 @@ int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard) {
   errno = saved;
   if (n < 0 && errno == EINTR) {
     throwIfInterrupted(guard);
-    guard->handleContinue();
+    // Only a wait for input shows the plot again: a wait for room may be
+    // the live view's own output, which must not start over inside itself.
+    if (p.events & POLLIN) guard->handleContinue();
     errno = EINTR;
   }
   return n;

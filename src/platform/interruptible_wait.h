@@ -24,8 +24,8 @@ void throwIfInterrupted(const TerminalGuard* guard);
 
 // One poll of `p` for up to `timeoutMs` (negative: no limit). With a guard,
 // throws Interrupted when a deferred signal is pending before the wait or
-// arrives during it, and a wait cut short by a continue after a stop runs
-// the guard's continue hook first (the plot is shown again at the key
+// arrives during it, and a wait for input cut short by a continue after a
+// stop runs the guard's continue hook first (the plot is shown again at the key
 // wait). Returns what poll returns (-1 with errno on failure).
 int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard);
 

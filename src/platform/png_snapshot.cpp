@@ -46,25 +46,25 @@ std::string reason(int error) {
 }
 
 // The file the picture goes to: `path` itself, or for a symbolic link the
-// file it names. Anything there that is not a regular file (a device, a
-// pipe, a folder) is refused and left alone.
+// regular file it names. Anything else there (a device, a pipe, a folder,
+// a link to nothing) is refused and left alone.
 std::string pictureTarget(const std::string& path, std::string& target) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::lstat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return reason(errno);
     target = path;
     return "";
   }
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+  std::string named = path;
+  if (S_ISLNK(st.st_mode)) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return reason(errno);
-    target = resolved;
+    named = resolved;
     std::free(resolved);
-    return "";
+    if (::stat(named.c_str(), &st) != 0) return reason(errno);
   }
-  target = path;
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  target = named;
   return "";
 }
 
