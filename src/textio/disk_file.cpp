@@ -1,6 +1,7 @@
 #include "textio/disk_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/interruptible_wait.h"
 
 namespace rl::textio {
 
@@ -17,13 +20,24 @@ bool refusedForThisMode(int err) {
   return err == EACCES || err == EROFS || err == EPERM || err == EISDIR;
 }
 
+// An open that waits (a FIFO waiting for its other end) is resumed after a
+// signal unless a deferred one is pending.
+int openWatching(const char* path, int flags, const platform::TerminalGuard* guard) {
+  for (;;) {
+    platform::throwIfInterrupted(guard);
+    int fd = ::open(path, flags, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
 // Read-write, else read-only, else write-only. `refused` gets why read-write
 // was not had; errno tells why nothing was.
-int openWithFallback(const char* path, int extra, int& mode, int& refused) {
+int openWithFallback(const char* path, int extra, const platform::TerminalGuard* guard, int& mode,
+                     int& refused) {
   refused = 0;
   for (int m : {O_RDWR, O_RDONLY, O_WRONLY}) {
     int flags = m | O_CLOEXEC | O_NOCTTY | ((m == O_RDONLY) ? (extra & ~O_CREAT) : extra);
-    int fd = ::open(path, flags, 0666);
+    int fd = openWatching(path, flags, guard);
     if (fd >= 0) {
       mode = m;
       return fd;
@@ -91,7 +105,7 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
 void DiskFile::openRegular(const std::string& path, int extra) {
   int mode = O_RDWR;
   int refused = 0;
-  int fd = openWithFallback(path.c_str(), extra, mode, refused);
+  int fd = openWithFallback(path.c_str(), extra, guard_, mode, refused);
   if (fd < 0) {
     if (errno == ENOENT && !(extra & O_CREAT)) throw IoError{ErrorCode::FileNotFound, path};
     if (errno == EEXIST) throw IoError{ErrorCode::FileExists, path};
@@ -121,11 +135,9 @@ void DiskFile::openRegular(const std::string& path, int extra) {
 void DiskFile::openForUse(Direction d) {
   if (fd_ >= 0 || regular_ || !connected_) return;
   const bool reading = d == Direction::Read;
-  int fd;
-  do {
-    // Opening a FIFO waits here until the other end is opened.
-    fd = ::open(path_.c_str(), (reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
+  // Opening a FIFO waits here until the other end is opened.
+  int fd = openWatching(path_.c_str(), (reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY,
+                        guard_);
   if (fd < 0) throw IoError{ErrorCode::FileRefused, withReason(path_, std::strerror(errno))};
   canRead_ = reading;
   canWrite_ = !reading;
@@ -142,17 +154,8 @@ void DiskFile::claimForWriting() {
 }
 
 void DiskFile::put(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t k = ::write(fd_, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(errno))};
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
+  int failure = platform::writeWatching(fd_, bytes, guard_);
+  if (failure != 0) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
 
 void DiskFile::flushWrites() {
@@ -227,6 +230,7 @@ bool DiskFile::readLine(std::string& line, std::size_t limit) {
     rbuf_.resize(kBufferSize);
     ssize_t k;
     do {
+      awaitBytes();
       k = ::read(fd_, rbuf_.data(), kBufferSize);
     } while (k < 0 && errno == EINTR);
     if (k < 0) {
@@ -235,6 +239,15 @@ bool DiskFile::readLine(std::string& line, std::size_t limit) {
     }
     rbuf_.resize(static_cast<std::size_t>(k));
     if (k == 0) eof_ = true;
+  }
+}
+
+// A read of a FIFO waits for its writer; the wait watches for a deferred
+// signal. A regular file is always ready and is read at once.
+void DiskFile::awaitBytes() {
+  if (guard_ == nullptr) return;
+  pollfd p{fd_, POLLIN, 0};
+  while (platform::pollWatching(p, -1, guard_) < 0 && errno == EINTR) {
   }
 }
 

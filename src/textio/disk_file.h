@@ -13,6 +13,9 @@
 // shared while connected, exclusive from the first line written, so a file
 // that another program is writing cannot be connected, and one that another
 // program has connected cannot be written.
+//
+// With interrupts watched, an open, read or write that waits (a FIFO, a
+// pipe) ends with platform::Interrupted at a deferred signal.
 #pragma once
 
 #include <sys/types.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_guard.h"
 #include "textio/errors.h"
 
 namespace rl::textio {
@@ -46,6 +50,8 @@ class DiskFile {
   DiskFile& operator=(const DiskFile&) = delete;
   ~DiskFile();  // releases the handle; use close() to keep the data safe
 
+  // See the top of this file; null: no such check. Before open().
+  void watchInterrupts(const platform::TerminalGuard* guard) { guard_ = guard; }
   // Opens `path` (ignored for Scratch): a regular file read-write, else
   // read-only, else write-only; anything else at its first use.
   void open(const std::string& path, OpenStatus status);
@@ -70,12 +76,14 @@ class DiskFile {
   void openForUse(Direction d);
   void claimForWriting();
   void flushWrites();
+  void awaitBytes();
   void leaveReading();
   void put(std::string_view bytes);
   void release();
 
   int fd_ = -1;
   bool connected_ = false;
+  const platform::TerminalGuard* guard_ = nullptr;
   std::string path_;
   bool scratch_ = false;
   bool regular_ = true;
