@@ -379,17 +379,13 @@ TEST(ListingEndToEndTest, BlankListingFileNameIsAskedForUntilOneIsTyped) {
   Folder f;
   Transcript t;
   t.displayMode("1").destination("2").fileName("");
-  std::string screen = t.screen();
-  const std::string ask = "File name missing or blank - please enter file name\r\nUNIT 2? ";
-  screen += ask + ask;
-  Transcript rest;
-  rest.answer("").answer("asked.lis").source("1");
-  kProblems[2].type(rest);
-  rest.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
-  rest.another({"N"}).stop();
-  auto run = f.go(t.script() + rest.script());
+  t.nameAsked(2).answer("").nameAsked(2).answer("asked.lis").source("1");
+  kProblems[2].type(t);
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
+  t.another({"N"}).stop();
+  auto run = f.go(t.script());
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screen + rest.screen());
+  EXPECT_EQ(run.out, t.screen());
   EXPECT_EQ(rootRunsSorted(f.read("asked.lis"), "\r\n"),
             rootRunsSorted(diskBytes(kProblems[2].listing), "\r\n"));
 }
@@ -566,18 +562,13 @@ TEST(ListingEndToEndTest, UnconnectedDestinationUnitOpensAFileAtTheFirstListingL
     Transcript t;
     t.startUp("1", "7", "1");
     p.type(t);
-    std::string screen = t.screen();
-    Transcript rest;
-    if (!word) {
-      screen += "File name missing or blank - please enter file name\r\nUNIT 7? ";
-      rest.answer("unit7.lis");
-    }
-    rest.gains(p.sweep, p.points).key("").rerun({"N"}).save("N").another({"N"}).stop();
+    if (!word) t.nameAsked(7).answer("unit7.lis");
+    t.gains(p.sweep, p.points).key("").rerun({"N"}).save("N").another({"N"}).stop();
     auto args = f.args();
     if (word) args.insert(args.end(), {"--", "unit7.lis"});
-    auto run = runProgram(RL_PROGRAM, args, t.script() + rest.script(), f.dir.path());
+    auto run = runProgram(RL_PROGRAM, args, t.script(), f.dir.path());
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, screen + rest.screen());
+    EXPECT_EQ(run.out, t.screen());
     EXPECT_EQ(rootRunsSorted(f.read("unit7.lis"), "\r\n"),
               rootRunsSorted(diskBytes(p.listing), "\r\n"));
   }

@@ -21,9 +21,9 @@ namespace rl::testing {
 
 struct DialogueRig {
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
-                       bool sketch = false)
+                       bool sketch = false, Console console = Console::Redirected)
       : in(ScriptedInput::fromText(script)),
-        io({out, err, in, printer, aux, std::move(nameWords)}),
+        io(devices(console, std::move(nameWords))),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
@@ -52,6 +52,12 @@ struct DialogueRig {
   platform::LineKeyboard keyboard;
   FakeSpeaker speaker;
   dialogue::Dialogue dialogue;
+
+ private:
+  textio::Devices devices(Console console, std::vector<std::string> nameWords) {
+    out.terminal = in.terminal = console == Console::Terminal;
+    return {out, err, in, printer, aux, std::move(nameWords)};
+  }
 };
 
 }  // namespace rl::testing
