@@ -42,9 +42,11 @@ float labelEpsilon(std::int16_t ndec) {
   return power < 0 ? ten : 1.0f / ten;
 }
 
-// The label value: p moved 2e away from zero, 0 when |p| < 2e.
+// The label value: p moved 2e away from zero, 0 when |p| < 2e. The push
+// is a fifth of the last shown digit, which is the units digit when the
+// label has no decimals, so negative decimals push no further than 0.
 float nudged(float p, std::int16_t ndec) {
-  const float twoE = 2.0f * labelEpsilon(ndec);
+  const float twoE = 2.0f * labelEpsilon(std::max<std::int16_t>(ndec, 0));
   if (std::fabs(p) < twoE) return 0.0f;
   if (p > 0.0f) return p + twoE;
   if (p < 0.0f) return p - twoE;

@@ -110,6 +110,36 @@ TEST_F(Axes, ALabelIsNudgedAwayFromZeroBeforeItsDigitsAreTruncated) {
   EXPECT_TRUE(rig.cellShows(367, 159, '7', 7));
 }
 
+// The y axis of G(s) = 1/s with the y scale typed as 5, -5 and 10
+// divisions: the label decimals stay -1 and every label shows its tick.
+TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
+  for (std::int16_t ndec : {0, -1}) {
+    PlotRig rig{16};
+    float ymax = 5.0f;
+    std::int16_t iopt = 0;
+    rig.plot.aplot(40, 600, 20, 340, -0.5f, 0.5f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+    rig.plot.yaxis(-5.0f, 5.0f, 1.0f, 1, -1, ndec);
+    // 32 pixels per unit from row 180; labels centred on their ticks,
+    // starting (ndec + 7) * 8 + 4 pixels left of the axis at column 320.
+    const int xl = 320 - ((ndec + 7) * 8 + 4);
+    std::vector<std::string> shown;
+    for (int tick = 5; tick >= -5; --tick) shown.push_back(rig.textAt(xl, 180 + 32 * tick - 7, 6));
+    const std::vector<std::string> want = {"     5", "     4", "     3", "     2",
+                                           "     1", "     0", "    -1", "    -2",
+                                           "    -3", "    -4", "    -5"};
+    EXPECT_EQ(shown, want) << ndec;
+  }
+  PlotRig rig{16};
+  float ymax = 5.0f;
+  std::int16_t iopt = 0;
+  rig.plot.aplot(40, 600, 20, 340, -5.0f, 5.0f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  rig.plot.xaxis(-5.0f, 5.0f, 1.0f, 1, -1, -1);
+  // 56 pixels per unit from column 320; the units digit starts at the tick.
+  EXPECT_EQ(rig.textAt(376 - 40, 159, 6), "     1");
+  EXPECT_EQ(rig.textAt(432 - 40, 159, 6), "     2");
+  EXPECT_EQ(rig.textAt(208 - 40, 159, 6), "    -2");
+}
+
 struct AxesOffZero : Axes {
   AxesOffZero() : Axes(-0.001f) {}
 };
