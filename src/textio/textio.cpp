@@ -10,7 +10,7 @@ namespace rl::textio {
 
 namespace {
 
-constexpr std::size_t kConsoleLineLimit = 132;
+constexpr std::size_t kConsoleLineLimit = kLongestTypedLine;
 constexpr std::size_t kAnswerLimit = 78;
 
 std::string_view kindText(Statement s) {

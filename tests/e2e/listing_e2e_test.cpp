@@ -409,20 +409,28 @@ TEST(ListingEndToEndTest, ProblemWithoutRootsAsksBothScalesAndListsNoRoots) {
                       gainBlock("  .1000000E+01", {})));
 }
 
-// The listing-file name field holds 20 characters: a longer name typed is
-// cut to its first 20; trailing blanks of the field do not count.
-TEST(ListingEndToEndTest, ListingFileNameIsTheFirstTwentyCharactersTyped) {
+// The file names typed are the files written, however long the line: a
+// listing name and a save name of more than the 20 and 60 characters that
+// once were kept, both in a folder; trailing blanks do not count.
+TEST(ListingEndToEndTest, FileNamesAreTheWholeLinesTyped) {
   Folder f;
+  std::filesystem::create_directory(f.dir.file("results"));
+  const std::string listing = "results/third_order_system.lst";
+  const std::string saved = "results/" + std::string(60, 'p') + ".dat";
   Transcript t;
-  t.startUp("1", "2", "1", "abcdefghijklmnopqrstuvwxyz.lis");
+  t.startUp("1", "2", "1", listing + "   ");
   kProblems[2].type(t);
-  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
-  t.another({"N"}).stop();
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("Y");
+  t.saveAs(saved).another({"N"}).stop();
   auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, t.screen());
-  EXPECT_TRUE(f.has("abcdefghijklmnopqrst"));
-  EXPECT_EQ(f.files(), 1u);
+  EXPECT_TRUE(f.has(listing));
+  EXPECT_TRUE(f.has(saved));
+  EXPECT_EQ(f.files(), 1u);  // the folder, holding just the two files
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.file("results")),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 // ---- the problem file ----
