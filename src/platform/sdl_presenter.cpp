@@ -10,6 +10,8 @@
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/silenced_descriptor.h"
 #endif
 
 namespace rl::platform {
@@ -243,29 +245,44 @@ struct SdlPresenter::Impl {
   std::uint64_t drawnChanges = 0;
 };
 
+namespace {
+
+// Starts SDL's video and opens and closes a hidden window; false, with the
+// reason in `error` and the video stopped again, when no window can be had.
+// While SDL looks for a display server, it and the libraries under it
+// (Wayland's "XDG_RUNTIME_DIR is invalid", say) would write to standard
+// error; the caller tells a failure in the program's own words instead.
+bool probeForWindows(std::string& error) {
+  SilencedDescriptor quiet(2);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "dummy" || driver == "offscreen" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a window: no display server (SDL video driver " + driver + ")";
+    return false;
+  }
+  SDL_Window* probe = SDL_CreateWindow("rootlocus", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!probe) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_DestroyWindow(probe);
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error) {
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A plot window has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "dummy" || driver == "offscreen" || driver == "evdev") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "cannot open a window: no display server (SDL video driver " + driver + ")";
-    return nullptr;
-  }
-  SDL_Window* probe = SDL_CreateWindow("rootlocus", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (!probe) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  SDL_DestroyWindow(probe);
+  if (!probeForWindows(error)) return nullptr;
   return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::make_unique<Impl>(display)));
 }
 
