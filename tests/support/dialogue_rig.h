@@ -20,14 +20,17 @@
 namespace rl::testing {
 
 struct DialogueRig {
+  // askAgain: the answers are typed by a person, so a mistake is asked again.
+  // console: whether standard input and output stand for the terminal.
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
-                       bool sketch = false, Console console = Console::Redirected)
+                       bool sketch = false, bool askAgain = false,
+                       Console console = Console::Redirected)
       : in(ScriptedInput::fromText(script)),
         io(devices(console, std::move(nameWords))),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.

@@ -72,6 +72,13 @@ class Transcript {
     script_ += '\n';
     return read();
   }
+  // The two lines that report a failed statement on the console when a
+  // person's mistake is asked again; they end a line left open.
+  Transcript& report(std::string_view statement, std::string_view condition) {
+    closeConsole();
+    screen_ += std::string(statement) + "\r\n" + std::string(condition) + "\r\n";
+    return *this;
+  }
   Transcript& stop() {
     closeConsole();
     screen_ += "Stop - Program terminated.\r\n";
