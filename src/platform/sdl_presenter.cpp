@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include <SDL_syswm.h>
 
 #include "platform/silenced_descriptor.h"
+#endif
+#ifdef RL_HAVE_X11
+#include <X11/Xlib.h>
 #endif
 
 namespace rl::platform {
@@ -231,6 +235,7 @@ struct SdlPresenter::Impl {
   }
 
   DisplayAdapter& display;
+  DisplayLost lost;
   RefreshPacer pacer;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -247,43 +252,77 @@ struct SdlPresenter::Impl {
 
 namespace {
 
-// Starts SDL's video and opens and closes a hidden window; false, with the
-// reason in `error` and the video stopped again, when no window can be had.
-// While SDL looks for a display server, it and the libraries under it
-// (Wayland's "XDG_RUNTIME_DIR is invalid", say) would write to standard
-// error; the caller tells a failure in the program's own words instead.
-bool probeForWindows(std::string& error) {
+// Starts SDL's video and opens a hidden window, which the caller closes;
+// nullptr, with the reason in `error` and the video stopped again, when no
+// window can be had. While SDL looks for a display server, it and the
+// libraries under it (Wayland's "XDG_RUNTIME_DIR is invalid", say) would
+// write to standard error; the caller tells a failure in the program's own
+// words instead.
+SDL_Window* openProbeWindow(std::string& error) {
   SilencedDescriptor quiet(2);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
+    return nullptr;
   }
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "dummy" || driver == "offscreen" || driver == "evdev") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "cannot open a window: no display server (SDL video driver " + driver + ")";
-    return false;
+    return nullptr;
   }
   SDL_Window* probe = SDL_CreateWindow("rootlocus", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (!probe) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
   }
-  SDL_DestroyWindow(probe);
-  return true;
+  return probe;
+}
+
+#ifdef RL_HAVE_X11
+// Xlib's own report of a lost connection takes two lines; the program
+// makes its own one-line report.
+int quietly(Display*) {
+  return 0;
+}
+
+void displayGone(Display* x, void* data) {
+  auto* impl = static_cast<SdlPresenter::Impl*>(data);
+  const char* name = DisplayString(x);
+  if (impl->lost) impl->lost(name ? name : "");
+  std::_Exit(1);
+}
+#endif
+
+// From here on a lost display server is told to impl's callback.
+void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
+#ifdef RL_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(&quietly);
+  XSetIOErrorExitHandler(info.info.x11.display, &displayGone, &impl);
+#else
+  (void)window;
+  (void)impl;
+#endif
 }
 
 }  // namespace
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error) {
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error,
+                                                 DisplayLost lost) {
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A plot window has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (!probeForWindows(error)) return nullptr;
-  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::make_unique<Impl>(display)));
+  SDL_Window* probe = openProbeWindow(error);
+  if (!probe) return nullptr;
+  auto impl = std::make_unique<Impl>(display);
+  impl->lost = std::move(lost);
+  hearOfLostDisplay(probe, *impl);
+  SDL_DestroyWindow(probe);
+  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
 }
 
 void SdlPresenter::modeChanged() {
@@ -354,7 +393,8 @@ unsigned long SdlPresenter::nativeWindowId() const {
 
 struct SdlPresenter::Impl {};
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error) {
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error,
+                                                 DisplayLost) {
   error = "cannot open a window: this rootlocus was built without SDL2";
   return nullptr;
 }
