@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <limits>
 
-#include "sketch/polynomial_roots.h"
+#include "sketch/root_multiplicity.h"
+#include "sketch/rule_checks.h"
 #include "sketch/sketch_parts.h"
+#include "sketch/uncertain_poly.h"
 
 namespace rl::sketch {
 
@@ -16,14 +18,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Half the distance from sigma to the nearest other root of any of the lists,
 // so that sigma +- h brackets sigma and no other root of them.
-double bracketHalfWidth(double sigma, const std::vector<const RootList*>& lists) {
+double bracketHalfWidth(double sigma, const std::vector<const DistinctRoots*>& lists) {
   double nearest = kInf;
-  for (const RootList* list : lists) {
-    for (std::complex<double> r : *list) {
-      const double d = std::abs(r - std::complex<double>(sigma, 0.0));
-      if (d > 1e-9 * std::max(1.0, std::fabs(sigma))) {
-        nearest = std::min(nearest, d);
-      }
+  for (const DistinctRoots* list : lists) {
+    for (const DistinctRoot& r : *list) {
+      const double d = std::abs(r.value - std::complex<double>(sigma, 0.0));
+      if (d > 1e-9 * std::max(1.0, std::fabs(sigma))) nearest = std::min(nearest, d);
     }
   }
   return std::isfinite(nearest) ? 0.5 * nearest : 0.5 * std::max(1.0, std::fabs(sigma));
@@ -33,24 +33,23 @@ double bracketHalfWidth(double sigma, const std::vector<const RootList*>& lists)
 BreakKind classify(const LongPoly& p, double sigma, double h) {
   const long double left = evaluate(p, static_cast<long double>(sigma - h));
   const long double right = evaluate(p, static_cast<long double>(sigma + h));
-  if (left < 0.0L && right > 0.0L) {
-    return BreakKind::Breakaway;
-  }
-  if (left > 0.0L && right < 0.0L) {
-    return BreakKind::BreakIn;
-  }
+  if (left < 0.0L && right > 0.0L) return BreakKind::Breakaway;
+  if (left > 0.0L && right < 0.0L) return BreakKind::BreakIn;
   return BreakKind::Inflection;
+}
+
+bool onRoot(long double sigma, const UncertainPoly& p) {
+  return std::fabs(evaluate(p.value, sigma)) <= kNegligible * termSize(p.magnitude, std::fabs(sigma));
 }
 
 }  // namespace
 
-std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList& poles,
+std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const DistinctRoots& poles,
                                           bool negativeRatio) {
-  RootList real;
-  for (const RootList* list : {&zeros, &poles}) {
-    std::copy_if(list->begin(), list->end(), std::back_inserter(real), isRealRoot);
-  }
-  std::vector<DistinctRoot> marks = distinctRoots(real);
+  DistinctRoots marks;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    std::copy_if(list->begin(), list->end(), std::back_inserter(marks),
+                 [](const DistinctRoot& r) { return r.value.imag() == 0.0; });
   std::sort(marks.begin(), marks.end(), [](const DistinctRoot& a, const DistinctRoot& b) {
     return a.value.real() > b.value.real();
   });
@@ -71,36 +70,29 @@ std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList&
     }
     on = nowOn;
   }
-  if (on) {
-    out.push_back({-kInf, top});
-  }
+  if (on) out.push_back({-kInf, top});
   std::reverse(out.begin(), out.end());
+  std::erase_if(out, [&](const RealSegment& s) {
+    return !isSegmentBoundary(s.from, zeros, poles) || !isSegmentBoundary(s.to, zeros, poles);
+  });
   return out;
 }
 
-std::vector<BreakPoint> breakPointsOf(const LongPoly& num, const LongPoly& den,
-                                      const RootList& zeros, const RootList& poles,
-                                      double coefficientError) {
-  const LongPoly p = subtract(multiply(num, derivative(den)), multiply(derivative(num), den));
-  const RootList candidates = solveLongPoly(p, coefficientError);
+std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
+                                      const DistinctRoots& zeros, const DistinctRoots& poles) {
+  const UncertainPoly p = uncertainDifference(uncertainProduct(num, uncertainDerivative(den)),
+                                              uncertainProduct(uncertainDerivative(num), den));
+  const DistinctRoots candidates = distinctRootsWithin(p.value, p.errorBound());
   std::vector<BreakPoint> out;
-  for (const DistinctRoot& c : distinctRoots(candidates)) {
-    if (!isRealRoot(c.value)) {
-      continue;
-    }
+  for (const DistinctRoot& c : candidates) {
+    if (c.value.imag() != 0.0) continue;
     const long double sigma = c.value.real();
-    const long double n = evaluate(num, sigma);
-    const long double d = evaluate(den, sigma);
-    if (std::fabs(n) <= kNegligible * termSize(num, std::fabs(sigma)) ||
-        std::fabs(d) <= kNegligible * termSize(den, std::fabs(sigma))) {
-      continue;
-    }
-    const double gain = static_cast<double>(-d / n);
-    if (!(gain > 0.0) || !std::isfinite(gain)) {
-      continue;
-    }
+    if (onRoot(sigma, num) || onRoot(sigma, den)) continue;
+    const double gain = static_cast<double>(-evaluate(den.value, sigma) / evaluate(num.value, sigma));
+    if (!(gain > 0.0) || !std::isfinite(gain)) continue;
     const double h = bracketHalfWidth(c.value.real(), {&candidates, &zeros, &poles});
-    out.push_back({c.value.real(), gain, classify(p, c.value.real(), h)});
+    const BreakPoint b{c.value.real(), gain, classify(p.value, c.value.real(), h)};
+    if (isBreakPoint(p, num, den, b, h)) out.push_back(b);
   }
   std::sort(out.begin(), out.end(),
             [](const BreakPoint& a, const BreakPoint& b) { return a.sigma < b.sigma; });
