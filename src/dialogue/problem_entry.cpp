@@ -6,6 +6,7 @@
 // state, so a null answer keeps what the field held. An order outside 0 to
 // 100, a factored polynomial of more than 100 roots, or an open loop G(s)H(s)
 // above order 100 is refused with a message and asked again.
+#include <algorithm>
 #include <span>
 
 #include "dialogue/dialogue.h"
@@ -131,7 +132,23 @@ void readPairs(TextIO& io, const Layout& announce, std::int16_t count, RunState&
 struct FactoredQuestions {
   const Layout &realCount, &realAnnounce, &pairCount, &pairAnnounce;
   int realIndex, pairIndex;  // into RunState::entryCounts
+  int typedIndex;            // into RunState::typedRoots
 };
+
+// The roots just read, as polyfromroots takes them (a negative count as 0).
+void keepTypedRoots(const RunState& st, std::int16_t reals, std::int16_t pairs, TypedRoots& t) {
+  t.typed = true;
+  t.reals = std::max<std::int16_t>(reals, 0);
+  t.pairs = std::max<std::int16_t>(pairs, 0);
+  std::copy_n(st.entryRealRoots.begin(), t.reals, t.real.begin());
+  std::copy_n(st.entryPairRe.begin(), t.pairs, t.pairRe.begin());
+  std::copy_n(st.entryPairIm.begin(), t.pairs, t.pairIm.begin());
+}
+
+void clearTypedRoots(RunState& st, int first) {
+  st.typedRoots[first].typed = false;
+  st.typedRoots[first + 1].typed = false;
+}
 
 // Real roots, then pairs, then (for a numerator) the gain term, which
 // multiplies every coefficient of the monic polynomial they give.
@@ -149,27 +166,33 @@ void enterFactored(TextIO& io, const FactoredQuestions& q, bool numerator, RunSt
   }
   numerics::polyfromroots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs, p.c,
                           p.order);
+  keepTypedRoots(st, reals, pairs, st.typedRoots[q.typedIndex]);
   if (!numerator) return;
   for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.currentGain;
 }
 
-// The four counts of G (first = kRealZerosG) or of H (first = kRealZerosH).
-void enterFactored(TextIO& io, const Messages& m, int first, RunState& st, Polynomial& num,
-                   Polynomial& den) {
-  enterFactored(io, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1},
-                true, st, num);
+// The four counts of G (first = kRealZerosG, typed = kTypedGNum) or of H
+// (first = kRealZerosH, typed = kTypedHNum).
+void enterFactored(TextIO& io, const Messages& m, int first, int typed, RunState& st,
+                   Polynomial& num, Polynomial& den) {
+  enterFactored(
+      io, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1, typed},
+      true, st, num);
   enterFactored(io,
-                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3},
+                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3,
+                 typed + 1},
                 false, st, den);
 }
 
 void enterG(TextIO& io, RunState& st) {
   io.writeFormatted(kConsole, kGForm);
   io.readListDirected(kConsole, {st.formAnswer});
-  if (st.formAnswer == 1)
-    enterFactored(io, kG, kRealZerosG, st, st.gNum, st.gDen);
-  else
+  if (st.formAnswer == 1) {
+    enterFactored(io, kG, kRealZerosG, kTypedGNum, st, st.gNum, st.gDen);
+  } else {
+    clearTypedRoots(st, kTypedGNum);
     enterUnfactored(io, kG, st.gNum, st.gDen);
+  }
 }
 
 void setUnity(Polynomial& p) {
@@ -181,12 +204,15 @@ void enterH(TextIO& io, RunState& st) {
   io.writeFormatted(kConsole, kHForm);
   io.readListDirected(kConsole, {st.formAnswer});
   if (st.formAnswer <= 1) {
-    enterFactored(io, kH, kRealZerosH, st, st.hNum, st.hDen);
+    enterFactored(io, kH, kRealZerosH, kTypedHNum, st, st.hNum, st.hDen);
   } else if (st.formAnswer == 2) {
+    clearTypedRoots(st, kTypedHNum);
     enterUnfactored(io, kH, st.hNum, st.hDen);
   } else {
     setUnity(st.hNum);
     setUnity(st.hDen);
+    st.typedRoots[kTypedHNum] = TypedRoots{true};
+    st.typedRoots[kTypedHDen] = TypedRoots{true};
   }
 }
 

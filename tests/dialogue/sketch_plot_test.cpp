@@ -87,12 +87,17 @@ struct Pixel {
   int column, row;  // display row, counted from the top
 };
 
-// A 640x350 frame over the window, blank, with GH = 1/(s(s+1)(s+2)).
+// A 640x350 frame over the window, blank, with G = 1/(s(s+1)(s+2)) typed
+// unfactored and unity feedback.
 struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
     RunState& st = rig.dialogue.state();
-    set(st.ghNum, {1});
-    set(st.ghDen, {1, 3, 2, 0});
+    set(st.gNum, {1});
+    set(st.gDen, {1, 3, 2, 0});
+    set(st.hNum, {1});
+    set(st.hDen, {1});
+    st.ghNum = st.gNum;
+    st.ghDen = st.gDen;
     st.xMin = xMin, st.xMax = xMax, st.yMin = yMin, st.yMax = yMax;
     frame(rig);
   }
@@ -213,7 +218,7 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  set(s.rig.dialogue.state().ghNum, {0});
+  set(s.rig.dialogue.state().gNum, {0});
   drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
 }
@@ -224,8 +229,10 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   RunState& st = rig.dialogue.state();
   useEgaPlotArea(st);
   useEgaColours(st);
-  set(st.ghNum, {1});
-  set(st.ghDen, {1, 3, 2, 0});
+  set(st.gNum, {1});
+  set(st.gDen, {1, 3, 2, 0});
+  set(st.hNum, {1});
+  set(st.hDen, {1});
   st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;
   st.points = 0;
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
