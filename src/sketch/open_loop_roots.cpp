@@ -57,37 +57,67 @@ void addFactorCoefficients(const OpenLoopFactor& f, SideRoots& side) {
   side.solvedPart = uncertainProduct(side.solvedPart, p);
 }
 
-// True when the solved roots of `side` could sit at x with this multiplicity.
-bool solvedCouldSit(const SideRoots& side, int solved, std::complex<double> x) {
-  return solved == 0 ||
-         couldBeMultipleRoot(side.solvedPart.value, side.solvedPart.errorBound(),
-                             LongComplex(x.real(), x.imag()), solved);
+// True when the solved part of record r could sit at x: x is nearer r than
+// any other root of its side, and the solved polynomial allows a root of
+// that multiplicity there.
+bool solvedCouldSit(const SideRoots& side, const RootRecord& r, std::complex<double> x) {
+  if (r.solved == 0) return true;
+  for (const RootRecord& other : side.roots)
+    if (&other != &r && std::abs(other.value - x) < std::abs(r.value - x)) return false;
+  return couldBeMultipleRoot(side.solvedPart.value, side.solvedPart.errorBound(),
+                             LongComplex(x.real(), x.imag()), r.solved);
 }
 
 // Where a root of each side could lie as one point: the given value of
-// either, else their mean; false when there is none.
+// either, else one of the two solved values or their mean (the better
+// determined of two solved roots is nearer the truth); false when there is
+// none.
 bool commonPoint(const SideRoots& a, const RootRecord& ra, const SideRoots& b, const RootRecord& rb,
                  std::complex<double>& x) {
   if (ra.given > 0 && rb.given > 0 && ra.value != rb.value) return false;
-  x = ra.given > 0 ? ra.value : (rb.given > 0 ? rb.value : 0.5 * (ra.value + rb.value));
-  return solvedCouldSit(a, ra.solved, x) && solvedCouldSit(b, rb.solved, x);
+  std::vector<std::complex<double>> tries;
+  if (ra.given > 0) {
+    tries = {ra.value};
+  } else if (rb.given > 0) {
+    tries = {rb.value};
+  } else {
+    tries = {ra.value, rb.value, 0.5 * (ra.value + rb.value)};
+  }
+  for (std::complex<double> t : tries) {
+    if (solvedCouldSit(a, ra, t) && solvedCouldSit(b, rb, t)) {
+      x = t;
+      return true;
+    }
+  }
+  return false;
 }
 
+// The solved root of `solved` nearest to x.
+const DistinctRoot* nearestTo(const std::vector<DistinctRoot>& solved, std::complex<double> x) {
+  const DistinctRoot* best = nullptr;
+  for (const DistinctRoot& d : solved)
+    if (best == nullptr || std::abs(d.value - x) < std::abs(best->value - x)) best = &d;
+  return best;
+}
+
+// Each solved root joins the given root it is the nearest solved root to,
+// when the solved polynomial allows it there; the others stand alone.
 void joinSolvedRoots(SideRoots& side) {
+  const std::vector<DistinctRoot> solved =
+      distinctRootsWithin(side.solvedPart.value, side.solvedPart.errorBound());
   const std::size_t given = side.roots.size();
-  for (const DistinctRoot& d :
-       distinctRootsWithin(side.solvedPart.value, side.solvedPart.errorBound())) {
-    RootRecord* home = nullptr;
+  for (const DistinctRoot& d : solved) {
+    std::size_t home = given;
     for (std::size_t i = 0; i < given; ++i) {
-      RootRecord& r = side.roots[i];
-      if (r.solved == 0 &&
+      const RootRecord& r = side.roots[i];
+      if (r.solved == 0 && nearestTo(solved, r.value) == &d &&
           couldBeMultipleRoot(side.solvedPart.value, side.solvedPart.errorBound(),
                               LongComplex(r.value.real(), r.value.imag()), d.multiplicity) &&
-          (home == nullptr || std::abs(r.value - d.value) < std::abs(home->value - d.value)))
-        home = &r;
+          (home == given || std::abs(r.value - d.value) < std::abs(side.roots[home].value - d.value)))
+        home = i;
     }
-    if (home != nullptr) {
-      home->solved = d.multiplicity;
+    if (home < given) {
+      side.roots[home].solved = d.multiplicity;
     } else {
       side.roots.push_back({d.value, 0, d.multiplicity});
     }

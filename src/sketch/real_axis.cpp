@@ -29,17 +29,55 @@ double bracketHalfWidth(double sigma, const std::vector<const DistinctRoots*>& l
   return std::isfinite(nearest) ? 0.5 * nearest : 0.5 * std::max(1.0, std::fabs(sigma));
 }
 
-// dK/dsigma = -P/N^2 with P = N D' - N' D, so K rises where P < 0.
-BreakKind classify(const LongPoly& p, double sigma, double h) {
-  const long double left = evaluate(p, static_cast<long double>(sigma - h));
-  const long double right = evaluate(p, static_cast<long double>(sigma + h));
-  if (left < 0.0L && right > 0.0L) return BreakKind::Breakaway;
-  if (left > 0.0L && right < 0.0L) return BreakKind::BreakIn;
+// dK/dsigma = K F with F = D'/D - N'/N, so where K > 0 it rises where F > 0.
+BreakKind classify(const DistinctRoots& zeros, const DistinctRoots& poles, double sigma, double h) {
+  const long double left = logSlope(zeros, poles, sigma - h);
+  const long double right = logSlope(zeros, poles, sigma + h);
+  if (left > 0.0L && right < 0.0L) return BreakKind::Breakaway;
+  if (left < 0.0L && right > 0.0L) return BreakKind::BreakIn;
   return BreakKind::Inflection;
 }
 
+// Newton steps on F from a root of N D' - N' D, which the product form gives
+// to full precision even where the coefficients of N D' - N' D have lost it.
+long double polished(const DistinctRoots& zeros, const DistinctRoots& poles, long double sigma) {
+  long double f = logSlope(zeros, poles, sigma);
+  for (int step = 0; step < 30 && f != 0.0L; ++step) {
+    const long double slope = logSlopeDerivative(zeros, poles, sigma);
+    if (slope == 0.0L) break;
+    const long double next = sigma - f / slope;
+    const long double nextF = logSlope(zeros, poles, next);
+    if (!(std::fabs(nextF) < std::fabs(f))) break;
+    sigma = next;
+    f = nextF;
+  }
+  return sigma;
+}
+
+// The rules' polynomials with the origin moved to c: s = c + t.
+DistinctRoots shifted(const DistinctRoots& roots, double c) {
+  DistinctRoots out = roots;
+  for (DistinctRoot& r : out) r.value -= c;
+  return out;
+}
+
+// A point amid the real parts of the roots, rounded to float so that taking
+// it from a float root is exact.
+double centreOf(const DistinctRoots& zeros, const DistinctRoots& poles) {
+  double sum = 0.0;
+  int count = 0;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    for (const DistinctRoot& r : *list) {
+      sum += r.multiplicity * r.value.real();
+      count += r.multiplicity;
+    }
+  return count == 0 ? 0.0 : static_cast<float>(sum / count);
+}
+
+// True when sigma cannot be told apart from a root of p: N D' - N' D vanishes
+// at every multiple pole or zero, and those are not break points.
 bool onRoot(long double sigma, const UncertainPoly& p) {
-  return std::fabs(evaluate(p.value, sigma)) <= kNegligible * termSize(p.magnitude, std::fabs(sigma));
+  return couldBeMultipleRoot(p.value, p.errorBound(), LongComplex(sigma, 0.0L), 1);
 }
 
 }  // namespace
@@ -80,19 +118,30 @@ std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const Dist
 
 std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
                                       const DistinctRoots& zeros, const DistinctRoots& poles) {
-  const UncertainPoly p = uncertainDifference(uncertainProduct(num, uncertainDerivative(den)),
-                                              uncertainProduct(uncertainDerivative(num), den));
+  // Clustered roots far from the origin make the coefficients of N D' - N' D
+  // cancel heavily; about a centre amid the roots they cancel far less.
+  const double c = centreOf(zeros, poles);
+  const long double numLead = num.value.empty() ? 1.0L : num.value.front();
+  const long double denLead = den.value.empty() ? 1.0L : den.value.front();
+  const UncertainPoly n = uncertainFromRoots(numLead, shifted(zeros, c));
+  const UncertainPoly d = uncertainFromRoots(denLead, shifted(poles, c));
+  const UncertainPoly p = uncertainDifference(uncertainProduct(n, uncertainDerivative(d)),
+                                              uncertainProduct(uncertainDerivative(n), d));
   const DistinctRoots candidates = distinctRootsWithin(p.value, p.errorBound());
   std::vector<BreakPoint> out;
-  for (const DistinctRoot& c : candidates) {
-    if (c.value.imag() != 0.0) continue;
-    const long double sigma = c.value.real();
-    if (onRoot(sigma, num) || onRoot(sigma, den)) continue;
-    const double gain = static_cast<double>(-evaluate(den.value, sigma) / evaluate(num.value, sigma));
+  for (const DistinctRoot& candidate : candidates) {
+    if (candidate.value.imag() != 0.0) continue;
+    const long double t = candidate.value.real();
+    if (onRoot(t, n) || onRoot(t, d)) continue;
+    const long double sigma =
+        candidate.multiplicity % 2 == 1 ? polished(zeros, poles, c + t) : c + t;
+    const double gain = static_cast<double>(gainOf(zeros, poles, numLead, denLead, sigma));
     if (!(gain > 0.0) || !std::isfinite(gain)) continue;
-    const double h = bracketHalfWidth(c.value.real(), {&candidates, &zeros, &poles});
-    const BreakPoint b{c.value.real(), gain, classify(p.value, c.value.real(), h)};
-    if (isBreakPoint(p, num, den, b, h)) out.push_back(b);
+    const double hc = std::min(bracketHalfWidth(static_cast<double>(sigma), {&zeros, &poles}),
+                               bracketHalfWidth(static_cast<double>(t), {&candidates}));
+    const BreakPoint b{static_cast<double>(sigma), gain,
+                       classify(zeros, poles, static_cast<double>(sigma), hc)};
+    if (isBreakPoint(zeros, poles, numLead, denLead, b, hc)) out.push_back(b);
   }
   std::sort(out.begin(), out.end(),
             [](const BreakPoint& a, const BreakPoint& b) { return a.sigma < b.sigma; });

@@ -1,13 +1,28 @@
 #include "sketch/rule_checks.h"
 
 #include <cmath>
+#include <complex>
 
 namespace rl::sketch {
 
 namespace {
 
-bool negligible(long double value, const UncertainPoly& p, long double r) {
-  return std::fabs(value) <= kCheckResidual * termSize(p.magnitude, r);
+LongComplex rootOf(const DistinctRoot& r) {
+  return {static_cast<long double>(r.value.real()), static_cast<long double>(r.value.imag())};
+}
+
+LongComplex reciprocal(long double x, const DistinctRoot& r) {
+  return 1.0L / (LongComplex(x) - rootOf(r));
+}
+
+// Sum of m / |x - r|^power over all roots: the size of the terms of F or F'.
+long double termsOf(const DistinctRoots& zeros, const DistinctRoots& poles, long double x,
+                    int power) {
+  long double sum = 0.0L;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    for (const DistinctRoot& r : *list)
+      sum += r.multiplicity * std::pow(std::abs(reciprocal(x, r)), power);
+  return sum;
 }
 
 bool sameGain(long double k, double gain) {
@@ -17,24 +32,47 @@ bool sameGain(long double k, double gain) {
 
 }  // namespace
 
-bool isBreakPoint(const UncertainPoly& p, const UncertainPoly& num, const UncertainPoly& den,
-                  const BreakPoint& b, double halfWidth) {
+long double logSlope(const DistinctRoots& zeros, const DistinctRoots& poles, long double x) {
+  long double f = 0.0L;
+  for (const DistinctRoot& p : poles) f += p.multiplicity * std::real(reciprocal(x, p));
+  for (const DistinctRoot& z : zeros) f -= z.multiplicity * std::real(reciprocal(x, z));
+  return f;
+}
+
+long double logSlopeDerivative(const DistinctRoots& zeros, const DistinctRoots& poles,
+                               long double x) {
+  long double f = 0.0L;
+  for (const DistinctRoot& p : poles) f -= p.multiplicity * std::real(std::pow(reciprocal(x, p), 2));
+  for (const DistinctRoot& z : zeros) f += z.multiplicity * std::real(std::pow(reciprocal(x, z), 2));
+  return f;
+}
+
+long double gainOf(const DistinctRoots& zeros, const DistinctRoots& poles, long double numLead,
+                   long double denLead, long double x) {
+  LongComplex k = -denLead / numLead;
+  for (const DistinctRoot& p : poles) k *= std::pow(LongComplex(x) - rootOf(p), p.multiplicity);
+  for (const DistinctRoot& z : zeros) k /= std::pow(LongComplex(x) - rootOf(z), z.multiplicity);
+  return k.real();
+}
+
+bool isBreakPoint(const DistinctRoots& zeros, const DistinctRoots& poles, long double numLead,
+                  long double denLead, const BreakPoint& b, double halfWidth) {
   const long double s = b.sigma;
-  const long double r = std::fabs(s);
-  if (!std::isfinite(b.sigma) || !negligible(evaluate(p.value, s), p, r)) return false;
-  const long double n = evaluate(num.value, s);
-  if (n == 0.0L || !sameGain(-evaluate(den.value, s) / n, b.gain)) return false;
-  const long double left = evaluate(p.value, s - halfWidth);
-  const long double right = evaluate(p.value, s + halfWidth);
+  if (!std::isfinite(b.sigma) || !(std::fabs(logSlope(zeros, poles, s)) <=
+                                   kCheckResidual * termsOf(zeros, poles, s, 1)))
+    return false;
+  if (!sameGain(gainOf(zeros, poles, numLead, denLead, s), b.gain)) return false;
+  const long double left = logSlope(zeros, poles, s - halfWidth);
+  const long double right = logSlope(zeros, poles, s + halfWidth);
   switch (b.kind) {
     case BreakKind::Breakaway:
-      return left < 0.0L && right > 0.0L;
-    case BreakKind::BreakIn:
       return left > 0.0L && right < 0.0L;
-    case BreakKind::Inflection: {
-      const UncertainPoly slope = uncertainDerivative(p);
-      return (left > 0.0L) == (right > 0.0L) && negligible(evaluate(slope.value, s), slope, r);
-    }
+    case BreakKind::BreakIn:
+      return left < 0.0L && right > 0.0L;
+    case BreakKind::Inflection:
+      return (left > 0.0L) == (right > 0.0L) &&
+             std::fabs(logSlopeDerivative(zeros, poles, s)) <=
+                 kCheckResidual * termsOf(zeros, poles, s, 2);
   }
   return false;
 }
