@@ -217,7 +217,7 @@ std::vector<RealSegment> referenceSegments(const Reference& ref) {
 
 // Sign changes of the slope of ln K along each segment, found on a grid that
 // crowds towards the ends and then by bisection.
-constexpr int kSamples = 1200;
+constexpr int kSamples = 3000;
 
 // Points of (0, 1) crowded towards both ends, and distances from 1e-7 to 1e6
 // spread evenly in their logarithm.
@@ -275,26 +275,22 @@ std::vector<BreakPoint> referenceBreakPoints(const Reference& ref,
   return out;
 }
 
-// arg(jw - r), continuous in w > 0 for a root off the imaginary axis: the
-// branch cut of arg is kept away from where jw - r can go.
-long double argFrom(std::complex<double> r, long double w) {
-  if (r.real() > 0) return std::arg(Complex(r.real(), r.imag() - w)) + kPi;
-  return std::arg(Complex(-r.real(), w - r.imag()));
-}
-
-// Phase of -D(jw)/N(jw) in turns, continuous in w > 0.
-long double turnsAt(const Reference& ref, long double w) {
-  long double a = ref.ratio < 0 ? 0.0L : 0.5L;  // arg(-ratio)
-  for (const Root& p : ref.poles) a += p.count * argFrom(p.value, w) / (2 * kPi);
-  for (const Root& z : ref.zeros) a -= z.count * argFrom(z.value, w) / (2 * kPi);
-  return a;
-}
-
 long double axisGain(const Reference& ref, long double w) {
   long double k = std::fabs(ref.ratio);
   for (const Root& p : ref.poles) k *= std::pow(std::abs(Complex(-p.value.real(), w - p.value.imag())), p.count);
   for (const Root& z : ref.zeros) k /= std::pow(std::abs(Complex(-z.value.real(), w - z.value.imag())), z.count);
   return k;
+}
+
+// A positive multiple of -D(jw)/N(jw): the crossings are where it is real
+// and positive. Dividing by N(jw) is multiplying by its conjugate.
+Complex directionAt(const Reference& ref, long double w) {
+  Complex u = ref.ratio < 0 ? 1.0L : -1.0L;
+  for (const Root& p : ref.poles)
+    for (int k = 0; k < p.count; ++k) u *= Complex(-p.value.real(), w - p.value.imag());
+  for (const Root& z : ref.zeros)
+    for (int k = 0; k < z.count; ++k) u *= Complex(-z.value.real(), z.value.imag() - w);
+  return u;
 }
 
 std::vector<AxisCrossing> referenceCrossings(const Reference& ref) {
@@ -303,19 +299,19 @@ std::vector<AxisCrossing> referenceCrossings(const Reference& ref) {
                             std::any_of(ref.zeros.begin(), ref.zeros.end(), [](const Root& r) { return r.value == 0.0; });
   if (!rootAtOrigin && gainAt(ref, 0) > 0) out.push_back({0.0, static_cast<double>(gainAt(ref, 0))});
   long double prevW = 1e-7L;
-  long double prev = turnsAt(ref, prevW);
+  Complex prev = directionAt(ref, prevW);
   for (int i = 0; i < kSamples; ++i) {
     const long double w = kGrids.far[i];
-    const long double now = turnsAt(ref, w);
-    const long double lo = std::min(prev, now), hi = std::max(prev, now);
-    for (long double k = std::ceil(lo); k <= hi && k > lo; k += 1) {
+    const Complex now = directionAt(ref, w);
+    if ((prev.imag() > 0) != (now.imag() > 0)) {
       long double a = prevW, b = w;
       for (int it = 0; it < 90; ++it) {
         const long double mid = (a + b) / 2;
-        ((turnsAt(ref, mid) > k) == (prev > k) ? a : b) = mid;
+        ((directionAt(ref, mid).imag() > 0) == (prev.imag() > 0) ? a : b) = mid;
       }
       const long double x = (a + b) / 2;
-      out.push_back({static_cast<double>(x), static_cast<double>(axisGain(ref, x))});
+      if (directionAt(ref, x).real() > 0)
+        out.push_back({static_cast<double>(x), static_cast<double>(axisGain(ref, x))});
     }
     prev = now;
     prevW = w;
