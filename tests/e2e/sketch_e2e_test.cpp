@@ -228,6 +228,12 @@ std::string crlfLines(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The end of a block of an open loop without complex zeros, up to the
+// asterisks.
+const std::string kNoArrivalsToTheEnd = crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
+                                                   "      REAL           IMAG       ANGLE (DEG)",
+                                                   "    NONE", "  ", ""});
+
 // Poles -7.6, -6.7, -6.3, -5.3, -3.4 +- 0.9j: the real axis holds [-7.6, -6.7]
 // and [-6.3, -5.3]; worked from the roots, N D' - N' D = -D' has the real
 // roots -7.3201 (K = 5.7861) and -5.7058 (K = 2.7821) on them (and -6.5100,
@@ -262,12 +268,7 @@ TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
                        "      REAL           IMAG       ANGLE (DEG)",
                        "   -.3400E+01   -.9000E+00   -.2006E+02  ",
                        "   -.3400E+01    .9000E+00    .2006E+02  ",
-                       "     ",
-                       "  ARRIVAL ANGLES AT COMPLEX ZEROS",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "    NONE",
-                       "  ",
-                       ""}));
+                       }) + kNoArrivalsToTheEnd);
 }
 
 // Zeros -6.1, -7.4; poles -5.9, -2.2, -6.4, -2.1, -0.2, -2.5 +- 2.2j: N D' - N' D
@@ -308,12 +309,7 @@ TEST(SketchReproducer, NoInflectionWhereTheBreakEquationHasNoRealRoot) {
                        "      REAL           IMAG       ANGLE (DEG)",
                        "   -.2500E+01   -.2200E+01   -.1089E+03  ",
                        "   -.2500E+01    .2200E+01    .1089E+03  ",
-                       "     ",
-                       "  ARRIVAL ANGLES AT COMPLEX ZEROS",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "    NONE",
-                       "  ",
-                       ""}));
+                       }) + kNoArrivalsToTheEnd);
 }
 
 }  // namespace

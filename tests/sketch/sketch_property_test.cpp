@@ -501,20 +501,18 @@ SketchRules unfactored(const System& s, double error) {
 }
 
 // How far the roots of one side move, at most, when each coefficient moves
-// by u of itself: (q! u sum|a_k||r|^k / |p^(q)(r)|)^(1/q) for a q-fold root.
+// by u of itself: (u sum|a_k||r|^k / |p^(q)(r)/q!|)^(1/q) for a q-fold root.
 double rootMovement(const Side& side, double u) {
   const std::vector<long double> c = expanded(side);
   double worst = 0;
   for (const Root& r : rootsOf(side)) {
     const Complex x(r.value.real(), r.value.imag());
     std::vector<Complex> b(c.begin(), c.end());
-    Complex t = 0;
-    long double fact = 1;
+    Complex t = 0;  // the Taylor coefficient p^(q)(r)/q!
     for (int j = 0; j <= r.count; ++j) {
       for (std::size_t i = 1; i < b.size(); ++i) b[i] += b[i - 1] * x;
       t = b.back();
       b.pop_back();
-      if (j > 0) fact *= j;
     }
     long double size = 0;
     for (long double a : c) size = size * std::abs(x) + std::fabs(a);
