@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -45,6 +46,8 @@ struct PresentationParts {
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
   int sixelQueryMs = 500;  // how long the terminal may take to answer
+  // The picture in the terminal; unset: RL_TERMINAL_PICTURE, else auto.
+  std::optional<platform::TerminalPicture> terminalPicture = std::nullopt;
 };
 
 class Presentation {
@@ -59,7 +62,8 @@ class Presentation {
   dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
   // Something shows the plot as it is drawn.
   bool live() const { return observer_ != nullptr; }
-  // "window", "terminal (sixel)", "terminal (half-blocks)" or "none".
+  // "window", "terminal (kitty)", "terminal (inline)", "terminal (sixel)",
+  // "terminal (half-blocks)" or "none".
   std::string describe() const;
 
  private:

@@ -72,7 +72,8 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // How the plot is shown: chosen before the first question, so an explicit
   // --display that cannot be had stops the run before anything is asked.
   auto shown = buildPresentation(
-      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
+      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1, 1,
+       500, options.terminalPicture});
   if (!shown.presentation) {
     reportProblem(shown.error);
     return {1, 0};

@@ -27,7 +27,7 @@ constexpr std::string_view kHalfBlock = "\xe2\x96\x80";  // U+2580
 
 // How the half-blocks lie on a captured screen.
 struct HalfBlocks {
-  std::size_t total = 0;   // half-blocks on the whole screen
+  std::size_t total = 0;   // half-blocks and text between them on the whole screen
   std::size_t lines = 0;   // lines holding at least one
   std::size_t widest = 0;  // most on one line
 };
@@ -41,6 +41,14 @@ HalfBlocks countHalfBlocks(const std::string& screen) {
          at = line.find(kHalfBlock, at + kHalfBlock.size()))
       ++onLine;
     if (onLine == 0) continue;
+    // The text written over the picture counts as part of it.
+    for (std::size_t at = line.find(kHalfBlock); at != std::string::npos;) {
+      std::size_t next = line.find(kHalfBlock, at + kHalfBlock.size());
+      std::size_t end = next == std::string::npos ? line.size() : next;
+      for (std::size_t i = at + kHalfBlock.size(); i < end; ++i)
+        if (line[i] != ' ' && next != std::string::npos) ++onLine;
+      at = next;
+    }
     ++h.lines;
     h.total += onLine;
     if (onLine > h.widest) h.widest = onLine;

@@ -120,7 +120,9 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   display.setMode(4);
   out.text.clear();
   presenter.present();
-  EXPECT_EQ(out.text.rfind("\x1b[H\x1bP", 0), 0u);
+  // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
+  // over 61 columns and 23 lines, centred above the bottom line.
+  EXPECT_EQ(out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u) << out.text.substr(0, 40);
   EXPECT_TRUE(out.text.ends_with("\x1b\\"));
   display.setObserver(nullptr);
 }
