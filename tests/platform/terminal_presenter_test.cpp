@@ -7,7 +7,14 @@
 
 #include <string>
 
+#include <regex>
+
 #include "platform/fd_output.h"
+#include "platform/font.h"
+#include "platform/kitty_graphics.h"
+#include "platform/png_snapshot.h"
+#include "png_reader.h"
+#include "support/base64_decode.h"
 #include "support/fakes.h"
 #include "support/pty.h"
 
@@ -124,6 +131,142 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   // over 61 columns and 23 lines, centred above the bottom line.
   EXPECT_EQ(out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u) << out.text.substr(0, 40);
   EXPECT_TRUE(out.text.ends_with("\x1b\\"));
+  display.setObserver(nullptr);
+}
+
+// A frame of the EGA screen with its four edges in distinct colours, so a
+// picture that loses any edge shows it.
+void drawEdges(DisplayAdapter& display) {
+  display.setMode(16);
+  for (int x = 0; x < 640; ++x) {
+    display.writePixel(x, 0, 14);
+    display.writePixel(x, 349, 12);
+  }
+  for (int y = 0; y < 350; ++y) {
+    display.writePixel(0, y, 10);
+    display.writePixel(639, y, 11);
+  }
+}
+
+// xterm started as a VT340 with 6x13 cells, as it answers the query.
+TerminalAnswers vt340Answers() {
+  TerminalAnswers a;
+  a.answered = true;
+  a.sixel = true;
+  a.graphicWidth = 1000;
+  a.graphicHeight = 1000;
+  a.cellWidth = 6;
+  a.cellHeight = 13;
+  return a;
+}
+
+TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120Columns) {
+  for (int columns : {80, 100, 120}) {
+    winsize w{};
+    w.ws_col = static_cast<unsigned short>(columns);
+    w.ws_row = 24;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+    DisplayAdapter display;
+    testing::StringOutput out;
+    TerminalPresenter presenter(display, out, slave_, nullptr, TerminalPicture::Sixel,
+                                vt340Answers());
+    display.setObserver(&presenter);
+    drawEdges(display);
+    out.text.clear();
+    presenter.present();
+    static const std::regex head("^\x1b\\[([0-9]+);([0-9]+)H\x1bP0;1;0q\"1;1;([0-9]+);([0-9]+)#");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out.text, m, head)) << out.text.substr(0, 40);
+    const int line = std::stoi(m[1]), column = std::stoi(m[2]);
+    const int width = std::stoi(m[3]), height = std::stoi(m[4]);
+    SCOPED_TRACE(columns);
+    EXPECT_LE(width, 1000);
+    EXPECT_EQ(height % 6, 0) << "whole sixel bands";
+    // Clear of the last line, inside the columns.
+    EXPECT_LE((line - 1) * 13 + height, 23 * 13);
+    EXPECT_LE((column - 1) * 6 + width, columns * 6);
+    EXPECT_GE(height, 23 * 13 - 6) << "as large as the lines allow";
+    // All four edges are in the picture: every colour is used.
+    for (const char* colour : {"#10", "#11", "#12", "#14"})
+      EXPECT_NE(out.text.find(colour, out.text.find("#15;2;")), std::string::npos) << colour;
+    display.setObserver(nullptr);
+  }
+}
+
+// The PNG that a kitty or inline-image string carries.
+std::string carriedPng(const std::string& bytes, TerminalPicture picture) {
+  std::string data;
+  if (picture == TerminalPicture::Kitty) {
+    static const std::regex chunk("\x1b_G[^;]*;([^\x1b]*)\x1b\\\\");
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), chunk), end; it != end; ++it)
+      data += (*it)[1].str();
+  } else {
+    const std::size_t colon = bytes.find(':');
+    data = bytes.substr(colon + 1, bytes.find('\x07') - colon - 1);
+  }
+  return rl::testing::base64Decode(data);
+}
+
+TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCells) {
+  for (TerminalPicture picture : {TerminalPicture::Kitty, TerminalPicture::Inline}) {
+    SCOPED_TRACE(std::string(terminalPictureName(picture)));
+    DisplayAdapter display;
+    testing::StringOutput out;
+    TerminalAnswers answers;
+    answers.cellWidth = 10;
+    answers.cellHeight = 20;
+    TerminalPresenter presenter(display, out, slave_, nullptr, picture, answers);
+    display.setObserver(&presenter);
+    drawEdges(display);
+    out.text.clear();
+    presenter.present();
+    // 80x24 cells of 10x20: 613x460 pixels over 62 columns and 23 lines.
+    EXPECT_EQ(out.text.rfind("\x1b[1;10H", 0), 0u);
+    const std::string png = carriedPng(out.text, picture);
+    EXPECT_EQ(png, encodePngSnapshot(display, {false, 613, 460}));
+    const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.width, 613);
+    EXPECT_EQ(decoded.height, 460);
+    // Each pixel is the screen pixel it stretches (edges and inside).
+    for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
+      const Rgb want = display.rgbPalette()[display.pixel(x * 640 / 613, y * 350 / 460)];
+      EXPECT_EQ(Rgb(decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]), want)
+          << x << "," << y;
+    }
+    if (picture == TerminalPicture::Kitty) {
+      EXPECT_NE(out.text.find("c=62,r=23"), std::string::npos);
+    } else {
+      EXPECT_NE(out.text.find(";width=62;height=23;"), std::string::npos);
+    }
+    // Unchanged, nothing is sent again; back to text, the kitty image goes.
+    out.text.clear();
+    presenter.tick();
+    presenter.tick();
+    presenter.tick();
+    presenter.tick();
+    EXPECT_EQ(out.text, "");
+    display.setMode(2);
+    EXPECT_EQ(out.text, picture == TerminalPicture::Kitty
+                            ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
+                            : std::string(kLeaveAlternateScreen));
+    display.setObserver(nullptr);
+  }
+}
+
+TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter(display, out, slave_, nullptr, false);
+  display.setObserver(&presenter);
+  display.setMode(16);
+  display.writeGlyph(0, 0, glyph8x14('X'), 14);
+  display.noteText(0, 0, 'X', 14);
+  out.text.clear();
+  presenter.present();
+  // The first line's blocks, then the X at the picture's first cell.
+  EXPECT_NE(out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
+            std::string::npos);
   display.setObserver(nullptr);
 }
 
