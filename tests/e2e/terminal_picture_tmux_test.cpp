@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <regex>
@@ -195,6 +196,48 @@ class TerminalPictureTest : public ::testing::Test {
 
 TEST_F(TerminalPictureTest, HalfBlockPictureFillsAStandardPaneUntilTheKey) {
   picturedPass(80, 24);
+}
+
+// tmux shows none of the image protocols, so the half-block picture it
+// gets carries the plot's text as characters: examples/three_poles at 80x24
+// shows its x-axis labels and its three open-loop poles readably.
+TEST_F(TerminalPictureTest, HalfBlockPictureShowsTheLabelsAndMarkersAsText) {
+  writeFile(dir.file("three_poles.dat"),
+            readFile(std::string(RL_SOURCE_DIR) + "/examples/three_poles.dat"));
+  TmuxPane pane(command(), dir.path(), 80, 24);
+  ASSERT_TRUE(pane.started());
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"Enter 1, 2 or 3 ==>", "1"},
+      {"2 -- Screen+Disk drive", "0"},
+      {"Enter 1 or 2 ==>", "2"},
+      {"Input File Name?? (d:name.ext)", "three_poles.dat"},
+      {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
+      {" NUMBER OF ROOT LOCUS POINTS WANTED", "20"},
+  };
+  for (const auto& [question, answer] : answers) {
+    ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+    pane.type(answer);
+  }
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  const std::string screen = waitForPicture(pane, 23);
+  // The x axis's labels, -4.5 to 0.5 every half, on one line between the
+  // half-blocks; those around the crossing point may lie under markers.
+  std::istringstream lines(screen);
+  bool labelLine = false;
+  for (std::string line; std::getline(lines, line);)
+    labelLine = labelLine || (line.find("-4.5") != std::string::npos &&
+                              line.find("-2.0") != std::string::npos &&
+                              line.find("0.5") != std::string::npos &&
+                              line.find(kHalfBlock) != std::string::npos);
+  EXPECT_TRUE(labelLine) << screen;
+  EXPECT_NE(screen.find("-2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("0"), std::string::npos) << screen;
+  // The open-loop poles 0, -1 and -2 as X.
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), 'X'), 3) << screen;
+  pane.type("q", false);
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  for (const char* answer : {"N", "N", "N"}) pane.type(answer);
+  ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
 }
 
 TEST_F(TerminalPictureTest, HalfBlockPictureScalesToALargePane) {
