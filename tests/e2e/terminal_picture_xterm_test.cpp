@@ -74,11 +74,10 @@ TEST_P(SixelXtermTest, TheWholePlotIsSeenAtTheKeyWait) {
                             " xterm -ti vt340 -fn fixed -geometry " + std::to_string(columns) +
                             "x24+0+0 -e sh -c " + shellQuote(program) + " >/dev/null 2>&1 & echo $!";
   const std::string pid = run(xterm);
-  std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = run("DISPLAY=" + server.display() + " xdotool search --class xterm | head -n 1");
-  }
+  // Found once it is mapped, so it can take the focus.
+  const std::string window = run("DISPLAY=" + server.display() +
+                                 " timeout 10 xdotool search --sync --onlyvisible --class xterm"
+                                 " | head -n 1");
   ASSERT_FALSE(window.empty());
   run("DISPLAY=" + server.display() + " xdotool windowfocus --sync " + window);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
