@@ -80,6 +80,9 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   }
   Presentation& view = *shown.presentation;
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
+  // A person at the keyboard gets a mistyped answer asked again; a script
+  // (or --strict) gets the error stop it relies on.
+  services.askAgain = stdinInput.isTerminal() && !options.strict;
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.

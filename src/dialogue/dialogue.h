@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 
 namespace rl::textio {
@@ -45,11 +46,18 @@ struct Services {
   platform::Speaker& speaker;
   PlotPassObserver* passObserver = nullptr;  // may be null
   bool sketch = false;                       // --sketch: the sketching rules too
+  // A person types the answers: a mistake asks the question again (see
+  // Questions) instead of ending the run.
+  bool askAgain = false;
 };
 
 class Dialogue {
  public:
-  explicit Dialogue(const Services& services) : svc_(services) {}
+  explicit Dialogue(const Services& services)
+      : svc_(services), questions_(svc_.io, st_, svc_.askAgain) {}
+  // The questions refer to this object's state.
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
 
   // The whole run: start-up questions, one problem after another. Never
   // returns; the run ends by the stop (RunEnd with status 0) or the error
@@ -80,10 +88,13 @@ class Dialogue {
 
   RunState& state() { return st_; }
   const Services& services() const { return svc_; }
+  // Every question of the dialogue is asked through this one place.
+  Questions& questions() { return questions_; }
 
  private:
   RunState st_;
   Services svc_;
+  Questions questions_;
 };
 
 }  // namespace rl::dialogue

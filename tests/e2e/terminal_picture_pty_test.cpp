@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 #include "support/base64_decode.h"
 #include "support/pty.h"
 #include "support/tmux_pane.h"
@@ -136,7 +136,8 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
     program.type(answer);
   }
   ASSERT_TRUE(program.readUntil("\x1b[?1049h")) << program.output;
-  const std::size_t pictureFrom = program.output.size();
+  // What came with the alternate screen may hold the picture already.
+  const std::size_t pictureFrom = program.output.rfind("\x1b[?1049h");
   ASSERT_TRUE(waitForFile(dir.file("shot.png")));
   program.type("q");
   ASSERT_TRUE(program.readUntil("Change gain range and run again? (Y/N)")) << program.output;

@@ -13,7 +13,7 @@
 #include "platform/font.h"
 #include "platform/kitty_graphics.h"
 #include "platform/png_snapshot.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/base64_decode.h"
 #include "support/fakes.h"
 #include "support/pty.h"
