@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "support/png_reader.h"
-#include "support/base64_decode.h"
+#include "support/carried_png.h"
 #include "support/pty.h"
 #include "support/tmux_pane.h"
 #include "support/run_program.h"
@@ -102,19 +102,6 @@ struct Terminal {
 };
 
 class PictureOnPty : public ::testing::TestWithParam<Terminal> {};
-
-// The PNG inside the kitty commands or the inline-image string.
-std::string carriedPng(const std::string& picture, bool kitty) {
-  std::string data;
-  if (kitty) {
-    static const std::regex chunk("\x1b_G[^;]*;([^\x1b]*)\x1b\\\\");
-    for (std::sregex_iterator it(picture.begin(), picture.end(), chunk), end; it != end; ++it)
-      data += (*it)[1].str();
-  } else {
-    data = picture.substr(picture.find(':') + 1);
-  }
-  return base64Decode(data);
-}
 
 TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
   const Terminal t = GetParam();

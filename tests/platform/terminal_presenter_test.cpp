@@ -14,7 +14,7 @@
 #include "platform/kitty_graphics.h"
 #include "platform/png_snapshot.h"
 #include "support/png_reader.h"
-#include "support/base64_decode.h"
+#include "support/carried_png.h"
 #include "support/fakes.h"
 #include "support/pty.h"
 
@@ -31,29 +31,7 @@ bool contains(const std::string& s, std::string_view part) {
   return s.find(part) != std::string::npos;
 }
 
-class PseudoTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave_, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
-    winsize w{};
-    w.ws_col = 80;
-    w.ws_row = 24;
-    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
-  }
-  void TearDown() override {
-    close(slave_);
-    close(master_);
-  }
-  void typeIn(std::string_view bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  int master_ = -1;
-  int slave_ = -1;
-};
+using PseudoTerminal = rl::testing::RawPseudoTerminal;
 
 using TerminalPresenterTest = PseudoTerminal;
 
@@ -193,20 +171,6 @@ TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120
   }
 }
 
-// The PNG that a kitty or inline-image string carries.
-std::string carriedPng(const std::string& bytes, TerminalPicture picture) {
-  std::string data;
-  if (picture == TerminalPicture::Kitty) {
-    static const std::regex chunk("\x1b_G[^;]*;([^\x1b]*)\x1b\\\\");
-    for (std::sregex_iterator it(bytes.begin(), bytes.end(), chunk), end; it != end; ++it)
-      data += (*it)[1].str();
-  } else {
-    const std::size_t colon = bytes.find(':');
-    data = bytes.substr(colon + 1, bytes.find('\x07') - colon - 1);
-  }
-  return rl::testing::base64Decode(data);
-}
-
 TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCells) {
   for (TerminalPicture picture : {TerminalPicture::Kitty, TerminalPicture::Inline}) {
     SCOPED_TRACE(std::string(terminalPictureName(picture)));
@@ -222,7 +186,7 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
     presenter.present();
     // 80x24 cells of 10x20: 613x460 pixels over 62 columns and 23 lines.
     EXPECT_EQ(out.text.rfind("\x1b[1;10H", 0), 0u);
-    const std::string png = carriedPng(out.text, picture);
+    const std::string png = rl::testing::carriedPng(out.text, picture == TerminalPicture::Kitty);
     EXPECT_EQ(png, encodePngSnapshot(display, {false, 613, 460}));
     const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
     ASSERT_TRUE(decoded.ok) << decoded.error;

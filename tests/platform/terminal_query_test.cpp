@@ -92,25 +92,7 @@ TEST(TerminalAnswerScan, NonsenseNeverCountsAsAnAnswer) {
   EXPECT_EQ(scan.length, bytes.size()) << "an overlong string is typed bytes, not a wait";
 }
 
-class TerminalQueryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave_, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
-  }
-  void TearDown() override {
-    close(slave_);
-    close(master_);
-  }
-  void typeIn(std::string_view bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  int master_ = -1;
-  int slave_ = -1;
-};
+using TerminalQueryTest = rl::testing::RawPseudoTerminal;
 
 TEST_F(TerminalQueryTest, AnswersAreTakenOutOfTheInputAndTheRestIsKept) {
   const std::string_view answers[] = {kKittyAnswers, kWezTermAnswers, kITermAnswers,
