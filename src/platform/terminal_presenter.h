@@ -25,6 +25,7 @@
 
 #include "platform/display_adapter.h"
 #include "platform/halfblock_renderer.h"
+#include "platform/picture_fit.h"
 #include "platform/stdin_input.h"
 #include "platform/streams.h"
 #include "platform/terminal_guard.h"
@@ -116,6 +117,7 @@ class TerminalPresenter : public DisplayObserver {
   void drawHalfBlocks(bool full);
   void drawSixel();
   void drawImage();
+  std::string clearedIfResized(const PicturePlace& place) const;
   void send(std::string_view bytes);
 
   DisplayAdapter& display_;

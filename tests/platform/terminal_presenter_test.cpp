@@ -218,6 +218,27 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
   }
 }
 
+TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter(display, out, slave_, nullptr, TerminalPicture::Sixel,
+                              vt340Answers());
+  display.setObserver(&presenter);
+  drawEdges(display);
+  presenter.present();
+  out.text.clear();
+  presenter.present();
+  EXPECT_EQ(out.text.find("\x1b[2J"), std::string::npos) << "same size";
+  winsize w{};
+  w.ws_col = 60;
+  w.ws_row = 20;
+  ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+  out.text.clear();
+  presenter.present();
+  EXPECT_EQ(out.text.rfind("\x1b[0m\x1b[2J\x1b[", 0), 0u);
+  display.setObserver(nullptr);
+}
+
 TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
   DisplayAdapter display;
   testing::StringOutput out;
