@@ -195,7 +195,7 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
     // Each pixel is the screen pixel it stretches (edges and inside).
     for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
       const Rgb want = display.rgbPalette()[display.pixel(x * 640 / 613, y * 350 / 460)];
-      EXPECT_EQ(Rgb(decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]), want)
+      EXPECT_EQ((Rgb{decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]}), want)
           << x << "," << y;
     }
     if (picture == TerminalPicture::Kitty) {
