@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -147,11 +147,13 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
   ASSERT_NE(last, std::string::npos) << t.name;
   if (std::string(t.name) == "xterm-vt340") {
     // Within its largest graphic and the lines above the last.
-    static const std::regex raster("\x1bP0;1;0q\"1;1;([0-9]+);([0-9]+)#");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(shown, m, raster));
-    EXPECT_LE(std::stoi(m[1]), 1000);
-    EXPECT_LE(std::stoi(m[2]), 23 * 13);
+    const std::size_t image = shown.find("\x1bP0;1;0q\"1;1;");
+    ASSERT_NE(image, std::string::npos);
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str() + image, "\x1bP0;1;0q\"1;1;%d;%d#", &width, &height), 2);
+    EXPECT_LE(width, 1000);
+    EXPECT_LE(height, 23 * 13);
     return;
   }
   const bool kitty = std::string(t.name) == "kitty";

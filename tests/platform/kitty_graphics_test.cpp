@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "support/base64_decode.h"
+#include "support/carried_png.h"
 
 namespace rl::platform {
 namespace {
 
-struct Chunk {
-  std::string control;
-  std::string data;
-};
-
-std::vector<Chunk> chunksOf(const std::string& bytes) {
-  static const std::regex command("\x1b_G([^;]*);([^\x1b]*)\x1b\\\\");
-  std::vector<Chunk> out;
-  for (std::sregex_iterator it(bytes.begin(), bytes.end(), command), end; it != end; ++it)
-    out.push_back({(*it)[1].str(), (*it)[2].str()});
-  return out;
-}
+using rl::testing::KittyCommand;
 
 TEST(KittyGraphics, DataGoesInChunksOfAtMost4096AndComesBackWhole) {
   for (std::size_t size : {1u, 3072u, 3073u, 10000u}) {
     std::string png(size, '\0');
     for (std::size_t i = 0; i < size; ++i) png[i] = static_cast<char>(i * 7);
     const std::string bytes = encodeKittyImage(png, 61, 23);
-    const std::vector<Chunk> chunks = chunksOf(bytes);
+    const std::vector<KittyCommand> chunks = rl::testing::kittyCommands(bytes);
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.front().control.rfind("a=T,f=100,q=2,C=1,i=1,p=1,c=61,r=23,", 0), 0u);
     std::string data;
@@ -44,7 +32,7 @@ TEST(KittyGraphics, DataGoesInChunksOfAtMost4096AndComesBackWhole) {
     EXPECT_EQ(chunks.size(), (size + 3071) / 3072);
     EXPECT_EQ(rl::testing::base64Decode(data), png) << size;
     std::size_t joined = 0;
-    for (const Chunk& c : chunks) joined += c.control.size() + c.data.size() + 6;
+    for (const KittyCommand& c : chunks) joined += c.control.size() + c.data.size() + 6;
     EXPECT_EQ(joined, bytes.size()) << "nothing but the commands";
   }
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <regex>
+#include <cstdio>
 
 #include "platform/fd_output.h"
 #include "platform/font.h"
@@ -152,11 +152,11 @@ TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120
     drawEdges(display);
     out.text.clear();
     presenter.present();
-    static const std::regex head("^\x1b\\[([0-9]+);([0-9]+)H\x1bP0;1;0q\"1;1;([0-9]+);([0-9]+)#");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out.text, m, head)) << out.text.substr(0, 40);
-    const int line = std::stoi(m[1]), column = std::stoi(m[2]);
-    const int width = std::stoi(m[3]), height = std::stoi(m[4]);
+    int line = 0, column = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(out.text.c_str(), "\x1b[%d;%dH\x1bP0;1;0q\"1;1;%d;%d#", &line, &column,
+                          &width, &height),
+              4)
+        << out.text.substr(0, 40);
     SCOPED_TRACE(columns);
     EXPECT_LE(width, 1000);
     EXPECT_EQ(height % 6, 0) << "whole sixel bands";
