@@ -90,9 +90,12 @@ TerminalPresenter::TerminalPresenter(DisplayAdapter& display, OutputStream& out,
       picture_(picture == TerminalPicture::Auto ? TerminalPicture::HalfBlocks : picture),
       answers_(answers),
       guardSlot_(guardSlot),
-      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {}
+      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
+  if (guard_) guard_->setContinueHook([this] { showAgain(); });
+}
 
 TerminalPresenter::~TerminalPresenter() {
+  if (guard_) guard_->setContinueHook(nullptr);
   if (showing_) leave();
 }
 
@@ -111,6 +114,7 @@ void TerminalPresenter::pixelsChanged() {
 }
 
 void TerminalPresenter::tick() {
+  if (guard_) guard_->handleContinue();
   if (showing_ && pacer_.tick()) draw(false);
 }
 
@@ -124,13 +128,23 @@ void TerminalPresenter::enter() {
   send(kEnterAlternateScreen);
 }
 
+// The stop left the alternate screen, whose contents are gone.
+void TerminalPresenter::showAgain() {
+  if (!showing_) return;
+  send(kEnterAlternateScreen);
+  shown_ = Picture{};
+  draw(true);
+}
+
 void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
+  // A signal's restore may have written the leave bytes already; a second
+  // copy would put back a cursor saved long before, over the dialogue.
+  if (guard_ && !guard_->clearRestoreSequence(guardSlot_)) return;
   // The image would outlive the alternate screen in some terminals.
   if (picture_ == TerminalPicture::Kitty) send(kKittyDeleteImage);
   send(kLeaveAlternateScreen);
-  if (guard_) guard_->clearRestoreSequence(guardSlot_);
 }
 
 void TerminalPresenter::draw(bool full) {
