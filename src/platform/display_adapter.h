@@ -110,7 +110,9 @@ class DisplayAdapter {
   // topRow): kept in drawnText() for presenters, no pixel changes. Ignored
   // in text modes.
   void noteText(int x, int topRow, unsigned char code, int colour) {
-    if (graphics()) drawnText_.note(x, topRow, cellHeight_, code, static_cast<std::uint8_t>(colour & colourMask_));
+    if (graphics())
+      drawnText_.note(x, topRow, cellHeight_, code,
+                      static_cast<std::uint8_t>(colour & colourMask_));
   }
   const DrawnText& drawnText() const { return drawnText_; }
   // Video service 0Bh: sub-function 0 background, 1 palette select.

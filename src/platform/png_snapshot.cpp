@@ -175,8 +175,8 @@ std::string inMemory(const DisplayAdapter& display, const SnapshotOptions& optio
   if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.indices, picture.width,
                                 picture.colourMap)) {
     bytes.resize(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.indices,
-                                   picture.width, picture.colourMap))
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.indices, picture.width,
+                                   picture.colourMap))
       bytes.clear();
     bytes.resize(std::min<std::size_t>(bytes.size(), size));
   }

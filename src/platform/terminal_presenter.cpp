@@ -207,8 +207,8 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
 }
 
 void TerminalPresenter::drawSixel() {
-  const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth,
-                                        answers_.graphicHeight, 6);
+  const PicturePlace place =
+      fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth, answers_.graphicHeight, 6);
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     place.width, place.height);
   send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture, display_.rgbPalette()));
@@ -219,9 +219,9 @@ void TerminalPresenter::drawImage() {
   const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), 0, 0, 1);
   const std::string png = encodePngSnapshot(display_, {false, place.width, place.height});
   if (png.empty()) return;
-  send(clearedIfResized(place) + cursorTo(place) + (picture_ == TerminalPicture::Kitty
-                              ? encodeKittyImage(png, place.columns, place.lines)
-                              : encodeInlineImage(png, place.columns, place.lines)));
+  send(clearedIfResized(place) + cursorTo(place) +
+       (picture_ == TerminalPicture::Kitty ? encodeKittyImage(png, place.columns, place.lines)
+                                           : encodeInlineImage(png, place.columns, place.lines)));
   // Stands for the image sent: the next frame is drawn only after a change.
   shown_ = Picture{place.width, place.height, {0}};
 }
@@ -229,8 +229,8 @@ void TerminalPresenter::drawImage() {
 std::string TerminalPresenter::clearedIfResized(const PicturePlace& place) const {
   // A picture of another size means the terminal changed size: what the
   // last one left around the new one goes.
-  const bool resized = !shown_.index.empty() &&
-                       (shown_.width != place.width || shown_.height != place.height);
+  const bool resized =
+      !shown_.index.empty() && (shown_.width != place.width || shown_.height != place.height);
   return resized ? "\x1b[0m\x1b[2J" : "";
 }
 

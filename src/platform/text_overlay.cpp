@@ -80,8 +80,8 @@ std::vector<OverlayCharacter> placeDrawnText(const DisplayAdapter& display,
     int start = static_cast<int>(std::lround(centre * columnsPerPixel - length / 2.0));
     start = std::clamp(start, 0, std::max(0, layout.pictureWidth - length));
     const long long middleRow = first.topRow + first.height / 2;
-    const int line = static_cast<int>(
-        std::clamp<long long>(middleRow * lines / display.height(), 0, lines - 1));
+    const int line =
+        static_cast<int>(std::clamp<long long>(middleRow * lines / display.height(), 0, lines - 1));
     for (int k = 0; k < length; ++k) {
       const int column = start + k;
       if (column >= layout.pictureWidth) break;

@@ -49,7 +49,8 @@ TEST(OptionsTest, TerminalPictureNamesAKindOrIsLeftUnset) {
       {"--terminal-picture=blocks", TerminalPicture::HalfBlocks},
       {"--terminal-picture=auto", TerminalPicture::Auto},
   };
-  for (const auto& [arg, kind] : cases) EXPECT_EQ(parseOptions({arg}).options.terminalPicture, kind);
+  for (const auto& [arg, kind] : cases)
+    EXPECT_EQ(parseOptions({arg}).options.terminalPicture, kind);
 }
 
 TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "support/png_reader.h"
 #include "support/carried_png.h"
+#include "support/png_reader.h"
 #include "support/pty.h"
-#include "support/tmux_pane.h"
 #include "support/run_program.h"
+#include "support/tmux_pane.h"
 
 namespace rl::testing {
 namespace {
@@ -112,8 +112,7 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
   ASSERT_TRUE(program.readUntil(kQueryEnd)) << program.output;
   // The answers come with the first answer typed right behind them.
   program.type(std::string(t.answers) + "1\n");
-  for (const auto& [question, answer] :
-       std::vector<std::pair<std::string, std::string>>{
+  for (const auto& [question, answer] : std::vector<std::pair<std::string, std::string>>{
            {"2 -- Screen+Disk drive", "0\n"},
            {"Enter 1 or 2 ==>", "2\n"},
            {"(d:name.ext)", "three_poles.dat\n"},
@@ -178,8 +177,7 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, PictureOnPty,
     ::testing::Values(
-        Terminal{"kitty",
-                 "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[6;20;10t\x1b[?62;c",
+        Terminal{"kitty", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[6;20;10t\x1b[?62;c",
                  "\x1b_Ga=T,f=100"},
         Terminal{"iterm2",
                  "\x1bP>|iTerm2 3.4.19\x1b\\\x1b]1337;ReportCellSize=20.0;10.0;1.0\x1b\\"

@@ -218,8 +218,8 @@ TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShows
   pane.type("q", false);  // one key, no Enter
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
   EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
-  for (const char* question : {"Save this problem to disk?? (Y/N)",
-                               "Do you want to do another problem? (Y/N)"}) {
+  for (const char* question :
+       {"Save this problem to disk?? (Y/N)", "Do you want to do another problem? (Y/N)"}) {
     pane.type("N");
     ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
   }
@@ -258,10 +258,10 @@ TEST_F(TerminalPictureTest, HalfBlockPictureShowsTheLabelsAndMarkersAsText) {
   std::istringstream lines(screen);
   bool labelLine = false;
   for (std::string line; std::getline(lines, line);)
-    labelLine = labelLine || (line.find("-4.5") != std::string::npos &&
-                              line.find("-2.0") != std::string::npos &&
-                              line.find("0.5") != std::string::npos &&
-                              line.find(kHalfBlock) != std::string::npos);
+    labelLine =
+        labelLine ||
+        (line.find("-4.5") != std::string::npos && line.find("-2.0") != std::string::npos &&
+         line.find("0.5") != std::string::npos && line.find(kHalfBlock) != std::string::npos);
   EXPECT_TRUE(labelLine) << screen;
   EXPECT_NE(screen.find("-2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("0"), std::string::npos) << screen;

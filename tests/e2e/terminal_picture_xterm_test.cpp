@@ -65,14 +65,15 @@ class SixelXtermTest : public ::testing::TestWithParam<int> {
 
 TEST_P(SixelXtermTest, TheWholePlotIsSeenAtTheKeyWait) {
   const int columns = GetParam();
-  writeFile(dir.file("three_poles.dat"), readFile(std::string(RL_SOURCE_DIR) +
-                                                  "/examples/three_poles.dat"));
-  const std::string program = shellQuote(RL_PROGRAM) + " --display=terminal --png=" +
-                              shellQuote(dir.file("p%d.png")) + " 2>" +
-                              shellQuote(dir.file("err.txt")) + "; sleep 30";
+  writeFile(dir.file("three_poles.dat"),
+            readFile(std::string(RL_SOURCE_DIR) + "/examples/three_poles.dat"));
+  const std::string program = shellQuote(RL_PROGRAM) +
+                              " --display=terminal --png=" + shellQuote(dir.file("p%d.png")) +
+                              " 2>" + shellQuote(dir.file("err.txt")) + "; sleep 30";
   const std::string xterm = "cd " + shellQuote(dir.path()) + " && DISPLAY=" + server.display() +
                             " xterm -ti vt340 -fn fixed -geometry " + std::to_string(columns) +
-                            "x24+0+0 -e sh -c " + shellQuote(program) + " >/dev/null 2>&1 & echo $!";
+                            "x24+0+0 -e sh -c " + shellQuote(program) +
+                            " >/dev/null 2>&1 & echo $!";
   const std::string pid = run(xterm);
   // Found once it is mapped, so it can take the focus.
   const std::string window = run("DISPLAY=" + server.display() +

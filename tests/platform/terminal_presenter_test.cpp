@@ -5,17 +5,16 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <string>
-
 #include <cstdio>
+#include <string>
 
 #include "platform/fd_output.h"
 #include "platform/font.h"
 #include "platform/kitty_graphics.h"
 #include "platform/png_snapshot.h"
-#include "support/png_reader.h"
 #include "support/carried_png.h"
 #include "support/fakes.h"
+#include "support/png_reader.h"
 #include "support/pty.h"
 
 namespace rl::platform {
@@ -114,6 +113,21 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   display.setObserver(nullptr);
 }
 
+// A fresh display watched by a presenter writing to a string.
+struct PresentedDisplay {
+  PresentedDisplay(int sizeFd, TerminalPicture picture, const TerminalAnswers& answers = {})
+      : presenter(display, out, sizeFd, nullptr, picture, answers) {
+    display.setObserver(&presenter);
+  }
+  PresentedDisplay(int sizeFd, bool sixel) : presenter(display, out, sizeFd, nullptr, sixel) {
+    display.setObserver(&presenter);
+  }
+  ~PresentedDisplay() { display.setObserver(nullptr); }
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter;
+};
+
 // A frame of the EGA screen with its four edges in distinct colours, so a
 // picture that loses any edge shows it.
 void drawEdges(DisplayAdapter& display) {
@@ -146,19 +160,15 @@ TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120
     w.ws_col = static_cast<unsigned short>(columns);
     w.ws_row = 24;
     ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
-    DisplayAdapter display;
-    testing::StringOutput out;
-    TerminalPresenter presenter(display, out, slave_, nullptr, TerminalPicture::Sixel,
-                                vt340Answers());
-    display.setObserver(&presenter);
-    drawEdges(display);
-    out.text.clear();
-    presenter.present();
+    PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
     int line = 0, column = 0, width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(out.text.c_str(), "\x1b[%d;%dH\x1bP0;1;0q\"1;1;%d;%d#", &line, &column,
-                          &width, &height),
+    ASSERT_EQ(std::sscanf(rig.out.text.c_str(), "\x1b[%d;%dH\x1bP0;1;0q\"1;1;%d;%d#", &line,
+                          &column, &width, &height),
               4)
-        << out.text.substr(0, 40);
+        << rig.out.text.substr(0, 40);
     SCOPED_TRACE(columns);
     EXPECT_LE(width, 1000);
     EXPECT_EQ(height % 6, 0) << "whole sixel bands";
@@ -168,93 +178,82 @@ TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120
     EXPECT_GE(height, 23 * 13 - 6) << "as large as the lines allow";
     // All four edges are in the picture: every colour is used.
     for (const char* colour : {"#10", "#11", "#12", "#14"})
-      EXPECT_NE(out.text.find(colour, out.text.find("#15;2;")), std::string::npos) << colour;
-    display.setObserver(nullptr);
+      EXPECT_NE(rig.out.text.find(colour, rig.out.text.find("#15;2;")), std::string::npos)
+          << colour;
   }
 }
 
 TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCells) {
   for (TerminalPicture picture : {TerminalPicture::Kitty, TerminalPicture::Inline}) {
     SCOPED_TRACE(std::string(terminalPictureName(picture)));
-    DisplayAdapter display;
-    testing::StringOutput out;
     TerminalAnswers answers;
     answers.cellWidth = 10;
     answers.cellHeight = 20;
-    TerminalPresenter presenter(display, out, slave_, nullptr, picture, answers);
-    display.setObserver(&presenter);
-    drawEdges(display);
-    out.text.clear();
-    presenter.present();
+    PresentedDisplay rig(slave_, picture, answers);
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
     // 80x24 cells of 10x20: 613x460 pixels over 62 columns and 23 lines.
-    EXPECT_EQ(out.text.rfind("\x1b[1;10H", 0), 0u);
-    const std::string png = rl::testing::carriedPng(out.text, picture == TerminalPicture::Kitty);
-    EXPECT_EQ(png, encodePngSnapshot(display, {false, 613, 460}));
+    EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H", 0), 0u);
+    const std::string png =
+        rl::testing::carriedPng(rig.out.text, picture == TerminalPicture::Kitty);
+    EXPECT_EQ(png, encodePngSnapshot(rig.display, {false, 613, 460}));
     const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.width, 613);
     EXPECT_EQ(decoded.height, 460);
     // Each pixel is the screen pixel it stretches (edges and inside).
     for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
-      const Rgb want = display.rgbPalette()[display.pixel(x * 640 / 613, y * 350 / 460)];
+      const Rgb want = rig.display.rgbPalette()[rig.display.pixel(x * 640 / 613, y * 350 / 460)];
       EXPECT_EQ((Rgb{decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]}), want)
           << x << "," << y;
     }
     if (picture == TerminalPicture::Kitty) {
-      EXPECT_NE(out.text.find("c=62,r=23"), std::string::npos);
+      EXPECT_NE(rig.out.text.find("c=62,r=23"), std::string::npos);
     } else {
-      EXPECT_NE(out.text.find(";width=62;height=23;"), std::string::npos);
+      EXPECT_NE(rig.out.text.find(";width=62;height=23;"), std::string::npos);
     }
     // Unchanged, nothing is sent again; back to text, the kitty image goes.
-    out.text.clear();
-    presenter.tick();
-    presenter.tick();
-    presenter.tick();
-    presenter.tick();
-    EXPECT_EQ(out.text, "");
-    display.setMode(2);
-    EXPECT_EQ(out.text, picture == TerminalPicture::Kitty
-                            ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
-                            : std::string(kLeaveAlternateScreen));
-    display.setObserver(nullptr);
+    rig.out.text.clear();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    EXPECT_EQ(rig.out.text, "");
+    rig.display.setMode(2);
+    EXPECT_EQ(rig.out.text,
+              picture == TerminalPicture::Kitty
+                  ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
+                  : std::string(kLeaveAlternateScreen));
   }
 }
 
 TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
-  DisplayAdapter display;
-  testing::StringOutput out;
-  TerminalPresenter presenter(display, out, slave_, nullptr, TerminalPicture::Sixel,
-                              vt340Answers());
-  display.setObserver(&presenter);
-  drawEdges(display);
-  presenter.present();
-  out.text.clear();
-  presenter.present();
-  EXPECT_EQ(out.text.find("\x1b[2J"), std::string::npos) << "same size";
+  PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+  drawEdges(rig.display);
+  rig.presenter.present();
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.find("\x1b[2J"), std::string::npos) << "same size";
   winsize w{};
   w.ws_col = 60;
   w.ws_row = 20;
   ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
-  out.text.clear();
-  presenter.present();
-  EXPECT_EQ(out.text.rfind("\x1b[0m\x1b[2J\x1b[", 0), 0u);
-  display.setObserver(nullptr);
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.rfind("\x1b[0m\x1b[2J\x1b[", 0), 0u);
 }
 
 TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
-  DisplayAdapter display;
-  testing::StringOutput out;
-  TerminalPresenter presenter(display, out, slave_, nullptr, false);
-  display.setObserver(&presenter);
-  display.setMode(16);
-  display.writeGlyph(0, 0, glyph8x14('X'), 14);
-  display.noteText(0, 0, 'X', 14);
-  out.text.clear();
-  presenter.present();
+  PresentedDisplay rig(slave_, false);
+  rig.display.setMode(16);
+  rig.display.writeGlyph(0, 0, glyph8x14('X'), 14);
+  rig.display.noteText(0, 0, 'X', 14);
+  rig.out.text.clear();
+  rig.presenter.present();
   // The first line's blocks, then the X at the picture's first cell.
-  EXPECT_NE(out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
+  EXPECT_NE(rig.out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
             std::string::npos);
-  display.setObserver(nullptr);
 }
 
 TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {

@@ -42,8 +42,8 @@ TEST(TextOverlay, LabelsKeepTogetherAtTheNearestCellsAndTheLastDrawnWins) {
   // "-2.0" centred on pixel 316 (column 30.1 of 61) starting at 28; its
   // middle row 203 of 350 is line 13 of 23.
   const std::vector<OverlayCharacter> want = {
-      {9, 0, 'B', 13},       {9 + 28, 13, '-', 7}, {9 + 29, 13, '2', 7},
-      {9 + 30, 13, '.', 7},  {9 + 31, 13, '0', 7}, {9 + 60, 22, '0', 10},
+      {9, 0, 'B', 13},      {9 + 28, 13, '-', 7}, {9 + 29, 13, '2', 7},
+      {9 + 30, 13, '.', 7}, {9 + 31, 13, '0', 7}, {9 + 60, 22, '0', 10},
   };
   EXPECT_EQ(got, want);
 }

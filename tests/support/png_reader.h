@@ -63,8 +63,7 @@ inline DecodedPng decodePngBytes(const std::string& bytes) {
 
 inline DecodedPng decodePng(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)),
-                          std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   DecodedPng out = decodePngBytes(bytes);
   if (bytes.size() < 33) out.error = "missing or short file " + path;
   return out;
