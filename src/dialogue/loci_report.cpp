@@ -98,7 +98,7 @@ void Dialogue::reportOpenLoop() {
   reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
   if (svc_.sketch && st.outputDestination != 0)
-    listSketchRules(io, st.outputDestination, st.ghNum, st.ghDen);
+    listSketchRules(io, st.outputDestination, st);
 
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;

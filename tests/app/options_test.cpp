@@ -39,6 +39,20 @@ TEST(OptionsTest, ReadsEveryValueOption) {
   EXPECT_TRUE(r.options.pngNative);
 }
 
+TEST(OptionsTest, TerminalPictureNamesAKindOrIsLeftUnset) {
+  using platform::TerminalPicture;
+  EXPECT_FALSE(parseOptions({}).options.terminalPicture.has_value());
+  const std::pair<const char*, TerminalPicture> cases[] = {
+      {"--terminal-picture=kitty", TerminalPicture::Kitty},
+      {"--terminal-picture=inline", TerminalPicture::Inline},
+      {"--terminal-picture=sixel", TerminalPicture::Sixel},
+      {"--terminal-picture=blocks", TerminalPicture::HalfBlocks},
+      {"--terminal-picture=auto", TerminalPicture::Auto},
+  };
+  for (const auto& [arg, kind] : cases)
+    EXPECT_EQ(parseOptions({arg}).options.terminalPicture, kind);
+}
+
 TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   struct Case {
     std::vector<std::string> args;
@@ -48,6 +62,9 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--printer"}, "unknown option '--printer'"},
       {{"--display=big"}, "invalid value for --display: 'big' (auto, window, terminal, none)"},
+      {{"--terminal-picture=png"},
+       "invalid value for --terminal-picture: 'png' (auto, kitty, inline, sixel, blocks)"},
+      {{"--terminal-picture"}, "unknown option '--terminal-picture'"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
