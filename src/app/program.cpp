@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/thread_count.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "platform/device_sink.h"
@@ -79,6 +82,10 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   }
   Presentation& view = *shown.presentation;
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
+  const ThreadCount threads =
+      threadCount(std::getenv("RL_THREADS"), std::thread::hardware_concurrency());
+  if (!threads.warning.empty()) reportProblem(threads.warning);
+  services.threads = threads.threads;
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.

@@ -1,0 +1,157 @@
+#include "dialogue/closed_loop_source.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue/closed_loop.h"
+#include "dialogue/finder_calls.h"
+#include "platform/ordered_parallel_map.h"
+#include "textio/record_text.h"
+
+namespace rl::dialogue {
+namespace {
+
+// Batches are sized so that one holds about this much work, between the
+// bounds below: big enough that handing one over costs little against it,
+// small enough that the workers share a short sweep.
+constexpr long kWorkPerBatch = 4096;
+constexpr std::size_t kMinBatch = 2;
+constexpr std::size_t kMaxBatch = 32;
+// Batches in flight per worker: one being worked on, one waiting.
+constexpr std::size_t kBatchesPerWorker = 2;
+
+// What one gain leaves in the state, found ahead of the sweep.
+struct GainPoles {
+  float gain = 0;
+  Polynomial closedLoop;
+  std::array<float, kSlots> rootRe{}, rootIm{}, finderRe{}, finderIm{};
+  textio::RecordText block;  // formatted only when the sweep is listed
+};
+
+long workPerGain(int order) {
+  const long n = std::max(order, 0) + 1L;
+  return n * n;
+}
+
+// The closed loop's order: that of the larger open-loop polynomial.
+int sweepOrder(const RunState& st) {
+  return std::max(usableOrder(st.ghNum.order), usableOrder(st.ghDen.order));
+}
+
+std::size_t batchSizeFor(int order) {
+  const long size = kWorkPerBatch / workPerGain(order);
+  return std::clamp(static_cast<std::size_t>(std::max(size, 1L)), kMinBatch, kMaxBatch);
+}
+
+}  // namespace
+
+std::size_t workersFor(int threads, int points, int order) {
+  if (threads <= 1 || points <= 0) return 0;
+  if (static_cast<long>(points) * workPerGain(order) < kWorkWorthThreads) return 0;
+  const std::size_t batches =
+      (static_cast<std::size_t>(points) + batchSizeFor(order) - 1) / batchSizeFor(order);
+  return std::min(static_cast<std::size_t>(threads), batches);
+}
+
+class ClosedLoopSource::Ahead {
+ public:
+  Ahead(const RunState& st, bool listed, bool sketch, std::size_t workers)
+      : listed_(listed),
+        sketch_(sketch),
+        rule_(st),
+        gain_(st.currentGain),
+        left_(st.points),
+        scratch_(copies(st, workers)),
+        map_(shapeFor(st, workers), [this](GainPoles& g) { return fill(g); },
+             [this](GainPoles& g, std::size_t w) { work(g, w); }) {}
+
+  // False when the sweep has no more gains.
+  bool next(RunState& st) {
+    current_ = map_.next();
+    if (current_ == nullptr) return false;
+    st.currentGain = current_->gain;
+    st.closedLoop = current_->closedLoop;
+    st.rootRe = current_->rootRe;
+    st.rootIm = current_->rootIm;
+    st.finderRe = current_->finderRe;
+    st.finderIm = current_->finderIm;
+    return true;
+  }
+  void list(Dialogue& d) const { d.listClosedLoop(current_->block); }
+  std::size_t workers() const { return scratch_.size(); }
+
+ private:
+  // Each worker solves on a state of its own holding the open loop.
+  static std::vector<std::unique_ptr<RunState>> copies(const RunState& st, std::size_t n) {
+    std::vector<std::unique_ptr<RunState>> states;
+    for (std::size_t w = 0; w < n; ++w) states.push_back(std::make_unique<RunState>(st));
+    return states;
+  }
+
+  static platform::ParallelShape shapeFor(const RunState& st, std::size_t workers) {
+    const std::size_t size = batchSizeFor(sweepOrder(st));
+    const std::size_t batches = (static_cast<std::size_t>(st.points) + size - 1) / size;
+    return {workers, size, std::min(batches, kBatchesPerWorker * workers)};
+  }
+
+  bool fill(GainPoles& g) {
+    if (left_ <= 0) return false;
+    --left_;
+    gain_ = gainAfter(gain_, rule_);
+    g.gain = gain_;
+    return true;
+  }
+
+  void work(GainPoles& g, std::size_t worker) {
+    RunState& s = *scratch_[worker];
+    s.currentGain = g.gain;
+    findClosedLoopPoles(s);
+    g.closedLoop = s.closedLoop;
+    g.rootRe = s.rootRe;
+    g.rootIm = s.rootIm;
+    g.finderRe = s.finderRe;
+    g.finderIm = s.finderIm;
+    if (listed_) formatClosedLoopBlock(s, sketch_, g.block);
+  }
+
+  const bool listed_;
+  const bool sketch_;
+  const RunState& rule_;  // increment and multiplier
+  float gain_;
+  int left_;
+  std::vector<std::unique_ptr<RunState>> scratch_;
+  const GainPoles* current_ = nullptr;
+  platform::OrderedParallelMap<GainPoles> map_;  // last: its workers use the members above
+};
+
+ClosedLoopSource::ClosedLoopSource(Dialogue& d) : d_(d) {
+  const RunState& st = d.state();
+  const std::size_t workers = workersFor(d.services().threads, st.points, sweepOrder(st));
+  if (workers > 0)
+    ahead_ = std::make_unique<Ahead>(st, st.outputDestination != 0, d.services().sketch, workers);
+}
+
+ClosedLoopSource::~ClosedLoopSource() = default;
+
+void ClosedLoopSource::next() {
+  RunState& st = d_.state();
+  // Called beyond the gains the sweep was made for, it goes on one gain at
+  // a time from where the gains found ahead ended.
+  if (ahead_ && ahead_->next(st)) return;
+  ahead_.reset();
+  st.currentGain = gainAfter(st.currentGain, st);
+  d_.closedLoopPoles();
+}
+
+void ClosedLoopSource::list() {
+  if (ahead_)
+    ahead_->list(d_);
+  else
+    d_.listClosedLoop();
+}
+
+std::size_t ClosedLoopSource::workers() const {
+  return ahead_ ? ahead_->workers() : 0;
+}
+
+}  // namespace rl::dialogue
