@@ -14,18 +14,51 @@ namespace {
 // Batches are sized so that one holds about this much work, between the
 // bounds below: big enough that handing one over costs little against it,
 // small enough that the workers share a short sweep.
-constexpr long kWorkPerBatch = 4096;
+constexpr long kWorkPerBatch = 8192;
 constexpr std::size_t kMinBatch = 2;
-constexpr std::size_t kMaxBatch = 32;
-// Batches in flight per worker: one being worked on, one waiting.
+constexpr std::size_t kMaxBatch = 64;
+// Gains found ahead of the sweep: at least two batches per worker (one
+// being worked on, one waiting), and as many more as fit in this many bytes,
+// so that a worker the system holds up for a while does not keep the others
+// waiting for the sweep to catch up.
 constexpr std::size_t kBatchesPerWorker = 2;
+constexpr std::size_t kAheadBytes = std::size_t{4} << 20;
+// About what one listed line of a gain's block holds, line end included.
+constexpr std::size_t kListedLineBytes = 72;
 
-// What one gain leaves in the state, found ahead of the sweep.
+// What finding one gain's poles leaves in the state, found ahead of the
+// sweep. Only the slots the closed-loop order reaches are carried: the
+// charpoly, the finder input and the roots of one gain are written no
+// further, so the slots beyond keep, in the sweep's state, what they held,
+// as they do when the sweep finds the poles itself.
+// The arrays are left uninitialised: only what a worker wrote is read.
 struct GainPoles {
   float gain = 0;
-  Polynomial closedLoop;
-  std::array<float, kSlots> rootRe{}, rootIm{}, finderRe{}, finderIm{};
+  struct {
+    std::int16_t order = 0;
+    std::array<float, kSlots> c;
+  } closedLoop;
+  std::array<float, kSlots> rootRe, rootIm, finderRe, finderIm;
   textio::RecordText block;  // formatted only when the sweep is listed
+
+  void copyFrom(const RunState& s) { carry(s, *this); }
+  void copyTo(RunState& s) const { carry(*this, s); }
+
+ private:
+  template <class From, class To>
+  static void carry(const From& from, To& to) {
+    const int n = usableOrder(from.closedLoop.order);
+    to.closedLoop.order = from.closedLoop.order;
+    copySlots(from.closedLoop.c, to.closedLoop.c, n + 1);
+    copySlots(from.finderRe, to.finderRe, n + 1);
+    copySlots(from.finderIm, to.finderIm, n + 1);
+    copySlots(from.rootRe, to.rootRe, n);
+    copySlots(from.rootIm, to.rootIm, n);
+  }
+  static void copySlots(const std::array<float, kSlots>& from, std::array<float, kSlots>& to,
+                        int n) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) to[i] = from[i];
+  }
 };
 
 long workPerGain(int order) {
@@ -62,7 +95,7 @@ class ClosedLoopSource::Ahead {
         gain_(st.currentGain),
         left_(st.points),
         scratch_(copies(st, workers)),
-        map_(shapeFor(st, workers), [this](GainPoles& g) { return fill(g); },
+        map_(shapeFor(st, listed, workers), [this](GainPoles& g) { return fill(g); },
              [this](GainPoles& g, std::size_t w) { work(g, w); }) {}
 
   // False when the sweep has no more gains.
@@ -70,11 +103,7 @@ class ClosedLoopSource::Ahead {
     current_ = map_.next();
     if (current_ == nullptr) return false;
     st.currentGain = current_->gain;
-    st.closedLoop = current_->closedLoop;
-    st.rootRe = current_->rootRe;
-    st.rootIm = current_->rootIm;
-    st.finderRe = current_->finderRe;
-    st.finderIm = current_->finderIm;
+    current_->copyTo(st);
     return true;
   }
   void list(Dialogue& d) const { d.listClosedLoop(current_->block); }
@@ -88,10 +117,14 @@ class ClosedLoopSource::Ahead {
     return states;
   }
 
-  static platform::ParallelShape shapeFor(const RunState& st, std::size_t workers) {
-    const std::size_t size = batchSizeFor(sweepOrder(st));
+  static platform::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
+    const int order = sweepOrder(st);
+    const std::size_t size = batchSizeFor(order);
     const std::size_t batches = (static_cast<std::size_t>(st.points) + size - 1) / size;
-    return {workers, size, std::min(batches, kBatchesPerWorker * workers)};
+    const std::size_t lines = listed ? static_cast<std::size_t>(order) + 4 : 0;
+    const std::size_t itemBytes = sizeof(GainPoles) + lines * kListedLineBytes;
+    const std::size_t ahead = std::max(kBatchesPerWorker * workers, kAheadBytes / itemBytes / size);
+    return {workers, size, std::min(batches, ahead)};
   }
 
   bool fill(GainPoles& g) {
@@ -106,11 +139,7 @@ class ClosedLoopSource::Ahead {
     RunState& s = *scratch_[worker];
     s.currentGain = g.gain;
     findClosedLoopPoles(s);
-    g.closedLoop = s.closedLoop;
-    g.rootRe = s.rootRe;
-    g.rootIm = s.rootIm;
-    g.finderRe = s.finderRe;
-    g.finderIm = s.finderIm;
+    g.copyFrom(s);
     if (listed_) formatClosedLoopBlock(s, sketch_, g.block);
   }
 
