@@ -14,9 +14,45 @@ function(rl_add_library name dir)
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
+  # The link list is also the layering rule: a folder may include headers of
+  # the folders it links, directly or through them, and of no other.
+  get_filename_component(folder ${dir} NAME)
+  set(line ${folder})
+  foreach(dep ${ARGN})
+    get_property(dep_folder GLOBAL PROPERTY RL_FOLDER_OF_${dep})
+    if(dep_folder)
+      string(APPEND line " ${dep_folder}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY RL_FOLDER_OF_${name} ${folder})
+  set_property(GLOBAL APPEND PROPERTY RL_LAYER_MATRIX "${line}")
 endfunction()
 
+# Writes the layer matrix gathered by rl_add_library and registers the test
+# that holds every source folder to it, and the test that the check itself
+# refuses a folder that reaches up.
+function(rl_add_layering_tests)
+  get_property(matrix GLOBAL PROPERTY RL_LAYER_MATRIX)
+  string(REPLACE ";" "\n" matrix "${matrix}")
+  file(WRITE ${CMAKE_BINARY_DIR}/layer_matrix.txt "${matrix}\n")
+  add_test(NAME Layering.SourceFoldersIncludeOnlyWhatTheyLink
+           COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src
+                   -DMATRIX=${CMAKE_BINARY_DIR}/layer_matrix.txt
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  set(fixture ${CMAKE_SOURCE_DIR}/tests/layering/forbidden)
+  add_test(NAME Layering.CheckRefusesAnIncludeThatReachesUp
+           COMMAND ${CMAKE_COMMAND} -DSRC=${fixture}/src -DMATRIX=${fixture}/matrix.txt
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  set_tests_properties(Layering.CheckRefusesAnIncludeThatReachesUp PROPERTIES
+                       PASS_REGULAR_EXPRESSION "low.h: #include \"high/high.h\": low/ may use only low")
+endfunction()
+
+# rl_add_test_folder(AREA [PROGRAM] LIBRARY...): tests/AREA as one test
+# executable linked to the libraries it tests (and the test support) and no
+# others. PROGRAM marks the end-to-end tests, the only ones that run the
+# built program and so wait for it to be built.
 function(rl_add_test_folder area)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
   if(NOT sources)
     return()
@@ -24,12 +60,15 @@ function(rl_add_test_folder area)
   set(exe test_${area})
   add_executable(${exe} ${sources})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${exe} PRIVATE rl_app rl_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${arg_UNPARSED_ARGUMENTS} rl_test_support
+                        GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     RL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    RL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    RL_PROGRAM="$<TARGET_FILE:rootlocus>")
-  add_dependencies(${exe} rootlocus)
+    RL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(arg_PROGRAM)
+    target_compile_definitions(${exe} PRIVATE RL_PROGRAM="$<TARGET_FILE:rootlocus>")
+    add_dependencies(${exe} rootlocus)
+  endif()
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 #include "support/run_program.h"
 
 namespace rl::testing {
