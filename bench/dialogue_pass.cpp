@@ -26,10 +26,10 @@
 #include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
 #include "support/allocation_counter.h"
-#include "support/ega_screen.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
+#include "support/pass_setup.h"
 #include "textio/textio.h"
 
 namespace {
@@ -62,7 +62,8 @@ class PassBench {
   // One pass; its time in seconds.
   double run(const Problem& p, std::int16_t points, std::int16_t unit, int threads) {
     dialogue::Dialogue d({io_, plot_, keys_, speaker_, nullptr, false, threads});
-    setUp(d.state(), p, points, unit);
+    testing::setUpPass(d.state(), {p.gh, p.lowestReal, p.highestReal, p.highestImag, 0.0f, 0.01f,
+                                   1.0f, points, unit});
     io_.openUnit(2, path_, "UNKNOWN");
     io_.rewindUnit(2);
     const long before = bench::allocations.load();
@@ -86,22 +87,6 @@ class PassBench {
   }
 
  private:
-  static void setUp(dialogue::RunState& st, const Problem& p, std::int16_t points,
-                    std::int16_t unit) {
-    testing::useEgaPlotArea(st);
-    testing::useEgaColours(st);
-    st.outputDestination = unit;
-    st.ghNum = p.gh.num;
-    st.ghDen = p.gh.den;
-    st.lowestReal = p.lowestReal;
-    st.highestReal = p.highestReal;
-    st.highestImag = p.highestImag;
-    st.currentGain = 0.0f;
-    st.increment = 0.01f;
-    st.multiplier = 1.0f;
-    st.points = points;
-  }
-
   std::string path_;
   testing::StringOutput out_, err_, printer_, aux_;
   testing::ScriptedInput in_;

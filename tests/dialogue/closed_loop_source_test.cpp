@@ -10,10 +10,10 @@
 #include "dialogue/console_frame_reporter.h"
 #include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
-#include "support/ega_screen.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
+#include "support/pass_setup.h"
 #include "textio/textio.h"
 
 namespace rl::testing {
@@ -26,12 +26,10 @@ std::size_t threadsRunning() {
                                                 std::filesystem::directory_iterator()));
 }
 
+// Each listed on the printer.
 struct Sweep {
   const char* what;
-  OpenLoop gh;
-  float lowestReal, highestReal, highestImag;
-  float initial, increment, multiplier;
-  std::int16_t points;
+  PassSetup pass;
   bool sketch = false;
 };
 
@@ -45,14 +43,15 @@ OpenLoop numeratorAboveDenominator() {
 }
 
 const std::vector<Sweep> kSweeps = {
-    {"order 10", orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.01f, 1.0f, 3000},
-    {"order 10 with the sketch columns", orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.05f, 1.0f,
-     1000, true},
-    {"order 100, roots left unfound", orderHundredOpenLoop(), -1.0f, 1.0f, 1.0f, 0.0f, 0.5f, 1.0f,
-     40},
-    {"gains that overflow", orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 1.0e30f, 0.0f, 3.0f, 1500},
-    {"closed-loop order changing with the gain", numeratorAboveDenominator(), -5.0f, 0.5f, 2.5f,
-     0.0f, 1.0e-39f, 1.5f, 8000},
+    {"order 10", {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.01f, 1.0f, 3000, 1}},
+    {"order 10 with the sketch columns",
+     {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.05f, 1.0f, 1000, 1},
+     true},
+    {"order 100, roots left unfound",
+     {orderHundredOpenLoop(), -1.0f, 1.0f, 1.0f, 0.0f, 0.5f, 1.0f, 40, 1}},
+    {"gains that overflow", {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 1.0e30f, 0.0f, 3.0f, 1500, 1}},
+    {"closed-loop order changing with the gain",
+     {numeratorAboveDenominator(), -5.0f, 0.5f, 2.5f, 0.0f, 1.0e-39f, 1.5f, 8000, 1}},
 };
 
 // Stops the pass after `stopAfter` gains (0: never), as the interrupt check
@@ -72,21 +71,6 @@ struct Recorder : dialogue::PlotPassObserver {
   std::vector<std::uint8_t> screen;
 };
 
-void setUp(RunState& st, const Sweep& s) {
-  useEgaPlotArea(st);
-  useEgaColours(st);
-  st.outputDestination = 1;
-  st.ghNum = s.gh.num;
-  st.ghDen = s.gh.den;
-  st.lowestReal = s.lowestReal;
-  st.highestReal = s.highestReal;
-  st.highestImag = s.highestImag;
-  st.currentGain = s.initial;
-  st.increment = s.increment;
-  st.multiplier = s.multiplier;
-  st.points = s.points;
-}
-
 // One pass with the listing on the printer.
 struct Pass {
   StringOutput out, err, printer, aux;
@@ -105,7 +89,7 @@ struct Pass {
     Recorder recorder(display, stopAfter);
     dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, threads});
     recorder.st = &d.state();
-    setUp(d.state(), s);
+    setUpPass(d.state(), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");
     try {
       d.drawRootLocus();
@@ -137,13 +121,14 @@ void expectSameState(const RunState& a, const RunState& b, const std::string& wh
 
 TEST(ClosedLoopSource, ThreadsGiveTheListingScreenAndStateOfTheSerialPass) {
   for (const Sweep& s : kSweeps) {
-    ASSERT_GT(dialogue::workersFor(4, s.points, std::max(s.gh.num.order, s.gh.den.order)), 0u)
+    const int order = std::max(s.pass.gh.num.order, s.pass.gh.den.order);
+    ASSERT_GT(dialogue::workersFor(4, s.pass.points, order), 0u)
         << s.what << ": the pass is too short to be spread";
     Pass serial;
     serial.run(s, 1);
     Pass threaded;
     threaded.run(s, 4);
-    ASSERT_EQ(serial.gains.size(), static_cast<std::size_t>(s.points)) << s.what;
+    ASSERT_EQ(serial.gains.size(), static_cast<std::size_t>(s.pass.points)) << s.what;
     EXPECT_EQ(threaded.printer.text, serial.printer.text) << s.what;
     EXPECT_TRUE(threaded.screen == serial.screen) << s.what;
     EXPECT_TRUE(sameBits(threaded.gains.back(), serial.gains.back())) << s.what;
