@@ -61,7 +61,7 @@ class PassBench {
 
   // One pass; its time in seconds.
   double run(const Problem& p, std::int16_t points, std::int16_t unit, int threads) {
-    dialogue::Dialogue d({io_, plot_, keys_, speaker_, nullptr, false, threads});
+    dialogue::Dialogue d({io_, plot_, keys_, speaker_, nullptr, false, false, threads});
     testing::setUpPass(d.state(), {p.gh, p.lowestReal, p.highestReal, p.highestImag, 0.0f, 0.01f,
                                    1.0f, points, unit});
     io_.openUnit(2, path_, "UNKNOWN");

@@ -30,6 +30,8 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.version = true;
   } else if (arg == "--sketch") {
     o.sketch = true;
+  } else if (arg == "--strict") {
+    o.strict = true;
   } else if (arg == "--png-native") {
     o.pngNative = true;
   } else if (takeValue(arg, "--printer", v)) {
@@ -83,6 +85,9 @@ std::string usageText() {
          "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
          "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
          "  --sketch          add the sketching rules to the listing and the plot\n"
+         "  --strict          at a terminal too, an answer or file name that cannot be\n"
+         "                    read ends the run with the error report, as with\n"
+         "                    redirected input (default: it is reported and asked again)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "  --                end of options\n"

@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
   bool sketch = false;                    // --sketch
+  bool strict = false;                    // --strict: a typing mistake ends the run
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -86,6 +86,9 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
       threadCount(std::getenv("RL_THREADS"), std::thread::hardware_concurrency());
   if (!threads.warning.empty()) reportProblem(threads.warning);
   services.threads = threads.threads;
+  // A person at the keyboard gets a mistyped answer asked again; a script
+  // (or --strict) gets the error stop it relies on.
+  services.askAgain = stdinInput.isTerminal() && !options.strict;
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "textio/record_text.h"
 
@@ -46,6 +47,9 @@ struct Services {
   platform::Speaker& speaker;
   PlotPassObserver* passObserver = nullptr;  // may be null
   bool sketch = false;                       // --sketch: the sketching rules too
+  // A person types the answers: a mistake asks the question again (see
+  // Questions) instead of ending the run.
+  bool askAgain = false;
   // Threads a long sweep may use to find closed-loop poles ahead of the
   // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
   int threads = 1;
@@ -53,7 +57,11 @@ struct Services {
 
 class Dialogue {
  public:
-  explicit Dialogue(const Services& services) : svc_(services) {}
+  explicit Dialogue(const Services& services)
+      : svc_(services), questions_(svc_.io, st_, svc_.askAgain) {}
+  // The questions refer to this object's state.
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
 
   // The whole run: start-up questions, one problem after another. Never
   // returns; the run ends by the stop (RunEnd with status 0) or the error
@@ -87,11 +95,14 @@ class Dialogue {
 
   RunState& state() { return st_; }
   const Services& services() const { return svc_; }
+  // Every question of the dialogue is asked through this one place.
+  Questions& questions() { return questions_; }
 
  private:
   RunState st_;
   Services svc_;
   textio::RecordText block_;  // reused from gain to gain
+  Questions questions_;
 };
 
 }  // namespace rl::dialogue

@@ -87,7 +87,7 @@ struct Pass {
 
   void run(const Sweep& s, int threads, int stopAfter = 0) {
     Recorder recorder(display, stopAfter);
-    dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, threads});
+    dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, false, threads});
     recorder.st = &d.state();
     setUpPass(d.state(), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");

@@ -76,21 +76,14 @@ class TerminalPictureTest : public ::testing::Test {
   // Types G(s) = 1/(s(s+1)(s+2)) factored, unity feedback, gains 0, 0.5,
   // ... and ten points, each answer after its question shows.
   static void typeProblem(TmuxPane& pane) {
-    const std::vector<std::pair<std::string, std::string>> answers = {
+    std::vector<TypedAnswer> answers = {
         {"Enter 1, 2 or 3 ==>", "1"},
         {"2 -- Screen+Disk drive", "1"},
         {"Enter 1 or 2 ==>", "1"},
-        {" 2= UNFACTORED  (COEFFICIENTS OF NUMERATOR AND DENOMINATOR", "1"},
-        {" NUMBER OF REAL ZEROS OF G", "0"},
-        {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
-        {" GAIN TERM", "1"},
-        {" NUMBER OF REAL POLES OF G", "3"},
-        {" THE  3 REAL POLES OF G", "0 -1 -2"},
-        {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
-        {"      3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
-        {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
-        {" NUMBER OF ROOT LOCUS POINTS WANTED", "10"},
     };
+    for (const TypedAnswer& a : threePoleEntry()) answers.push_back(a);
+    answers.push_back({" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"});
+    answers.push_back({" NUMBER OF ROOT LOCUS POINTS WANTED", "10"});
     for (const auto& [question, answer] : answers) {
       ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
       pane.type(answer);

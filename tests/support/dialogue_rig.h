@@ -20,14 +20,15 @@
 namespace rl::testing {
 
 struct DialogueRig {
+  // askAgain: the answers are typed by a person, so a mistake is asked again.
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
-                       bool sketch = false)
+                       bool sketch = false, bool askAgain = false)
       : in(ScriptedInput::fromText(script)),
         io({out, err, in, printer, aux, std::move(nameWords)}),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.
