@@ -225,6 +225,7 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
   } else {
     c.consoleType = false;
     c.file = std::make_unique<DiskFile>();
+    c.file->watchInterrupts(dev_.interrupts);
     c.file->open(name, st);
     if (st == OpenStatus::Scratch) c.name = "SCRATCH";
   }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/streams.h"
+#include "platform/terminal_guard.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -49,6 +50,9 @@ struct Devices {
   platform::OutputStream& printer;
   platform::OutputStream& aux;
   std::vector<std::string> nameWords;  // command-line words left for blank file names
+  // Disk files whose opens, reads and writes can wait (a FIFO, a pipe) end
+  // those waits with platform::Interrupted at a deferred signal it holds.
+  const platform::TerminalGuard* interrupts = nullptr;
 };
 
 enum class Statement { Read, Write, Open, Close, Rewind };
