@@ -107,7 +107,6 @@ class ClosedLoopSource::Ahead {
     return true;
   }
   void list(Dialogue& d) const { d.listClosedLoop(current_->block); }
-  std::size_t workers() const { return scratch_.size(); }
 
  private:
   // Each worker solves on a state of its own holding the open loop.
@@ -177,10 +176,6 @@ void ClosedLoopSource::list() {
     ahead_->list(d_);
   else
     d_.listClosedLoop();
-}
-
-std::size_t ClosedLoopSource::workers() const {
-  return ahead_ ? ahead_->workers() : 0;
 }
 
 }  // namespace rl::dialogue

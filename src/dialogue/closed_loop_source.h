@@ -31,8 +31,6 @@ class ClosedLoopSource {
   void next();
   // That gain's block on the listing unit, as listClosedLoop() writes it.
   void list();
-  // Threads finding poles ahead; 0 for a sweep that finds them as it goes.
-  std::size_t workers() const;
 
  private:
   class Ahead;
