@@ -13,6 +13,7 @@
 
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
+#include "textio/record_text.h"
 
 namespace rl::textio {
 class TextIO;
@@ -49,6 +50,9 @@ struct Services {
   // A person types the answers: a mistake asks the question again (see
   // Questions) instead of ending the run.
   bool askAgain = false;
+  // Threads a long sweep may use to find closed-loop poles ahead of the
+  // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
+  int threads = 1;
 };
 
 class Dialogue {
@@ -78,6 +82,9 @@ class Dialogue {
   void closedLoopPoles();
   // The current gain's block on the listing unit (nothing for destination 0).
   void listClosedLoop();
+  // The same, with the block formatted ahead from the roots the state holds
+  // (tidied here, as listClosedLoop() tidies them).
+  void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
@@ -94,6 +101,7 @@ class Dialogue {
  private:
   RunState st_;
   Services svc_;
+  textio::RecordText block_;  // reused from gain to gain
   Questions questions_;
 };
 
