@@ -43,7 +43,7 @@ class PipeSignalHeld {
 
 // Waits until `fd` takes bytes. false when a signal is pending and it
 // would not take them at once (the caller gives up the write).
-bool awaitRoom(int fd, const TerminalGuard& guard) {
+bool awaitRoom(int fd, const DeferredSignals& guard) {
   for (;;) {
     pollfd p{fd, POLLOUT, 0};
     int n = guard.pendingSignal() != 0 ? poll(&p, 1, 0) : pollWatching(p, -1, &guard);
@@ -55,15 +55,15 @@ bool awaitRoom(int fd, const TerminalGuard& guard) {
 
 }  // namespace
 
-void throwIfInterrupted(const TerminalGuard* guard) {
+void throwIfInterrupted(const DeferredSignals* guard) {
   if (guard == nullptr) return;
   int signo = guard->pendingSignal();
   if (signo != 0) throw Interrupted{signo};
 }
 
-int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard) {
+int pollWatching(pollfd& p, int timeoutMs, const DeferredSignals* guard) {
   if (guard == nullptr) return poll(&p, 1, timeoutMs);
-  sigset_t deferred = TerminalGuard::deferredSignals();
+  sigset_t deferred = guard->deferredSet();
   sigset_t old;
   pthread_sigmask(SIG_BLOCK, &deferred, &old);
   if (guard->pendingSignal() != 0) {
@@ -85,7 +85,7 @@ int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard) {
   return n;
 }
 
-int writeWatching(int fd, std::string_view bytes, const TerminalGuard* guard) {
+int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard) {
   PipeSignalHeld held;
   // Watched writes go in pieces a pipe with room for one takes whole, so
   // a write after the wait for room does not block again.

@@ -15,25 +15,25 @@
 
 #include <string_view>
 
-#include "platform/terminal_guard.h"
+#include "platform/deferred_signals.h"
 
 namespace rl::platform {
 
 // Throws Interrupted when `guard` (may be null) holds a pending signal.
-void throwIfInterrupted(const TerminalGuard* guard);
+void throwIfInterrupted(const DeferredSignals* guard);
 
 // One poll of `p` for up to `timeoutMs` (negative: no limit). With a guard,
 // throws Interrupted when a deferred signal is pending before the wait or
 // arrives during it, and a wait for input cut short by a continue after a
 // stop runs the guard's continue hook first (the plot is shown again at the key
 // wait). Returns what poll returns (-1 with errno on failure).
-int pollWatching(pollfd& p, int timeoutMs, const TerminalGuard* guard);
+int pollWatching(pollfd& p, int timeoutMs, const DeferredSignals* guard);
 
 // Writes all of `bytes` to `fd`, retrying after EINTR; 0, or the errno of
 // the failure. SIGPIPE is held off, so a closed pipe is EPIPE and not the
 // end of the process. With a guard, waits for room are interruptible and
 // throw Interrupted; with a signal already pending, a write that would have
 // to wait throws Interrupted instead of waiting.
-int writeWatching(int fd, std::string_view bytes, const TerminalGuard* guard);
+int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard);
 
 }  // namespace rl::platform

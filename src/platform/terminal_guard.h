@@ -42,16 +42,11 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/deferred_signals.h"
+
 namespace rl::platform {
 
-// Thrown where the program notices a pending deferred signal; carries the
-// signal number. Not a std::exception, so no handler for ordinary failures
-// takes it by mistake.
-struct Interrupted {
-  int signal = 0;
-};
-
-class TerminalGuard {
+class TerminalGuard : public DeferredSignals {
  public:
   static constexpr std::size_t kSlots = 4;
   static constexpr std::size_t kMaxSequence = 64;
@@ -98,12 +93,13 @@ class TerminalGuard {
   void setContinueHook(std::function<void()> hook) { continueHook_ = std::move(hook); }
   // Runs the continue hook when the process was continued after a stop
   // since the last call. Not for signal handlers.
-  void handleContinue() const;
+  void handleContinue() const override;
 
   // The deferred signal received and not yet acted on; 0 when none.
-  int pendingSignal() const { return pending_; }
+  int pendingSignal() const override { return pending_; }
   // SIGINT, SIGTERM and SIGHUP: the signals whose handling is deferred.
   static sigset_t deferredSignals();
+  sigset_t deferredSet() const override { return deferredSignals(); }
   // Removes the handlers, restores, and ends the process by `signo` with
   // its default action. Returns only if the signal does not end the process.
   void endBySignal(int signo);

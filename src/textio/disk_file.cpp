@@ -22,7 +22,7 @@ bool refusedForThisMode(int err) {
 
 // An open that waits (a FIFO waiting for its other end) is resumed after a
 // signal unless a deferred one is pending.
-int openWatching(const char* path, int flags, const platform::TerminalGuard* guard) {
+int openWatching(const char* path, int flags, const platform::DeferredSignals* guard) {
   for (;;) {
     platform::throwIfInterrupted(guard);
     int fd = ::open(path, flags, 0666);
@@ -32,7 +32,7 @@ int openWatching(const char* path, int flags, const platform::TerminalGuard* gua
 
 // Read-write, else read-only, else write-only. `refused` gets why read-write
 // was not had; errno tells why nothing was.
-int openWithFallback(const char* path, int extra, const platform::TerminalGuard* guard, int& mode,
+int openWithFallback(const char* path, int extra, const platform::DeferredSignals* guard, int& mode,
                      int& refused) {
   refused = 0;
   for (int m : {O_RDWR, O_RDONLY, O_WRONLY}) {
@@ -136,12 +136,13 @@ void DiskFile::openForUse(Direction d) {
   if (fd_ >= 0 || regular_ || !connected_) return;
   const bool reading = d == Direction::Read;
   // Opening a FIFO waits here until the other end is opened.
-  int fd = openWatching(path_.c_str(), (reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY,
-                        guard_);
+  int fd =
+      openWatching(path_.c_str(), (reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY, guard_);
   if (fd < 0) throw IoError{ErrorCode::FileRefused, withReason(path_, std::strerror(errno))};
   canRead_ = reading;
   canWrite_ = !reading;
-  whyNot_ = reading ? "not a regular file, opened for reading" : "not a regular file, opened for writing";
+  whyNot_ =
+      reading ? "not a regular file, opened for reading" : "not a regular file, opened for writing";
   fd_ = fd;
 }
 
@@ -155,7 +156,8 @@ void DiskFile::claimForWriting() {
 
 void DiskFile::put(std::string_view bytes) {
   int failure = platform::writeWatching(fd_, bytes, guard_);
-  if (failure != 0) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
+  if (failure != 0)
+    throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
 
 void DiskFile::flushWrites() {

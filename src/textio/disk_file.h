@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_guard.h"
+#include "platform/deferred_signals.h"
 #include "textio/errors.h"
 
 namespace rl::textio {
@@ -51,7 +51,7 @@ class DiskFile {
   ~DiskFile();  // releases the handle; use close() to keep the data safe
 
   // See the top of this file; null: no such check. Before open().
-  void watchInterrupts(const platform::TerminalGuard* guard) { guard_ = guard; }
+  void watchInterrupts(const platform::DeferredSignals* guard) { guard_ = guard; }
   // Opens `path` (ignored for Scratch): a regular file read-write, else
   // read-only, else write-only; anything else at its first use.
   void open(const std::string& path, OpenStatus status);
@@ -83,7 +83,7 @@ class DiskFile {
 
   int fd_ = -1;
   bool connected_ = false;
-  const platform::TerminalGuard* guard_ = nullptr;
+  const platform::DeferredSignals* guard_ = nullptr;
   std::string path_;
   bool scratch_ = false;
   bool regular_ = true;

@@ -12,8 +12,8 @@
 // A statement either completes or ends the run: any failure writes the
 // error report to `err`, closes every unit and throws RunEnd{1}; stopRun
 // throws RunEnd{0}. Inside attempt() the caller may excuse a failure
-// instead: its report then goes to the console and the run goes on. Integers are std::int16_t and reals float; an `int`
-// or `double` item does not compile. The console (kConsole, and units 0, 5
+// instead: its report then goes to the console and the run goes on. Integers are std::int16_t and
+// reals float; an `int` or `double` item does not compile. The console (kConsole, and units 0, 5
 // and 6 while nothing is connected to them) reads `in` and writes `out`;
 // `out` is flushed before every console read and at the end of the run.
 // When `in` and `out` are not both terminals, a read leaves the line state
@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/deferred_signals.h"
 #include "platform/streams.h"
-#include "platform/terminal_guard.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -55,7 +55,7 @@ struct Devices {
   std::vector<std::string> nameWords;  // command-line words left for blank file names
   // Disk files whose opens, reads and writes can wait (a FIFO, a pipe) end
   // those waits with platform::Interrupted at a deferred signal it holds.
-  const platform::TerminalGuard* interrupts = nullptr;
+  const platform::DeferredSignals* interrupts = nullptr;
 };
 
 enum class Statement { Read, Write, Open, Close, Rewind };
@@ -201,8 +201,8 @@ class TextIO {
   Unit statementUnit_ = kConsole;
   const Excuse* excuse_ = nullptr;  // set while attempt() runs
   bool stopping_ = false;
-  std::string rec_;        // the record being written
-  std::string lineOut_;    // console-type output of one record
+  std::string rec_;      // the record being written
+  std::string lineOut_;  // console-type output of one record
 };
 
 }  // namespace rl::textio

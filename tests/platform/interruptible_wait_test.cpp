@@ -16,22 +16,29 @@
 namespace rl::platform {
 namespace {
 
+// Deferred signals as the waits see them, with the pending one set by hand.
+class FakeSignals : public DeferredSignals {
+ public:
+  int pending = 0;
+  int pendingSignal() const override { return pending; }
+  sigset_t deferredSet() const override {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    return set;
+  }
+  void handleContinue() const override {}
+};
+
 class InterruptibleWaitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(pipe(fds_), 0);
-    ASSERT_TRUE(guard_.installSignalHandlers());
-  }
+  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
   void TearDown() override {
-    guard_.removeSignalHandlers();
     for (int fd : fds_)
       if (fd >= 0) close(fd);
   }
   // A deferred signal, received and not yet acted on.
-  void signalArrives() {
-    raise(SIGTERM);
-    ASSERT_EQ(guard_.pendingSignal(), SIGTERM);
-  }
+  void signalArrives() { guard_.pending = SIGTERM; }
   // Fills the pipe so the next byte would wait.
   void fillPipe() {
     fcntl(fds_[1], F_SETFL, O_NONBLOCK);
@@ -41,7 +48,7 @@ class InterruptibleWaitTest : public ::testing::Test {
     fcntl(fds_[1], F_SETFL, 0);
   }
   int fds_[2] = {-1, -1};
-  TerminalGuard guard_{-1, -1};
+  FakeSignals guard_;
 };
 
 TEST_F(InterruptibleWaitTest, PendingSignalEndsAWaitForInputAtOnce) {
