@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/line_keyboard.h"
+
 namespace rl::platform {
 namespace {
 
@@ -269,6 +271,21 @@ TEST(StdinInputErrors, ClosedDescriptorIsEndOfInput) {
   close(fds[0]);
   StdinInput in(fds[0]);
   EXPECT_EQ(in.readLine(), std::nullopt);
+}
+
+// A key wait over redirected input reads no further into an endless line
+// than the input's bounded line read.
+TEST(StdinInputTest, KeyWaitOverAnEndlessLineTakesItsKeyAtOnce) {
+  int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/zero";
+  StdinInput input(fd);
+  LineKeyboard keyboard(input);
+  std::int16_t kind = -1, code = -1;
+  keyboard.readkey(kind, code);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_LE(input.buffered().size(), 4096u);
+  close(fd);
 }
 
 }  // namespace
