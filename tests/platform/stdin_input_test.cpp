@@ -275,7 +275,7 @@ TEST(StdinInputErrors, ClosedDescriptorIsEndOfInput) {
 
 // A key wait over redirected input reads no further into an endless line
 // than the input's bounded line read.
-TEST(StdinInputTest, KeyWaitOverAnEndlessLineTakesItsKeyAtOnce) {
+TEST(StdinInputKeyWait, OverAnEndlessLineTakesItsKeyAtOnce) {
   int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
   if (fd < 0) GTEST_SKIP() << "no /dev/zero";
   StdinInput input(fd);
