@@ -17,6 +17,9 @@ struct Options {
   std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
   bool sketch = false;                    // --sketch
+  bool branches = false;                  // --branches
+  std::optional<std::string> csv;         // --csv=FILE
+  std::optional<std::string> traceCsv;    // --trace-csv=FILE
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

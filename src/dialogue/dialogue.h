@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <span>
 
+#include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;
@@ -28,6 +30,8 @@ namespace rl::dialogue {
 
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
+class SweepRecorder;
+
 class PlotPassObserver {
  public:
   virtual ~PlotPassObserver() = default;
@@ -45,6 +49,8 @@ struct Services {
   platform::Speaker& speaker;
   PlotPassObserver* passObserver = nullptr;  // may be null
   bool sketch = false;                       // --sketch: the sketching rules too
+  bool branches = false;                     // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
 };
 
 class Dialogue {
@@ -70,6 +76,11 @@ class Dialogue {
   void closedLoopPoles();
   // The current gain's block on the listing unit (nothing for destination 0).
   void listClosedLoop();
+  // The current gain's poles to the recorder, whatever the destination.
+  void recordClosedLoop();
+  // The traced locus of GH and the gains it advises, when an option uses
+  // them; handed to the recorder.
+  void traceOpenLoop();
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
@@ -80,10 +91,18 @@ class Dialogue {
 
   RunState& state() { return st_; }
   const Services& services() const { return svc_; }
+  const trace::Trace& tracedLocus() const { return trace_; }
+  const GainAdvice& gainAdvice() const { return advice_; }
 
  private:
   RunState st_;
   Services svc_;
+  // Counted for the recorder: problems of the run and plot passes of the
+  // current problem, both from 1.
+  int problemNumber_ = 0;
+  int passNumber_ = 0;
+  trace::Trace trace_;
+  GainAdvice advice_;
 };
 
 }  // namespace rl::dialogue
