@@ -64,10 +64,10 @@ GainEvent eventOf(sketch::BreakKind kind) {
   return GainEvent::Inflection;
 }
 
-// v rounded to the five significant digits that E11.4 shows.
+// v rounded to the four significant digits that E11.4 shows.
 float asListed(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4E", v);
+  std::snprintf(text, sizeof text, "%.3E", v);
   return static_cast<float>(std::strtod(text, nullptr));
 }
 

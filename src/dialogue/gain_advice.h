@@ -24,7 +24,7 @@ struct GainOfInterest {
 };
 
 // An answer to "GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER" and to the
-// number of points, each value as the listing shows it (five significant
+// number of points, each value as the listing shows it (four significant
 // digits), so that typing the listed numbers gives this very sweep.
 struct SuggestedSweep {
   float initialGain = 0.0f;
