@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -170,6 +171,76 @@ TEST(Branches, PassThroughEveryTracedVertexInTheWindow) {
     ++checked;
   }
   EXPECT_GT(checked, 50);
+}
+
+// A value of at least 0 in the listing's E11.4 field: ".dddd" and a signed
+// two-digit exponent, right-justified in eleven characters.
+std::string e11(double v) {
+  int exponent = v == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(v))) + 1;
+  long digits = std::lround(v / std::pow(10.0, exponent) * 1e4);
+  if (digits == 10000) digits = 1000, ++exponent;
+  char text[32];
+  std::snprintf(text, sizeof text, ".%04ldE%c%02d", digits, exponent < 0 ? '-' : '+',
+                std::abs(exponent));
+  return std::string(11 - std::string(text).size(), ' ') + text;
+}
+
+double fourDigits(double v) {
+  const double unit = std::pow(10.0, std::floor(std::log10(v)) - 3.0);
+  return std::round(v / unit) * unit;
+}
+
+// The gains of interest of 1/(s(s+1)(s+2)) and the sweep over them, line by
+// line with the line-control column: breakaway at K = 2/(3 sqrt 3), damping
+// 0.707 at K = 0.6526, damping 0.5 at K = 28/27, crossing at K = 6, and the
+// end of the trace; the sweep from a tenth of the first to ten times the
+// last in about 60 points of gain = gain x multiplier.
+std::vector<std::string> thirdOrderAdvice(double finalGain) {
+  const double first = 2.0 / (3.0 * std::sqrt(3.0)) / 10.0;
+  const double last = finalGain * 10.0;
+  const float multiplier = static_cast<float>(fourDigits(std::pow(last / first, 1.0 / 59.0)));
+  const float initial = static_cast<float>(fourDigits(first / multiplier));
+  int points = 0;
+  for (float g = initial; g < last; g = (g + 0.0f) * multiplier) ++points;
+  char count[16];
+  std::snprintf(count, sizeof count, "%4d", points);
+  return {"     ",
+          "  GAINS OF INTEREST",
+          "      GAIN           AT",
+          "  " + e11(0.3849) + "  BREAKAWAY",
+          "  " + e11(0.6526) + "  DAMPING RATIO 0.707",
+          "  " + e11(28.0 / 27.0) + "  DAMPING RATIO 0.5",
+          "  " + e11(6.0) + "  IMAGINARY AXIS CROSSING",
+          "  " + e11(finalGain) + "  END OF THE TRACED LOCUS",
+          "     ",
+          "  SUGGESTED SWEEP  " + e11(initial) + "  " + e11(0.0) + "  " + e11(multiplier) +
+              "  POINTS" + count};
+}
+
+TEST(SketchAdvice, ListingAndConsoleCarryTheGainsOfInterestByteForByte) {
+  SessionRun s;
+  runSession("typed_disk", {"--sketch", "--trace-csv=branches.csv"}, s);
+  ASSERT_EQ(s.run.exitStatus, 0);
+  const auto vertices = tracedVertices(readFile(s.dir.file("branches.csv")));
+  ASSERT_FALSE(vertices.empty());
+  const std::vector<std::string> advice = thirdOrderAdvice(vertices.back().gain);
+
+  std::string inListing;
+  for (const std::string& l : advice) inListing += l + "\r\n";
+  const std::string listing = readFile(s.dir.file("list.txt"));
+  EXPECT_NE(listing.find("    NONE\r\n" + inListing + "  \r\n\r\n  ****************"),
+            std::string::npos)
+      << listing;
+
+  // On the console: no line-control column, blank lines empty, and each
+  // line ended as the next begins; then the first gain question.
+  std::string onConsole;
+  for (const std::string& l : advice) {
+    std::string shown = l.substr(1);
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    onConsole += "\r\n" + shown;
+  }
+  EXPECT_NE(s.run.out.find(onConsole + "\r\n GAIN VARIABLES"), std::string::npos) << s.run.out;
 }
 
 }  // namespace
