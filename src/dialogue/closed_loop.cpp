@@ -1,6 +1,5 @@
 // The closed-loop poles of the current gain and their block on the listing
-// unit, in rectangular and polar form; the same poles for the recorder, and
-// the traced locus that the recorder, the plot and the advice use.
+// unit, in rectangular and polar form; the same poles for the recorder.
 #include <array>
 #include <cmath>
 #include <vector>
@@ -78,13 +77,6 @@ void Dialogue::recordClosedLoop() {
                      static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
   }
   svc_.recorder->sweptGain(problemNumber_, passNumber_, st.currentGain, poles);
-}
-
-void Dialogue::traceOpenLoop() {
-  if (!svc_.sketch && !svc_.branches && svc_.recorder == nullptr) return;
-  trace_ = traceOf(st_.ghNum, st_.ghDen);
-  if (svc_.sketch) advice_ = adviseGains(sketchOf(st_.ghNum, st_.ghDen), trace_);
-  if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }
 
 }  // namespace rl::dialogue
