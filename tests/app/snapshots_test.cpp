@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 #include "support/fakes.h"

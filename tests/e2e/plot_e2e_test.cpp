@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 

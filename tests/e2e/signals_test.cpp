@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pty.h"
 #include "support/run_program.h"
 
 extern char** environ;
@@ -51,6 +52,7 @@ struct Child {
   int out = -1;       // standard output (the pty master on a terminal)
   int err = -1;       // standard error
   int terminal = -1;  // the pty slave, kept open to read its settings
+  termios settingsBefore{};
   std::string outText, errText;
 };
 
@@ -100,14 +102,15 @@ Child startOnPipes(const std::string& cwd) {
   return c;
 }
 
-Child startOnTerminal(const std::string& cwd) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::abort();
-  std::string slaveName = ptsname(master);
+// The terminal's settings are read before the program starts: once it runs
+// it switches the terminal to raw mode for a moment to ask about graphics.
+void startOnTerminal(const std::string& cwd, Child& c) {
+  int master = -1;
+  std::string slaveName;
+  ASSERT_NO_FATAL_FAILURE(openPseudoTerminal(master, c.terminal, &slaveName));
+  ASSERT_EQ(tcgetattr(c.terminal, &c.settingsBefore), 0);
   int err[2];
   if (pipe(err)) std::abort();
-  Child c;
-  c.terminal = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
   c.pid = fork();
   if (c.pid == 0) {
     setsid();
@@ -122,7 +125,6 @@ Child startOnTerminal(const std::string& cwd) {
   c.in = master;
   c.out = master;
   c.err = err[0];
-  return c;
 }
 
 void send(const Child& c, const std::string& bytes) {
@@ -213,6 +215,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   return name + (k.onTerminal ? "OnTerminal" : "OnPipes");
 }
 
+constexpr std::string_view kAttributesQuery = "\x1b[c";
+constexpr const char* kAttributesWithoutSixel = "\x1b[?62;22c";
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
 constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
 
@@ -227,10 +231,16 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
   const Case k = GetParam();
   TempDir dir;
   const std::string listing = dir.file("list.txt");
-  Child c = k.onTerminal ? startOnTerminal(dir.path()) : startOnPipes(dir.path());
-  termios before{};
+  Child c;
   if (k.onTerminal) {
-    ASSERT_EQ(tcgetattr(c.terminal, &before), 0);
+    ASSERT_NO_FATAL_FAILURE(startOnTerminal(dir.path(), c));
+    // Answer the start-up question about graphics at once, as a terminal
+    // without sixel does, rather than leave the program to wait it out.
+    ASSERT_TRUE(waitFor(c, [&] { return c.outText.find(kAttributesQuery) != std::string::npos; }))
+        << c.outText << c.errText;
+    send(c, kAttributesWithoutSixel);
+  } else {
+    c = startOnPipes(dir.path());
   }
 
   send(c, kStartUp);
@@ -285,7 +295,7 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
     termios after{};
     ASSERT_EQ(tcgetattr(c.terminal, &after), 0);
     const tcflag_t modes = ICANON | ECHO | ISIG;
-    EXPECT_EQ(after.c_lflag & modes, before.c_lflag & modes);
+    EXPECT_EQ(after.c_lflag & modes, c.settingsBefore.c_lflag & modes);
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
     if (k.place == Place::KeyWait) {
       EXPECT_GT(c.outText.rfind(kAlternateScreenOff), c.outText.rfind(kAlternateScreenOn))

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 #include "support/recorded_session.h"
 
 namespace rl::testing {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png_reader.h"
+#include "support/png_reader.h"
 
 namespace rl::platform {
 namespace {

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_reader.h"
-#include "platform/png_snapshot.h"
+#include "support/png_reader.h"
 #include "plot/plot_rig.h"
 
 namespace rl::testing {
@@ -62,6 +61,26 @@ void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
     plot.plotxy(0, 2, std::span(locusX).subspan(i, 2), std::span(locusY).subspan(i, 2));
 }
 
+// The references are pictures a person looks at: the screen stretched to
+// 1280x960 (4:3), each picture pixel showing the screen pixel it falls on.
+constexpr int kPictureWidth = 1280;
+constexpr int kPictureHeight = 960;
+
+std::vector<std::uint8_t> stretchedRgb(const platform::DisplayAdapter& display, int width,
+                                       int height) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const int row = static_cast<int>(static_cast<long long>(y) * display.height() / height);
+    for (int x = 0; x < width; ++x) {
+      const int column = static_cast<int>(static_cast<long long>(x) * display.width() / width);
+      const platform::Rgb c = display.rgbPalette()[display.pixel(column, row)];
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  }
+  return rgb;
+}
+
 class ReferenceFrame : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(ReferenceFrame, MatchesItsReferencePicture) {
@@ -75,26 +94,21 @@ TEST_P(ReferenceFrame, MatchesItsReferencePicture) {
       std::filesystem::path(RL_SOURCE_DIR) / "tests/plot/reference" / name;
   const char* update = std::getenv("RL_UPDATE_REFERENCE");
   if (update && std::string(update) == "1") {
-    ASSERT_EQ(platform::savePngSnapshot(rig.display, reference.string()), "");
+    ASSERT_EQ(writeRgbPng(reference.string(), kPictureWidth, kPictureHeight,
+                          stretchedRgb(rig.display, kPictureWidth, kPictureHeight)),
+              "");
     GTEST_SKIP() << "reference written: " << reference;
   }
-  const std::filesystem::path dir = std::filesystem::path(RL_BINARY_DIR) / "frame_reference";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path actual = dir / name;
-  ASSERT_EQ(platform::savePngSnapshot(rig.display, actual.string()), "");
 
   const DecodedPng want = decodePng(reference.string());
-  const DecodedPng got = decodePng(actual.string());
   ASSERT_TRUE(want.ok) << want.error;
-  ASSERT_TRUE(got.ok) << got.error;
-  ASSERT_EQ(got.width, want.width);
-  ASSERT_EQ(got.height, want.height);
+  const std::vector<std::uint8_t> got = stretchedRgb(rig.display, want.width, want.height);
+  ASSERT_EQ(got.size(), want.rgb.size());
   std::size_t differing = 0;
-  for (std::size_t i = 0; i < got.rgb.size(); i += 3)
-    if (got.rgb[i] != want.rgb[i] || got.rgb[i + 1] != want.rgb[i + 1] ||
-        got.rgb[i + 2] != want.rgb[i + 2])
+  for (std::size_t i = 0; i < got.size(); i += 3)
+    if (got[i] != want.rgb[i] || got[i + 1] != want.rgb[i + 1] || got[i + 2] != want.rgb[i + 2])
       ++differing;
-  EXPECT_EQ(differing, 0u) << "picture pixels differ from " << reference << "; see " << actual;
+  EXPECT_EQ(differing, 0u) << "picture pixels differ from " << reference;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReferenceFrame,

@@ -1,5 +1,6 @@
 // Reads a PNG back for the tests: its size, its pixels as RGB, and how the
-// file stores them.
+// file stores them; and writes an RGB picture, for tests that keep reference
+// pictures.
 #pragma once
 
 #include <png.h>
@@ -60,6 +61,22 @@ inline DecodedPng decodePng(const std::string& path) {
   }
   out.ok = true;
   return out;
+}
+
+// Writes `rgb` (3 bytes a pixel, rows from the top) as a PNG; returns what
+// went wrong, or an empty string.
+inline std::string writeRgbPng(const std::string& path, int width, int height,
+                               const std::vector<std::uint8_t>& rgb) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+  std::string error = ok ? "" : image.message;
+  png_image_free(&image);
+  return error;
 }
 
 }  // namespace rl::testing
