@@ -97,10 +97,10 @@ void CsvExport::sweptGain(int problem, int pass, float gain,
   std::string rows;
   for (std::size_t i = 0; i < poles.size(); ++i) {
     const dialogue::PoleRecord& p = poles[i];
-    rows += csvRecord({std::to_string(problem), std::to_string(pass), csvNumber(gain),
-                       std::to_string(i + 1), csvNumber(p.re), csvNumber(p.im),
-                       csvNumber(p.magnitude), csvNumber(p.angleDeg), csvNumber(p.damping),
-                       csvNumber(p.naturalFrequency)});
+    rows +=
+        csvRecord({std::to_string(problem), std::to_string(pass), csvNumber(gain),
+                   std::to_string(i + 1), csvNumber(p.re), csvNumber(p.im), csvNumber(p.magnitude),
+                   csvNumber(p.angleDeg), csvNumber(p.damping), csvNumber(p.naturalFrequency)});
   }
   deliver(poles_, rows, "--csv");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogue/window_clip.h"
 #include "plot/plot_layer.h"
 
 namespace rl::dialogue {
@@ -19,22 +20,11 @@ struct Window {
   double xMin, xMax, yMin, yMax;
 };
 
-// Narrows [t0, t1] to where a + t d lies within [lo, hi]; false when empty.
-bool clipAxis(double a, double d, double lo, double hi, double& t0, double& t1) {
-  if (d == 0.0) return a >= lo && a <= hi;
-  double u = (lo - a) / d;
-  double v = (hi - a) / d;
-  if (u > v) std::swap(u, v);
-  t0 = std::max(t0, u);
-  t1 = std::min(t1, v);
-  return t0 <= t1;
-}
-
 void addPoint(WindowRun& run, const Window& w, double x, double y) {
-  const float fx = std::clamp(static_cast<float>(x), static_cast<float>(w.xMin),
-                              static_cast<float>(w.xMax));
-  const float fy = std::clamp(static_cast<float>(y), static_cast<float>(w.yMin),
-                              static_cast<float>(w.yMax));
+  const float fx =
+      std::clamp(static_cast<float>(x), static_cast<float>(w.xMin), static_cast<float>(w.xMax));
+  const float fy =
+      std::clamp(static_cast<float>(y), static_cast<float>(w.yMin), static_cast<float>(w.yMax));
   if (!run.x.empty() && run.x.back() == fx && run.y.back() == fy) return;
   run.x.push_back(fx);
   run.y.push_back(fy);
@@ -67,8 +57,8 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
     double t0 = 0.0;
     double t1 = 1.0;
     const bool finite = std::isfinite(d.real()) && std::isfinite(d.imag());
-    if (!finite || !clipAxis(a.real(), d.real(), w.xMin, w.xMax, t0, t1) ||
-        !clipAxis(a.imag(), d.imag(), w.yMin, w.yMax, t0, t1)) {
+    if (!finite || !clipToInterval(a.real(), d.real(), w.xMin, w.xMax, t0, t1) ||
+        !clipToInterval(a.imag(), d.imag(), w.yMin, w.yMax, t0, t1)) {
       closeRun(runs, run);
       continue;
     }

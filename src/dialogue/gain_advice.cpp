@@ -92,9 +92,11 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
   if (auto k = trace::gainForDamping(trace, 0.707)) g.push_back({*k, GainEvent::Damping707});
   if (auto k = trace::gainForDamping(trace, 0.5)) g.push_back({*k, GainEvent::Damping05});
   if (trace.status == trace::TraceStatus::Ok) g.push_back({trace.finalGain, GainEvent::TraceEnd});
-  std::erase_if(g, [](const GainOfInterest& x) { return !(x.gain > 0.0) || !std::isfinite(x.gain); });
-  std::stable_sort(g.begin(), g.end(),
-                   [](const GainOfInterest& a, const GainOfInterest& b) { return a.gain < b.gain; });
+  std::erase_if(g,
+                [](const GainOfInterest& x) { return !(x.gain > 0.0) || !std::isfinite(x.gain); });
+  std::stable_sort(g.begin(), g.end(), [](const GainOfInterest& a, const GainOfInterest& b) {
+    return a.gain < b.gain;
+  });
   return g;
 }
 

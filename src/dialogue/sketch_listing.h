@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "numerics/polynomial.h"
 #include "dialogue/gain_advice.h"
+#include "numerics/polynomial.h"
 #include "sketch/sketch_rules.h"
 #include "trace/locus_trace.h"
 

@@ -30,8 +30,8 @@ bool inside(std::complex<double> s, const MatchRules& rules) {
 
 // True when no new root other than next[i], and not part of the same
 // multiple root, is almost as near predicted[i].
-bool clearlyNearest(std::size_t i, const Roots& previous, const Roots& predicted,
-                    const Roots& next, const MatchRules& rules) {
+bool clearlyNearest(std::size_t i, const Roots& previous, const Roots& predicted, const Roots& next,
+                    const MatchRules& rules) {
   const double chosen = std::abs(next[i] - predicted[i]);
   for (std::size_t j = 0; j < next.size(); ++j) {
     if (j == i) continue;

@@ -35,8 +35,9 @@ TEST(CsvExport, WritesHeadersAtOnceAndOneRowPerPole) {
   const dialogue::PoleRecord p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
                                     {-0.5f, 2.0f, 2.0615528f, 104.03624f, 0.24253564f, 2.0615528f}};
   csv.sweptGain(2, 3, 0.25f, p);
-  EXPECT_TRUE(poles.text.ends_with("2,3,0.25,1,-1,0,1,180,1,1\r\n"
-                                   "2,3,0.25,2,-0.5,2,2.06155276,104.03624,0.242535636,2.06155276\r\n"))
+  EXPECT_TRUE(
+      poles.text.ends_with("2,3,0.25,1,-1,0,1,180,1,1\r\n"
+                           "2,3,0.25,2,-0.5,2,2.06155276,104.03624,0.242535636,2.06155276\r\n"))
       << poles.text;
   trace::Trace t;
   t.branches = {{{0.0, {-1.0, 0.0}}, {0.5, {-1.5, 0.25}}}};

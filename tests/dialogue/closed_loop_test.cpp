@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/dialogue_rig.h"
 #include "dialogue/sweep_recorder.h"
+#include "support/dialogue_rig.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 

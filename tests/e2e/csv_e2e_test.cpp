@@ -101,8 +101,8 @@ TEST(Csv, ReadsBackWithAStandardReaderAsTheListingShows) {
   SessionRun s;
   runSession("typed_disk", {"--csv=poles.csv", "--trace-csv=branches.csv"}, s);
   ASSERT_EQ(s.run.exitStatus, 0);
-  const ProgramRun read = runProgram(kPython, {"-c", kReader, "poles.csv", "branches.csv"}, "",
-                                     s.dir.path());
+  const ProgramRun read =
+      runProgram(kPython, {"-c", kReader, "poles.csv", "branches.csv"}, "", s.dir.path());
   ASSERT_EQ(read.exitStatus, 0) << read.err;
   EXPECT_EQ(read.out.find("BAD"), std::string::npos) << read.out;
   const auto rows = words(read.out);
@@ -116,7 +116,8 @@ TEST(Csv, ReadsBackWithAStandardReaderAsTheListingShows) {
     EXPECT_EQ(rows[i][3], std::to_string(i % 3 + 1));
     const int columns[] = {2, 4, 5, 6, 7};
     for (int k = 0; k < 5; ++k) {
-      const double got = std::strtod(rows[i][static_cast<std::size_t>(columns[k])].c_str(), nullptr);
+      const double got =
+          std::strtod(rows[i][static_cast<std::size_t>(columns[k])].c_str(), nullptr);
       EXPECT_NEAR(got, poles[i][static_cast<std::size_t>(k)].value,
                   poles[i][static_cast<std::size_t>(k)].halfUnit * 1.0001)
           << "row " << i << " column " << columns[k];
@@ -156,8 +157,8 @@ TEST(Csv, IsWholeAtTheErrorStop) {
 
 TEST(Csv, AFileThatCannotBeOpenedStopsBeforeTheFirstQuestion) {
   TempDir dir;
-  const ProgramRun run =
-      runProgram(RL_PROGRAM, {"--display=none", "--csv=no/such/folder/poles.csv"}, "1\n", dir.path());
+  const ProgramRun run = runProgram(
+      RL_PROGRAM, {"--display=none", "--csv=no/such/folder/poles.csv"}, "1\n", dir.path());
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.starts_with("rootlocus: cannot open --csv file 'no/such/folder/poles.csv': "))

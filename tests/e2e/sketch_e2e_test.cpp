@@ -141,7 +141,8 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
   for (const std::string& n : outputNames(expected)) {
     const std::string got = readFile(s.dir.file(n));
     if (n.ends_with(".png")) {
-      expectOnlyMarksAdded((kRecordedSessions / GetParam() / "expected" / n).string(), s.dir.file(n));
+      expectOnlyMarksAdded((kRecordedSessions / GetParam() / "expected" / n).string(),
+                           s.dir.file(n));
     } else if (n == "list.txt" || n == "printer.txt") {
       const Stripped st = stripSketch(got);
       EXPECT_GT(st.dampedLines, 0) << n;

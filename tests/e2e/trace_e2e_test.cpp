@@ -142,7 +142,8 @@ ProgramRun runWithoutSweep(const TempDir& dir, std::vector<std::string> options)
   const auto at = input.find("0.5 0 2\n4\n");
   EXPECT_NE(at, std::string::npos);
   input.replace(at, 10, "0.5 0 2\n0\n");
-  for (const char* a : {"--display=none", "--png-native", "--png=shot%d.png"}) options.emplace_back(a);
+  for (const char* a : {"--display=none", "--png-native", "--png=shot%d.png"})
+    options.emplace_back(a);
   return runProgram(RL_PROGRAM, options, input, dir.path());
 }
 
@@ -165,7 +166,8 @@ TEST(Branches, PassThroughEveryTracedVertexInTheWindow) {
     pixelOf(v.re, v.im, col, row);
     bool found = false;
     for (int dy = -1; dy <= 1 && !found; ++dy)
-      for (int dx = -1; dx <= 1 && !found; ++dx) found = colourAt(picture, col + dx, row + dy) == locus;
+      for (int dx = -1; dx <= 1 && !found; ++dx)
+        found = colourAt(picture, col + dx, row + dy) == locus;
     EXPECT_TRUE(found) << "branch " << v.branch << " K = " << v.gain << " at " << v.re << ", "
                        << v.im;
     ++checked;

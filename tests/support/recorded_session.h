@@ -36,7 +36,8 @@ inline void runSession(const std::string& name, const std::vector<std::string>& 
     s.inputs.insert(e.path().filename().string());
   }
   std::vector<std::string> args = options;
-  for (const char* a : {"--display=none", "--png-native", "--png=shot%d.png", "--printer=printer.txt"})
+  for (const char* a :
+       {"--display=none", "--png-native", "--png=shot%d.png", "--printer=printer.txt"})
     args.emplace_back(a);
   s.run = runProgram(RL_PROGRAM, args, readFile((session / "input.txt").string()), s.dir.path());
 }

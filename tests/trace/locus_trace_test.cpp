@@ -1,14 +1,14 @@
 // The tracer on anchor systems whose loci are known in closed form, and the
 // promises every trace keeps, checked on a table of systems.
 
+#include "trace/locus_trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "trace/locus_trace.h"
 
 namespace rl::trace {
 namespace {
@@ -34,9 +34,10 @@ const System kThirdOrder{"ThirdOrder", {1.0}, {1.0, 3.0, 2.0, 0.0}};
 const System kCircle{"Circle", {1.0, 2.0}, {1.0, 2.0, 3.0}};
 // Zeros -1 +- 1.7321j, poles 0, -4, -6, -0.7 +- 0.71414j: branches pass close by
 // one another, where a tracer that matches roots carelessly jumps.
-const System kCloseBranches{"CloseBranches",
-                            {1.0, 2.0, 4.0},
-                            times(times({1.0, 0.0}, {1.0, 4.0}), times({1.0, 6.0}, {1.0, 1.4, 1.0}))};
+const System kCloseBranches{
+    "CloseBranches",
+    {1.0, 2.0, 4.0},
+    times(times({1.0, 0.0}, {1.0, 4.0}), times({1.0, 6.0}, {1.0, 1.4, 1.0}))};
 
 std::vector<System> systems() {
   return {kThirdOrder,
