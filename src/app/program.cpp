@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
 #include "app/presentation.h"
@@ -82,6 +83,13 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // A person at the keyboard gets a mistyped answer asked again; a script
   // (or --strict) gets the error stop it relies on.
   services.askAgain = stdinInput.isTerminal() && !options.strict;
+  services.branches = options.branches;
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.

@@ -12,7 +12,9 @@
 #include <span>
 
 #include "dialogue/questions.h"
+#include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;
@@ -29,6 +31,8 @@ namespace rl::dialogue {
 
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
+class SweepRecorder;
+
 class PlotPassObserver {
  public:
   virtual ~PlotPassObserver() = default;
@@ -49,6 +53,8 @@ struct Services {
   // A person types the answers: a mistake asks the question again (see
   // Questions) instead of ending the run.
   bool askAgain = false;
+  bool branches = false;                     // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
 };
 
 class Dialogue {
@@ -78,6 +84,11 @@ class Dialogue {
   void closedLoopPoles();
   // The current gain's block on the listing unit (nothing for destination 0).
   void listClosedLoop();
+  // The current gain's poles to the recorder, whatever the destination.
+  void recordClosedLoop();
+  // The traced locus of GH and the gains it advises, when an option uses
+  // them; handed to the recorder.
+  void traceOpenLoop();
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
@@ -90,11 +101,19 @@ class Dialogue {
   const Services& services() const { return svc_; }
   // Every question of the dialogue is asked through this one place.
   Questions& questions() { return questions_; }
+  const trace::Trace& tracedLocus() const { return trace_; }
+  const GainAdvice& gainAdvice() const { return advice_; }
 
  private:
   RunState st_;
   Services svc_;
   Questions questions_;
+  // Counted for the recorder: problems of the run and plot passes of the
+  // current problem, both from 1.
+  int problemNumber_ = 0;
+  int passNumber_ = 0;
+  trace::Trace trace_;
+  GainAdvice advice_;
 };
 
 }  // namespace rl::dialogue

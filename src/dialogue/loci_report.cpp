@@ -97,8 +97,9 @@ void Dialogue::reportOpenLoop() {
     listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
   reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
+  traceOpenLoop();
   if (svc_.sketch && st.outputDestination != 0)
-    listSketchRules(io, st.outputDestination, st.ghNum, st.ghDen);
+    listSketchRules(io, st.outputDestination, st.ghNum, st.ghDen, &advice_);
 
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "dialogue/branch_plot.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
 #include "dialogue/sketch_plot.h"
@@ -171,6 +172,7 @@ void sweep(Dialogue& d) {
     keepWindowPoints(st);
     d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
     d.listClosedLoop();
+    d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
   }
 }
@@ -226,6 +228,7 @@ void Dialogue::drawRootLocus() {
   markOpenLoop(plot, st, st.ghNum, kZeroMarker);
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
+  if (svc_.branches) drawBranches(plot, st, trace_, locus);
   plot.setpen(0, locus, kLocusMarker, locus);
 
   for (;;) {

@@ -121,11 +121,6 @@ float single(double v) {
   return static_cast<float>(v);
 }
 
-std::vector<double> coefficients(const numerics::Polynomial& p) {
-  const auto n = static_cast<std::size_t>(p.order) + 1;
-  return std::vector<double>(p.c.begin(), p.c.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 bool usable(const numerics::Polynomial& p) {
   return p.order >= 0 && p.order < numerics::kSlots;
 }
@@ -207,13 +202,25 @@ sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Po
     r.status = sketch::SketchStatus::OrderTooHigh;
     return r;
   }
-  const std::vector<double> n = coefficients(num);
-  const std::vector<double> d = coefficients(den);
+  const std::vector<double> n = inDouble(num);
+  const std::vector<double> d = inDouble(den);
   return sketch::computeSketch(n, d, kFloatCoefficientError);
 }
 
+std::vector<double> inDouble(const numerics::Polynomial& p) {
+  const auto n = static_cast<std::size_t>(p.order) + 1;
+  return std::vector<double>(p.c.begin(), p.c.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den) {
+  if (!usable(num) || !usable(den)) return {};
+  trace::TraceSettings settings;
+  settings.coefficientError = kFloatCoefficientError;
+  return trace::traceLocus(inDouble(num), inDouble(den), settings);
+}
+
 void listSketchRules(TextIO& io, std::int16_t unit, const numerics::Polynomial& ghNum,
-                     const numerics::Polynomial& ghDen) {
+                     const numerics::Polynomial& ghDen, const GainAdvice* advice) {
   const sketch::SketchRules r = sketchOf(ghNum, ghDen);
   io.writeFormatted(unit, kHeading);
   if (r.status != sketch::SketchStatus::Ok) {
@@ -229,6 +236,7 @@ void listSketchRules(TextIO& io, std::int16_t unit, const numerics::Polynomial& 
     listCrossings(io, unit, r);
     listRootAngles(io, unit, kDepartureHeading, kRootUndefined, r.departures);
     listRootAngles(io, unit, kArrivalHeading, kRootUndefinedPole, r.arrivals);
+    if (advice != nullptr) listGainAdvice(io, unit, *advice);
   }
   io.writeFormatted(unit, kEnd);
 }

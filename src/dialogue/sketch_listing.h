@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "dialogue/gain_advice.h"
 #include "numerics/polynomial.h"
 #include "sketch/sketch_rules.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;
@@ -23,9 +26,16 @@ inline constexpr double kFloatCoefficientError = 1.2e-7;
 // the coefficient slots cannot hold gives the status OrderTooHigh.
 sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
 
-// The whole block, ended by a line of asterisks, on the unit.
+// The coefficients of p in double, highest power first.
+std::vector<double> inDouble(const numerics::Polynomial& p);
+
+// The traced locus of 1 + K N/D = 0, from the state's GH as sketchOf takes it.
+trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
+
+// The whole block, ended by a line of asterisks, on the unit; with advice,
+// the gains of interest and the suggested sweep before the asterisks.
 void listSketchRules(textio::TextIO& io, std::int16_t unit, const numerics::Polynomial& ghNum,
-                     const numerics::Polynomial& ghDen);
+                     const numerics::Polynomial& ghDen, const GainAdvice* advice = nullptr);
 
 // The closed-loop column heading with the damping and natural-frequency
 // columns added.

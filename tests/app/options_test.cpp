@@ -39,6 +39,18 @@ TEST(OptionsTest, ReadsEveryValueOption) {
   EXPECT_TRUE(r.options.pngNative);
 }
 
+TEST(OptionsTest, ReadsTheTracedLocusOptions) {
+  auto r = parseOptions({"--branches", "--csv=poles.csv", "--trace-csv=a,b.csv"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.branches);
+  EXPECT_EQ(r.options.csv, "poles.csv");
+  EXPECT_EQ(r.options.traceCsv, "a,b.csv");
+  const Options none = parseOptions({}).options;
+  EXPECT_FALSE(none.branches);
+  EXPECT_FALSE(none.csv.has_value());
+  EXPECT_FALSE(none.traceCsv.has_value());
+}
+
 TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   struct Case {
     std::vector<std::string> args;
@@ -47,6 +59,9 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   const Case cases[] = {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--printer"}, "unknown option '--printer'"},
+      {{"--csv"}, "unknown option '--csv'"},
+      {{"--trace-csv="}, "unknown option '--trace-csv='"},
+      {{"--branches=yes"}, "unknown option '--branches=yes'"},
       {{"--display=big"}, "invalid value for --display: 'big' (auto, window, terminal, none)"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);

@@ -64,10 +64,20 @@ std::string sketchBlock(const std::string& listing) {
   return listing.substr(at + kAsterisks.size());
 }
 
+// The block without its gains of interest and suggested sweep, which come
+// from the traced locus and are checked with the gain advice.
+std::string withoutGainAdvice(std::string block) {
+  const auto from = block.find("     \r\n  GAINS OF INTEREST\r\n");
+  const auto sweep = block.find("  SUGGESTED SWEEP");
+  if (from == std::string::npos || sweep == std::string::npos) return block;
+  const auto to = block.find("\r\n", sweep) + 2;
+  return block.erase(from, to - from);
+}
+
 std::string blockOf(const std::vector<float>& num, const std::vector<float>& den) {
   DialogueRig rig("", {}, true);
   setProblem(rig.dialogue.state(), num, den);
-  return sketchBlock(diskListing(rig));
+  return withoutGainAdvice(sketchBlock(diskListing(rig)));
 }
 
 struct TextbookCase {

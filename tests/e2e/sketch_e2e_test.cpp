@@ -2,8 +2,9 @@
 // (typed and loaded problems, listings on the printer and on disk, display
 // modes 1 to 3, a saved problem) are run again: without the option every
 // output is byte for byte what the program wrote before the option existed;
-// with it the console and the saved problem are still the same, the listings
-// differ only by the rules block and the damping columns, and the pictures
+// with it the saved problem is still the same, the console differs only by
+// the gains of interest before each problem's first gain question, the
+// listings only by the rules block and the damping columns, and the pictures
 // only by pixels of one marker colour.
 #include <gtest/gtest.h>
 
@@ -15,59 +16,21 @@
 #include <vector>
 
 #include "support/png_reader.h"
-#include "support/run_program.h"
+#include "support/recorded_session.h"
 
 namespace rl::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(RL_SOURCE_DIR) / "tests/e2e/fixtures/sketch";
-const std::vector<std::string> kSessions = {"typed_disk", "loaded_printer", "unfactored_rerun",
-                                            "screen_only"};
-
-struct SessionRun {
-  TempDir dir;
-  ProgramRun run;
-  std::set<std::string> inputs;  // files put there before the run
-};
-
-// The session's files (all but input.txt and expected/) go into a fresh
-// folder, where the program runs on input.txt.
 void runSession(const std::string& name, bool sketch, SessionRun& s) {
-  const fs::path session = kFixtures / name;
-  for (const auto& e : fs::directory_iterator(session)) {
-    if (!e.is_regular_file() || e.path().filename() == "input.txt") continue;
-    fs::copy_file(e.path(), fs::path(s.dir.path()) / e.path().filename());
-    s.inputs.insert(e.path().filename().string());
-  }
-  std::vector<std::string> args = {"--display=none", "--png-native", "--png=shot%d.png",
-                                   "--printer=printer.txt"};
-  if (sketch) args.insert(args.begin(), "--sketch");
-  s.run = runProgram(RL_PROGRAM, args, readFile((session / "input.txt").string()), s.dir.path());
+  runSession(name, sketch ? std::vector<std::string>{"--sketch"} : std::vector<std::string>{}, s);
 }
 
-// Expected outputs by file name; stdout.txt and stderr.txt are the streams.
-std::map<std::string, std::string> expectedFiles(const std::string& name) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(kFixtures / name / "expected"))
-    files[e.path().filename().string()] = readFile(e.path().string());
-  return files;
-}
-
-std::set<std::string> producedFiles(const SessionRun& s) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(s.dir.path()))
-    if (!s.inputs.contains(e.path().filename().string()))
-      names.insert(e.path().filename().string());
-  return names;
-}
-
-std::set<std::string> outputNames(const std::map<std::string, std::string>& expected) {
-  std::set<std::string> names;
-  for (const auto& [n, bytes] : expected)
-    if (n != "stdout.txt" && n != "stderr.txt") names.insert(n);
-  return names;
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 class SketchSession : public ::testing::TestWithParam<std::string> {};
@@ -82,18 +45,6 @@ TEST_P(SketchSession, WithoutTheOptionEveryOutputIsAsBefore) {
   EXPECT_EQ(producedFiles(s), outputNames(expected));
   for (const std::string& n : outputNames(expected))
     EXPECT_TRUE(readFile(s.dir.file(n)) == expected.at(n)) << n << " differs";
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return out;
 }
 
 std::string rtrim(std::string s) {
@@ -181,13 +132,17 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
   runSession(GetParam(), true, s);
   const auto expected = expectedFiles(GetParam());
   EXPECT_EQ(s.run.exitStatus, 0);
-  EXPECT_EQ(s.run.out, expected.at("stdout.txt"));  // the console is unchanged
+  // The console gains only the advice before each problem's first gain question.
+  std::vector<std::string> advice;
+  EXPECT_EQ(cutGainAdvice(s.run.out, advice), expected.at("stdout.txt"));
+  EXPECT_EQ(advice.size(), countOf(expected.at("stdout.txt"), "Do you want to do another") + 0u);
   EXPECT_EQ(s.run.err, "");
   EXPECT_EQ(producedFiles(s), outputNames(expected));
   for (const std::string& n : outputNames(expected)) {
     const std::string got = readFile(s.dir.file(n));
     if (n.ends_with(".png")) {
-      expectOnlyMarksAdded((kFixtures / GetParam() / "expected" / n).string(), s.dir.file(n));
+      expectOnlyMarksAdded((kRecordedSessions / GetParam() / "expected" / n).string(),
+                           s.dir.file(n));
     } else if (n == "list.txt" || n == "printer.txt") {
       const Stripped st = stripSketch(got);
       EXPECT_GT(st.dampedLines, 0) << n;
@@ -201,7 +156,7 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, SketchSession, ::testing::ValuesIn(kSessions),
+INSTANTIATE_TEST_SUITE_P(Recorded, SketchSession, ::testing::ValuesIn(kSessionNames),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
