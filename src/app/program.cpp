@@ -84,6 +84,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // (or --strict) gets the error stop it relies on.
   services.askAgain = stdinInput.isTerminal() && !options.strict;
   services.branches = options.branches;
+  services.pointer = view.live();
   auto csv = openCsvFiles(options, err);
   if (!csv.error.empty()) {
     reportProblem(csv.error);

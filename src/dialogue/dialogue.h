@@ -21,7 +21,8 @@ class TextIO;
 }
 namespace rl::plot {
 class PlotLayer;
-}
+struct PlotFrame;
+}  // namespace rl::plot
 namespace rl::platform {
 class Keyboard;
 class Speaker;
@@ -41,6 +42,11 @@ class PlotPassObserver {
   virtual void afterSweepPoint() {}
   // The graphics screen is complete and the pass is about to wait for a key.
   virtual void beforeKeyWait() {}
+  // The frame of a new pass is set up (before its sweep): how world points
+  // map to the screen, whose bottom row is `maxrow`, and the problem's traced
+  // locus (with no branches when nothing asked for a trace).
+  virtual void plotFramed(const plot::PlotFrame& /*frame*/, std::int16_t /*maxrow*/,
+                          const trace::Trace& /*locus*/) {}
 };
 
 struct Services {
@@ -55,6 +61,7 @@ struct Services {
   bool askAgain = false;
   bool branches = false;                     // --branches: the traced locus on the plot
   SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
+  bool pointer = false;                      // a live view reads the locus under the pointer
 };
 
 class Dialogue {

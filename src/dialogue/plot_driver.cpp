@@ -230,6 +230,7 @@ void Dialogue::drawRootLocus() {
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
   plot.setpen(0, locus, kLocusMarker, locus);
+  if (svc_.passObserver != nullptr) svc_.passObserver->plotFramed(plot.frame(), plot.maxrow(), trace_);
 
   for (;;) {
     sweep(*this);

@@ -21,6 +21,7 @@
 
 #include "platform/display_adapter.h"
 #include "platform/halfblock_renderer.h"
+#include "platform/pointer_reader.h"
 #include "platform/stdin_input.h"
 #include "platform/streams.h"
 #include "platform/terminal_guard.h"
@@ -94,6 +95,9 @@ class TerminalPresenter : public DisplayObserver {
   // Draws the whole screen now (before the key wait).
   void present();
 
+  // Who answers the pointer's questions; null (the default) ignores clicks.
+  void setPointerReader(const PointerReader* reader) { reader_ = reader; }
+
   bool showing() const { return showing_; }
   bool sixel() const { return sixel_; }
 
@@ -111,6 +115,7 @@ class TerminalPresenter : public DisplayObserver {
   TerminalGuard* guard_;
   bool sixel_;
   std::size_t guardSlot_;
+  const PointerReader* reader_ = nullptr;
   bool showing_ = false;
   bool failed_ = false;  // the output refused bytes: stop drawing
   RefreshPacer pacer_;
