@@ -21,9 +21,10 @@ std::string LocusPointer::coordinates(double x, double y) const {
   return trace::pointText({map_.worldX(x), map_.worldY(y)});
 }
 
-std::optional<platform::PointerPick> LocusPointer::pick(double x, double y, double reach) const {
+std::optional<platform::PointerPick> LocusPointer::pick(double x, double y, double reach,
+                                                       double snap) const {
   if (!framed_ || locus_ == nullptr) return std::nullopt;
-  const auto found = trace::pickLocus(*locus_, map_, x, y, {reach, reach / 3.0});
+  const auto found = trace::pickLocus(*locus_, map_, x, y, {reach, snap});
   if (!found) return std::nullopt;
   platform::PointerPick p;
   p.x = map_.screenX(found->s.real());

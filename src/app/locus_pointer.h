@@ -17,7 +17,8 @@ class LocusPointer : public platform::PointerReader {
   void framed(const plot::PlotFrame& frame, std::int16_t maxrow, const trace::Trace& locus);
 
   std::string coordinates(double x, double y) const override;
-  std::optional<platform::PointerPick> pick(double x, double y, double reach) const override;
+  std::optional<platform::PointerPick> pick(double x, double y, double reach,
+                                            double snap) const override;
 
   // The frame's mapping in screen pixels, y downward, through pixel centres.
   static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t maxrow);

@@ -5,6 +5,7 @@
 #include "app/locus_pointer.h"
 #include "platform/presenting_keyboard.h"
 #include "platform/sdl_presenter.h"
+#include "platform/terminal_keyboard.h"
 #include "platform/terminal_presenter.h"
 
 namespace rl::app {
@@ -64,6 +65,8 @@ struct PresentationBuilder {
         parts.display, parts.console, parts.terminalFd, parts.guard, sixel);
     p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);
     p.display_.setObserver(p.terminal_.get());
+    p.mouseKeys_ = parts.terminalKeys;
+    if (p.mouseKeys_) p.mouseKeys_->setMouseListener(p.terminal_.get());
   }
 };
 
@@ -72,6 +75,7 @@ Presentation::Presentation(const PresentationParts& parts)
 
 Presentation::~Presentation() {
   display_.setObserver(nullptr);
+  if (mouseKeys_) mouseKeys_->setMouseListener(nullptr);
 }
 
 std::string Presentation::describe() const {

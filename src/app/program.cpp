@@ -72,8 +72,10 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
 
   // How the plot is shown: chosen before the first question, so an explicit
   // --display that cannot be had stops the run before anything is asked.
-  auto shown = buildPresentation(
-      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
+  PresentationParts parts{options.display, display,  &stdinInput, out, keys.get(),
+                          speaker,         &guard,   isatty(1) == 1};
+  if (keys.terminal) parts.terminalKeys = &*keys.terminal;
+  auto shown = buildPresentation(parts);
   if (!shown.presentation) {
     reportProblem(shown.error);
     return {1, 0};

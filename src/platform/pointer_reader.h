@@ -25,9 +25,10 @@ class PointerReader {
   virtual ~PointerReader() = default;
   // "σ + jω = ..." under the point; empty while no plot is framed.
   virtual std::string coordinates(double x, double y) const = 0;
-  // The pick within `reach` screen pixels of the point; none when no branch
-  // is that near or no plot is framed.
-  virtual std::optional<PointerPick> pick(double x, double y, double reach) const = 0;
+  // The pick within `reach` screen pixels of the point, or the sketching
+  // rules' point (a crossing, a breakaway) within `snap` of it; none when no
+  // branch is that near or no plot is framed.
+  virtual std::optional<PointerPick> pick(double x, double y, double reach, double snap) const = 0;
 };
 
 }  // namespace rl::platform

@@ -241,7 +241,7 @@ struct SdlPresenter::Impl {
     if (!reader) return;
     double x = 0.0, y = 0.0, k = 1.0;
     if (!toScreen(wx, wy, x, y, k)) return;
-    picked = reader->pick(x, y, kReachPixels / k);
+    picked = reader->pick(x, y, kReachPixels / k, kSnapPixels / k);
     const std::string at = reader->coordinates(x, y);
     if (picked)
       setTitle(std::string(kTitle) + "  " + picked->summary);
@@ -341,6 +341,7 @@ struct SdlPresenter::Impl {
   static constexpr const char* kTitle = "rootlocus";
   // How near a branch a click must be, in window pixels.
   static constexpr double kReachPixels = 12.0;
+  static constexpr double kSnapPixels = 5.0;
 
   DisplayAdapter& display;
   RefreshPacer pacer;

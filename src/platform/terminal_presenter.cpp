@@ -123,15 +123,88 @@ void TerminalPresenter::present() {
 
 void TerminalPresenter::enter() {
   showing_ = true;
-  if (guard_) guard_->setRestoreSequence(kLeaveAlternateScreen, guardSlot_);
+  mouseOn_ = reader_ != nullptr;
+  if (guard_)
+    guard_->setRestoreSequence(mouseOn_ ? kLeaveWithMouse : kLeaveAlternateScreen, guardSlot_);
   send(kEnterAlternateScreen);
+  if (mouseOn_) send(kMouseOn);
 }
 
 void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
-  send(kLeaveAlternateScreen);
+  picked_.reset();
+  readout_.clear();
+  send(mouseOn_ ? kLeaveWithMouse : kLeaveAlternateScreen);
+  mouseOn_ = false;
   if (guard_) guard_->clearRestoreSequence(guardSlot_);
+}
+
+void TerminalPresenter::mouse(const MouseReport& report) {
+  if (!showing_ || !reader_ || report.wheel || report.release || report.button != 0) return;
+  if (shown_.width < 1 || shown_.height < 1) return;
+  // The picture's pixels per text cell, and where its first cell is.
+  TerminalSize size = terminalSize(sizeFd_);
+  double cellWidth = 1.0, cellHeight = 2.0;
+  int left = layout_.leftColumn, top = layout_.topLine;
+  if (sixel_) {
+    cellWidth = static_cast<double>(size.pixelWidth) / size.columns;
+    cellHeight = static_cast<double>(size.pixelHeight) / size.lines;
+    left = top = 0;
+  }
+  const double toScreenX = static_cast<double>(display_.width()) / shown_.width;
+  const double toScreenY = static_cast<double>(display_.height()) / shown_.height;
+  const double x = ((report.column - 1 - left) + 0.5) * cellWidth * toScreenX;
+  const double y = ((report.line - 1 - top) + 0.5) * cellHeight * toScreenY;
+  // A cell is the pointer's whole precision: the reach is a cell and a
+  // half, and a crossing or breakaway within most of a cell is taken.
+  const double cell = std::max(cellWidth * toScreenX, cellHeight * toScreenY);
+  picked_ = reader_->pick(x, y, 1.5 * cell, 0.75 * cell);
+  readout_ = picked_ ? picked_->summary : reader_->coordinates(x, y);
+  draw(true);
+}
+
+// The cross at the pick and a small diamond at each closed-loop pole, in
+// the picture's own pixels (the screen itself is left as it is).
+void TerminalPresenter::markPick(Picture& picture) const {
+  if (!picked_ || picture.width < 1 || display_.width() < 1 || display_.height() < 1) return;
+  const double sx = static_cast<double>(picture.width) / display_.width();
+  const double sy = static_cast<double>(picture.height) / display_.height();
+  auto put = [&](int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+    picture.index[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                  static_cast<std::size_t>(x)] = colour;
+  };
+  const int arm = std::max(2, picture.width / 80);
+  for (const auto& [px, py] : picked_->poles) {
+    const int x = static_cast<int>(px * sx), y = static_cast<int>(py * sy);
+    for (int d = 0; d < arm; ++d) {
+      put(x - arm + d, y - d, 11);
+      put(x + d, y - arm + d, 11);
+      put(x + arm - d, y + d, 11);
+      put(x - d, y + arm - d, 11);
+    }
+  }
+  const int cx = static_cast<int>(picked_->x * sx), cy = static_cast<int>(picked_->y * sy);
+  for (int d = -arm; d <= arm; ++d) {
+    put(cx + d, cy, 15);
+    put(cx, cy + d, 15);
+  }
+}
+
+// The read-out on the bottom line, cut to the line's width so that the
+// terminal never wraps or scrolls.
+void TerminalPresenter::showReadout() {
+  if (readout_.empty()) return;
+  TerminalSize size = terminalSize(sizeFd_);
+  std::string line;
+  int shown = 0;
+  for (std::size_t i = 0; i < readout_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(readout_[i]);
+    if ((c & 0xc0) != 0x80 && ++shown > size.columns - 1) break;
+    line += readout_[i];
+  }
+  send("\x1b[" + std::to_string(size.lines) + ";1H\x1b[0m\x1b[2K" + line);
 }
 
 void TerminalPresenter::draw(bool full) {
@@ -154,6 +227,7 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   HalfBlockLayout layout = halfBlockLayout(size.columns, size.lines);
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     layout.pictureWidth, layout.pictureHeight);
+  markPick(picture);
   bool sameShape = shown_.width == picture.width && shown_.height == picture.height &&
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
   std::string bytes;
@@ -166,6 +240,7 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   send(bytes);
   shown_ = std::move(picture);
   layout_ = layout;
+  if (!sameShape || full) showReadout();
 }
 
 void TerminalPresenter::drawSixel() {
@@ -176,8 +251,10 @@ void TerminalPresenter::drawSixel() {
   int width = height * 4 / 3;
   Picture picture =
       resamplePicture(display_.pixels(), display_.width(), display_.height(), width, height);
+  markPick(picture);
   send("\x1b[H" + encodeSixel(picture, display_.rgbPalette()));
   shown_ = std::move(picture);
+  showReadout();
 }
 
 void TerminalPresenter::send(std::string_view bytes) {
