@@ -34,6 +34,8 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.strict = true;
   } else if (arg == "--branches") {
     o.branches = true;
+  } else if (arg == "--damping-grid") {
+    o.dampingGrid = true;
   } else if (takeValue(arg, "--csv", v)) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
@@ -93,6 +95,8 @@ std::string usageText() {
          "  --sketch          add the sketching rules to the listing and the plot,\n"
          "                    with the gains of interest and a suggested sweep\n"
          "  --branches        draw the traced branches of the locus on the plot\n"
+         "  --damping-grid    draw lines of constant damping ratio and circles of\n"
+         "                    constant natural frequency on the plot\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
          "  --strict          at a terminal too, an answer or file name that cannot be\n"

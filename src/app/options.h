@@ -19,6 +19,7 @@ struct Options {
   bool sketch = false;                    // --sketch
   bool strict = false;                    // --strict: a typing mistake ends the run
   bool branches = false;                  // --branches
+  bool dampingGrid = false;               // --damping-grid
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
   bool help = false;

@@ -86,6 +86,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // (or --strict) gets the error stop it relies on.
   services.askAgain = stdinInput.isTerminal() && !options.strict;
   services.branches = options.branches;
+  services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
   auto csv = openCsvFiles(options, err);
   if (!csv.error.empty()) {

@@ -62,6 +62,7 @@ struct Services {
   bool branches = false;                     // --branches: the traced locus on the plot
   SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
   bool pointer = false;                      // a live view reads the locus under the pointer
+  bool dampingGrid = false;                  // --damping-grid: constant damping and frequency
 };
 
 class Dialogue {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/branch_plot.h"
+#include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
 #include "dialogue/sketch_plot.h"
@@ -224,6 +225,7 @@ void Dialogue::drawRootLocus() {
   // On the two-colour screen the grid keeps the pen aplot left: colour 1.
   if (st.displayMode != kTwoColourMode) plot.setpen(0, st.gridColour, kNoMarker, st.gridColour);
   drawGrid(plot, st);
+  if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
   markOpenLoop(plot, st, st.ghNum, kZeroMarker);
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));

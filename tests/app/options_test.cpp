@@ -28,6 +28,13 @@ TEST(OptionsTest, StrictIsOffUnlessGiven) {
   EXPECT_NE(usageText().find("  --strict  "), std::string::npos);
 }
 
+TEST(OptionsTest, DampingGridIsOffUnlessGiven) {
+  EXPECT_FALSE(parseOptions({}).options.dampingGrid);
+  EXPECT_TRUE(parseOptions({"--damping-grid"}).options.dampingGrid);
+  EXPECT_FALSE(parseOptions({"--", "--damping-grid"}).options.dampingGrid);
+  EXPECT_NE(usageText().find("  --damping-grid  "), std::string::npos);
+}
+
 TEST(OptionsTest, ReadsEveryValueOption) {
   auto r = parseOptions({"--printer=|lp -d x", "--aux=line.txt", "--display=none",
                          "--png=plot-%d.png", "--png-native"});

@@ -1,5 +1,5 @@
 // The traced locus in whole runs: --branches draws it and changes nothing
-// but locus pixels inside the plot; --csv and --trace-csv write files that a
+// but locus pixels inside the plot, --damping-grid nothing but grid pixels; --csv and --trace-csv write files that a
 // standard CSV reader reads back to the listing's numbers and change nothing
 // else; --sketch lists the gains of interest and the suggested sweep in the
 // listing and on the console, byte for byte.
@@ -104,6 +104,29 @@ TEST_P(TraceSession, BranchesChangeOnlyLocusPixelsInsideThePlot) {
     const PictureChange c =
         compare((kRecordedSessions / GetParam() / "expected" / n).string(), s.dir.file(n));
     EXPECT_GT(c.changed, 100) << n;
+    EXPECT_EQ(c.added.size(), 1u) << n;
+    EXPECT_EQ(c.outsidePlot, 0) << n;
+  }
+}
+
+// The damping grid is drawn in the grid colour (its labels' cells may clear
+// a few pixels to black) and inside the plot only; nothing else changes.
+TEST_P(TraceSession, DampingGridChangesOnlyGridPixelsInsideThePlot) {
+  SessionRun s;
+  runSession(GetParam(), {"--damping-grid"}, s);
+  const auto expected = expectedFiles(GetParam());
+  EXPECT_EQ(s.run.exitStatus, 0);
+  EXPECT_EQ(s.run.out, expected.at("stdout.txt"));
+  EXPECT_EQ(producedFiles(s), outputNames(expected));
+  for (const std::string& n : outputNames(expected)) {
+    if (!n.ends_with(".png")) {
+      EXPECT_TRUE(readFile(s.dir.file(n)) == expected.at(n)) << n << " differs";
+      continue;
+    }
+    PictureChange c =
+        compare((kRecordedSessions / GetParam() / "expected" / n).string(), s.dir.file(n));
+    EXPECT_GT(c.changed, 500) << n;
+    c.added.erase(0);
     EXPECT_EQ(c.added.size(), 1u) << n;
     EXPECT_EQ(c.outsidePlot, 0) << n;
   }
