@@ -15,6 +15,7 @@
 // observer that refreshes the live view during the sweep.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ struct PresentationParts {
   // The key wait on the terminal, which hands the terminal's mouse reports
   // to the picture in the terminal; may be null.
   platform::TerminalKeyboard* terminalKeys = nullptr;
+  // Told the name of a display server lost under the window; must not
+  // return (see sdl_presenter.h). Null: the process ends with status 1.
+  std::function<void(const std::string&)> displayLost = nullptr;
 };
 
 class Presentation {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/silenced_descriptor.h"
+#endif
+#ifdef RL_HAVE_X11
+#include <X11/Xlib.h>
 #endif
 
 namespace rl::platform {
@@ -344,6 +350,7 @@ struct SdlPresenter::Impl {
   static constexpr double kSnapPixels = 5.0;
 
   DisplayAdapter& display;
+  DisplayLost lost;
   RefreshPacer pacer;
   const PointerReader* reader = nullptr;
   std::optional<PointerPick> picked;
@@ -361,12 +368,16 @@ struct SdlPresenter::Impl {
   std::uint64_t drawnChanges = 0;
 };
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error) {
-  // The program's own terminal guard handles Ctrl-C; SDL must not take it.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // A plot window has no reason to keep the screen saver away.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+namespace {
+
+// Starts SDL's video and opens a hidden window, which the caller closes;
+// nullptr, with the reason in `error` and the video stopped again, when no
+// window can be had. While SDL looks for a display server, it and the
+// libraries under it (Wayland's "XDG_RUNTIME_DIR is invalid", say) would
+// write to standard error; the caller tells a failure in the program's own
+// words instead.
+SDL_Window* openProbeWindow(std::string& error) {
+  SilencedDescriptor quiet(2);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -381,10 +392,55 @@ std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::s
   if (!probe) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
   }
+  return probe;
+}
+
+#ifdef RL_HAVE_X11
+// Xlib's own report of a lost connection takes two lines; the program
+// makes its own one-line report.
+int quietly(Display*) {
+  return 0;
+}
+
+void displayGone(Display* x, void* data) {
+  auto* impl = static_cast<SdlPresenter::Impl*>(data);
+  const char* name = DisplayString(x);
+  if (impl->lost) impl->lost(name ? name : "");
+  std::_Exit(1);
+}
+#endif
+
+// From here on a lost display server is told to impl's callback.
+void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
+#ifdef RL_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(&quietly);
+  XSetIOErrorExitHandler(info.info.x11.display, &displayGone, &impl);
+#else
+  (void)window;
+  (void)impl;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error,
+                                                 DisplayLost lost) {
+  // The program's own terminal guard handles Ctrl-C; SDL must not take it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A plot window has no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_Window* probe = openProbeWindow(error);
+  if (!probe) return nullptr;
+  auto impl = std::make_unique<Impl>(display);
+  impl->lost = std::move(lost);
+  hearOfLostDisplay(probe, *impl);
   SDL_DestroyWindow(probe);
-  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::make_unique<Impl>(display)));
+  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
 }
 
 void SdlPresenter::modeChanged() {
@@ -464,7 +520,8 @@ unsigned long SdlPresenter::nativeWindowId() const {
 
 struct SdlPresenter::Impl {};
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error) {
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error,
+                                                 DisplayLost) {
   error = "cannot open a window: this rootlocus was built without SDL2";
   return nullptr;
 }

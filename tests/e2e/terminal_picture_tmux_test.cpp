@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,10 +51,20 @@ HalfBlocks countHalfBlocks(const std::string& screen) {
 // The distinct 24-bit colours (foreground or background, as "R;G;B") on a
 // screen captured with its escape sequences.
 std::set<std::string> trueColours(const std::string& screen) {
-  static const std::regex colour("\x1b\\[[34]8;2;([0-9]+;[0-9]+;[0-9]+)m");
   std::set<std::string> colours;
-  for (std::sregex_iterator it(screen.begin(), screen.end(), colour), end; it != end; ++it)
-    colours.insert((*it)[1].str());
+  for (const char* lead : {"\x1b[38;2;", "\x1b[48;2;"}) {
+    const std::string introducer = lead;
+    for (auto at = screen.find(introducer); at != std::string::npos;
+         at = screen.find(introducer, at + 1)) {
+      const std::size_t from = at + introducer.size();
+      const std::size_t end = screen.find('m', from);
+      if (end == std::string::npos) break;
+      const std::string rgb = screen.substr(from, end - from);
+      if (std::count(rgb.begin(), rgb.end(), ';') == 2 &&
+          rgb.find_first_not_of("0123456789;") == std::string::npos)
+        colours.insert(rgb);
+    }
+  }
   return colours;
 }
 
@@ -177,6 +187,46 @@ class TerminalPictureTest : public ::testing::Test {
 
   TempDir dir;
 };
+
+// Ctrl-Z at the key wait gives the shell back its terminal: main screen,
+// cursor shown, line editing. fg brings the picture back whole on the
+// alternate screen and the key wait takes one key without Enter again.
+TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShowsThePlotAgain) {
+  if (std::system("bash --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for job control";
+  TmuxPane pane("PS1='job$ ' bash --norc --noprofile -i", dir.path(), 80, 24);
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(pane.waitFor("job$")) << pane.screen();
+  pane.type(command());
+  typeProblem(pane);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  ASSERT_GE(countHalfBlocks(waitForPicture(pane, 23)).lines, 23u) << pane.screen();
+  // Time for the key wait to begin reading, as a person would take it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  pane.key("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
+  EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "1"), "1");
+  EXPECT_EQ(pane.screen().find(kHalfBlock), std::string::npos) << pane.screen();
+
+  pane.type("fg");
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "1"), "1");
+  EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "0"), "0");
+  EXPECT_GE(countHalfBlocks(waitForPicture(pane, 23)).lines, 23u) << pane.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  pane.type("q", false);  // one key, no Enter
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
+  for (const char* question :
+       {"Save this problem to disk?? (Y/N)", "Do you want to do another problem? (Y/N)"}) {
+    pane.type("N");
+    ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+  }
+  pane.type("N");
+  ASSERT_TRUE(pane.waitFor("Stop - Program terminated.")) << pane.screen();
+}
 
 TEST_F(TerminalPictureTest, HalfBlockPictureFillsAStandardPaneUntilTheKey) {
   picturedPass(80, 24);
