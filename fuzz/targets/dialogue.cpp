@@ -57,10 +57,15 @@ void enterScratchDir() {
 
 int fuzzDialogue(const std::uint8_t* data, std::size_t size) {
   whole::enterScratchDir();
-  emptyScratchDir();
-  testing::DialogueRig rig(
-      whole::script(std::string_view(reinterpret_cast<const char*>(data), size)));
-  rig.runWhole();
+  const std::string script =
+      whole::script(std::string_view(reinterpret_cast<const char*>(data), size));
+  // As a script, and as typed by a person whose mistakes are asked again:
+  // every question asked again reads a new line, so that run ends too.
+  for (const bool askAgain : {false, true}) {
+    emptyScratchDir();
+    testing::DialogueRig rig(script, {}, false, askAgain);
+    rig.runWhole();
+  }
   return 0;
 }
 
@@ -87,8 +92,8 @@ int fuzzDialogueTraced(const std::uint8_t* data, std::size_t size) {
   emptyScratchDir();
   whole::CheckingRecorder recorder;
   testing::DialogueRig rig(
-      whole::script(std::string_view(reinterpret_cast<const char*>(data), size)), {}, true, true,
-      &recorder);
+      whole::script(std::string_view(reinterpret_cast<const char*>(data), size)), {}, true, false,
+      true, &recorder);
   rig.runWhole();
   return 0;
 }

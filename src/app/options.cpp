@@ -36,6 +36,8 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
     o.traceCsv = v;
+  } else if (arg == "--strict") {
+    o.strict = true;
   } else if (arg == "--png-native") {
     o.pngNative = true;
   } else if (takeValue(arg, "--printer", v)) {
@@ -93,6 +95,9 @@ std::string usageText() {
          "  --branches        draw the traced branches of the locus on the plot\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
+         "  --strict          at a terminal too, an answer or file name that cannot be\n"
+         "                    read ends the run with the error report, as with\n"
+         "                    redirected input (default: it is reported and asked again)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "  --                end of options\n"

@@ -20,6 +20,7 @@ struct Options {
   bool branches = false;                  // --branches
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
+  bool strict = false;                    // --strict: a typing mistake ends the run
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -74,7 +74,7 @@ PresentationResult buildPresentation(const PresentationParts& parts) {
   DisplayChoice choice = parts.choice;
   if (choice == DisplayChoice::Window || (choice == DisplayChoice::Auto && displayServerNamed())) {
     std::string error;
-    auto window = platform::SdlPresenter::open(parts.display, error);
+    auto window = platform::SdlPresenter::open(parts.display, error, parts.displayLost);
     if (window) {
       PresentationBuilder::useWindow(*p, parts, std::move(window));
       result.presentation = std::move(p);

@@ -15,6 +15,7 @@
 // observer that refreshes the live view during the sweep.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ struct PresentationParts {
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
   int sixelQueryMs = 500;  // how long the terminal may take to answer
+  // Told the name of a display server lost under the window; must not
+  // return (see sdl_presenter.h). Null: the process ends with status 1.
+  std::function<void(const std::string&)> displayLost = nullptr;
 };
 
 class Presentation {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "platform/device_sink.h"
@@ -48,13 +50,6 @@ void reportProblem(const std::string& what) {
   }
 }
 
-// How the wired run ended: its exit status, or the deferred signal that cut
-// it short (its files closed) and that the process must now end by.
-struct Outcome {
-  int status = 1;
-  int signal = 0;
-};
-
 // Everything the dialogue runs on, built and wired for one run.
 Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
                       platform::TerminalGuard& guard, textio::TextIO& io,
@@ -72,14 +67,26 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
 
   // How the plot is shown: chosen before the first question, so an explicit
   // --display that cannot be had stops the run before anything is asked.
-  auto shown = buildPresentation(
-      {options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1});
+  PresentationParts parts{options.display, display, &stdinInput, out,
+                          keys.get(),      speaker, &guard,      isatty(1) == 1};
+  // The window library cannot go on without its display server: the run
+  // ends here, after one line of report, with every file written out.
+  parts.displayLost = [&](const std::string& name) {
+    reportProblem("the display " + name + " was lost; the run ends");
+    io.closeAllQuietly();
+    guard.restore();
+    std::_Exit(1);
+  };
+  auto shown = buildPresentation(parts);
   if (!shown.presentation) {
     reportProblem(shown.error);
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
+  // A person at the keyboard gets a mistyped answer asked again; a script
+  // (or --strict) gets the error stop it relies on.
+  services.askAgain = stdinInput.isTerminal() && !options.strict;
   services.branches = options.branches;
   auto csv = openCsvFiles(options, err);
   if (!csv.error.empty()) {
@@ -102,7 +109,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {end.exitStatus, 0};
+    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
   }
   return {1, 0};
 }
@@ -114,16 +121,16 @@ Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
   platform::DeviceSink printer(options.printer ? *options.printer
                                                : platform::defaultPrinterDestination());
   platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
-  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords});
-  // A deferred signal may cut the run short anywhere from here on (a wait
-  // at start-up included): the files are closed with their buffers written
-  // before the process ends by the signal.
-  try {
-    return runDialogueOn(options, stdinInput, guard, io, out, err);
-  } catch (const platform::Interrupted& interrupted) {
-    io.closeAllQuietly();
-    return {1, interrupted.signal};
-  }
+  // Every wait the run can block in (a pipe nobody reads, a FIFO, a printer
+  // command that never ends) is cut short by a deferred signal.
+  for (auto* stream : {&out, &err}) stream->watchInterrupts(&guard);
+  for (auto* device : {&printer, &aux}) device->watchInterrupts(&guard);
+  textio::TextIO io({out, err, stdinInput, printer, aux, options.nameWords, &guard});
+  // A deferred signal or an internal error may cut the run short anywhere
+  // from here on (a wait at start-up included): the files are closed with
+  // their buffers written before the process ends or the error is reported.
+  return closingUnitsOnFailure(
+      io, [&] { return runDialogueOn(options, stdinInput, guard, io, out, err); });
 }
 
 // The descriptor whose settings the guard keeps: standard input when it is a

@@ -34,10 +34,12 @@ void SnapshotObserver::beforeKeyWait() {
   platform::SnapshotOptions options;
   options.nativePixels = native_;
   const std::string fault = platform::savePngSnapshot(display_, path, options);
-  if (!fault.empty())
+  if (!fault.empty()) {
+    ++failures_;
     tell("rootlocus: plot not written to " + path + ": " + fault);
-  else if (announce_)
+  } else if (announce_) {
     tell("rootlocus: plot written to " + path);
+  }
 }
 
 // The error stream failing as well leaves nothing to tell it with.
@@ -47,6 +49,12 @@ void SnapshotObserver::tell(const std::string& line) noexcept {
     err_.flush();
   } catch (...) {
   }
+}
+
+int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots) {
+  if (status == 0 && options.pngPattern && snapshots && snapshots->failures() > 0)
+    return kPictureNotWrittenStatus;
+  return status;
 }
 
 std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,

@@ -10,7 +10,10 @@
 //   --png-native    the mode's own pixels instead of 1280x960.
 //
 // A snapshot that cannot be written is reported on the error stream and the
-// run goes on.
+// run goes on; a run whose --png pictures were not all written ends with
+// kPictureNotWrittenStatus instead of 0. A picture goes to a temporary file
+// in the target's folder first and replaces the target only when complete;
+// a target that is not a regular file is refused and left alone.
 #pragma once
 
 #include <memory>
@@ -26,6 +29,8 @@
 namespace rl::app {
 
 inline constexpr std::string_view kDefaultSnapshotPattern = "rootlocus-%d.png";
+// The exit status of a run that ended normally but missed an asked-for picture.
+inline constexpr int kPictureNotWrittenStatus = 3;
 
 // The file name of wait number n under the pattern.
 std::string snapshotPath(std::string_view pattern, int n);
@@ -39,6 +44,8 @@ class SnapshotObserver : public dialogue::PlotPassObserver {
   void beforeKeyWait() override;
 
   int waits() const { return waits_; }
+  // Pictures that could not be written.
+  int failures() const { return failures_; }
 
  private:
   void tell(const std::string& line) noexcept;
@@ -49,7 +56,13 @@ class SnapshotObserver : public dialogue::PlotPassObserver {
   bool announce_;
   platform::OutputStream& err_;
   int waits_ = 0;
+  int failures_ = 0;
 };
+
+// The exit status of a run that ended with `status`: a normal end becomes
+// kPictureNotWrittenStatus when pictures were asked for with --png and one
+// or more could not be written.
+int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots);
 
 // The snapshots the options ask for: --png, or the default when the display
 // is left to choose (--display=auto) and no live view exists. Null when no

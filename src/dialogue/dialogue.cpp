@@ -37,6 +37,7 @@ constexpr std::string_view kSavePrompt = "     Save this problem to disk?? (Y/N)
 constexpr std::string_view kAnotherPrompt = "  Do you want to do another problem? (Y/N) ";
 
 constexpr textio::Unit kPrinterUnit = 1;
+constexpr textio::Unit kListingUnit = 2;
 constexpr std::string_view kPrinterDevice = "LPT1";
 
 bool isYes(char c) {
@@ -58,6 +59,28 @@ void readAnswer(textio::TextIO& io, const Layout& layout, RunState& st) {
   io.readFormatted(kConsole, layout, {std::span<char>(st.answer)});
 }
 
+// A prompt and the number typed after it.
+void askNumber(Dialogue& d, std::string_view text, std::int16_t& value) {
+  textio::TextIO& io = d.services().io;
+  d.questions().ask([&] { prompt(io, text); }, [&] { readNumber(io, value); });
+}
+
+// A prompt and the one-character answer typed after it.
+void askAnswer(Dialogue& d, std::string_view text) {
+  textio::TextIO& io = d.services().io;
+  d.questions().ask([&] { prompt(io, text); }, [&] { readAnswer(io, kChar, d.state()); });
+}
+
+// Reads answers until one is yes or no; every other answer beeps.
+void readUntilYesOrNo(Dialogue& d, const Layout& layout) {
+  RunState& st = d.state();
+  for (;;) {
+    readAnswer(d.services().io, layout, st);
+    if (isYes(st.answer[0]) || isNo(st.answer[0])) return;
+    d.services().speaker.beep();
+  }
+}
+
 // Screen mode, plot rectangle and colours for a display-mode answer. The
 // two-colour mode sets no colours: it keeps what an earlier problem left.
 void applyDisplayMode(RunState& st) {
@@ -77,14 +100,10 @@ void applyDisplayMode(RunState& st) {
 
 // A yes/no question that accepts nothing else: any other answer beeps and
 // waits for another line, with no new prompt. True for yes.
-bool askYesNoUntilAnswered(const Services& svc, RunState& st, std::string_view text) {
-  prompt(svc.io, text);
-  for (;;) {
-    readAnswer(svc.io, kBlankNullChar, st);
-    if (isYes(st.answer[0])) return true;
-    if (isNo(st.answer[0])) return false;
-    svc.speaker.beep();
-  }
+bool askYesNoUntilAnswered(Dialogue& d, std::string_view text) {
+  d.questions().ask([&] { prompt(d.services().io, text); },
+                    [&] { readUntilYesOrNo(d, kBlankNullChar); });
+  return isYes(d.state().answer[0]);
 }
 
 // Before a later plot pass: anything but "n" or "N" asks for a new
@@ -93,14 +112,17 @@ bool askYesNoUntilAnswered(const Services& svc, RunState& st, std::string_view t
 void offerOutputChange(Dialogue& d) {
   textio::TextIO& io = d.services().io;
   RunState& st = d.state();
-  prompt(io, kChangeOutputPrompt);
-  readAnswer(io, kChar, st);
+  askAnswer(d, kChangeOutputPrompt);
   if (isNo(st.answer[0])) return;
-  prompt(io, kNewDestinationPrompt);
-  readNumber(io, st.outputDestination);
-  bool open = st.listingFileOpen == 1;
-  bool wantFile = st.outputDestination == 2;
-  if (open != wantFile) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  // A listing file that cannot be opened asks for the destination again.
+  d.questions().askForFile(
+      kListingUnit, [&] { prompt(io, kNewDestinationPrompt); },
+      [&] {
+        readNumber(io, st.outputDestination);
+        bool open = st.listingFileOpen == 1;
+        bool wantFile = st.outputDestination == 2;
+        if (open != wantFile) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+      });
 }
 
 // Display mode, printer, listing destination and problem source, then the
@@ -109,8 +131,7 @@ void askStartUpQuestions(Dialogue& d) {
   textio::TextIO& io = d.services().io;
   RunState& st = d.state();
   io.writeFormatted(kConsole, kDisplayMenu);
-  prompt(io, kDisplayPrompt);
-  readNumber(io, st.displayMode);
+  askNumber(d, kDisplayPrompt, st.displayMode);
   applyDisplayMode(st);
 
   // Done for every problem: the unit is already connected from the second
@@ -118,32 +139,40 @@ void askStartUpQuestions(Dialogue& d) {
   io.openUnit(kPrinterUnit, kPrinterDevice);
 
   // A destination other than 0, 1 or 2 is kept: it is the listing unit.
-  io.writeFormatted(kConsole, kDestinationMenu);
-  readNumber(io, st.outputDestination);
+  Questions& q = d.questions();
+  q.ask([&] { io.writeFormatted(kConsole, kDestinationMenu); },
+        [&] { readNumber(io, st.outputDestination); });
   if (st.outputDestination == 2) {
-    prompt(io, kFileNamePrompt);
-    io.readFormatted(kConsole, kChar, {std::span<char>(st.listingFileName)});
-    st.listingFileOpen = 0;
-    d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+    q.askForFile(
+        kListingUnit, [&] { prompt(io, kFileNamePrompt); },
+        [&] {
+          io.readFormatted(kConsole, kChar, {std::span<char>(st.listingFileName)});
+          st.listingFileOpen = 0;
+          d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+        });
   }
 
   io.writeFormatted(kConsole, kSourceMenu);
-  prompt(io, kSourcePrompt);
-  readNumber(io, st.problemSource);
+  askNumber(d, kSourcePrompt, st.problemSource);
   if (st.problemSource == 1)
     d.enterProblem();
   else
     d.loadProblem();
 }
 
-// Asked once; the listing file is closed whatever the answer, and an answer
-// that is neither yes nor no beeps and saves nothing.
+// The listing file is closed whatever the answer. An answer that is neither
+// yes nor no beeps; in a strict run it saves nothing and the question is
+// not asked again, while a person is asked for another line.
 void offerSave(Dialogue& d) {
   textio::TextIO& io = d.services().io;
   RunState& st = d.state();
-  prompt(io, kSavePrompt);
-  readAnswer(io, kChar, st);
+  askAnswer(d, kSavePrompt);
   if (st.listingFileOpen == 1) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  if (d.questions().asksAgain() && !isYes(st.answer[0]) && !isNo(st.answer[0])) {
+    d.services().speaker.beep();
+    d.questions().readAgain([&] { prompt(io, kSavePrompt); },
+                            [&] { readUntilYesOrNo(d, kChar); });
+  }
   if (isYes(st.answer[0]))
     d.saveProblem();
   else if (!isNo(st.answer[0]))
@@ -168,10 +197,10 @@ void Dialogue::runDialogue() {
       st_.firstPassFlag = 1;
       ++passNumber_;
       drawRootLocus();
-    } while (askYesNoUntilAnswered(svc_, st_, kRerunPrompt));
+    } while (askYesNoUntilAnswered(*this, kRerunPrompt));
 
     offerSave(*this);
-    if (!askYesNoUntilAnswered(svc_, st_, kAnotherPrompt)) svc_.io.stopRun();
+    if (!askYesNoUntilAnswered(*this, kAnotherPrompt)) svc_.io.stopRun();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "dialogue/gain_advice.h"
+#include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "trace/locus_trace.h"
 
@@ -49,13 +50,20 @@ struct Services {
   platform::Speaker& speaker;
   PlotPassObserver* passObserver = nullptr;  // may be null
   bool sketch = false;                       // --sketch: the sketching rules too
-  bool branches = false;                     // --branches: the traced locus on the plot
-  SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
+  // A person types the answers: a mistake asks the question again (see
+  // Questions) instead of ending the run.
+  bool askAgain = false;
+  bool branches = false;              // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
 };
 
 class Dialogue {
  public:
-  explicit Dialogue(const Services& services) : svc_(services) {}
+  explicit Dialogue(const Services& services)
+      : svc_(services), questions_(svc_.io, st_, svc_.askAgain) {}
+  // The questions refer to this object's state.
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
 
   // The whole run: start-up questions, one problem after another. Never
   // returns; the run ends by the stop (RunEnd with status 0) or the error
@@ -93,6 +101,8 @@ class Dialogue {
   const Services& services() const { return svc_; }
   const trace::Trace& tracedLocus() const { return trace_; }
   const GainAdvice& gainAdvice() const { return advice_; }
+  // Every question of the dialogue is asked through this one place.
+  Questions& questions() { return questions_; }
 
  private:
   RunState st_;
@@ -103,6 +113,7 @@ class Dialogue {
   int passNumber_ = 0;
   trace::Trace trace_;
   GainAdvice advice_;
+  Questions questions_;
 };
 
 }  // namespace rl::dialogue

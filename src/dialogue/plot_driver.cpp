@@ -93,20 +93,20 @@ float topBelowZero(float high, float step) {
   return step * static_cast<float>(n + 1);
 }
 
-void askReal(textio::TextIO& io, std::string_view prompt, float& value) {
-  io.writeFormatted(textio::kConsole, kPrompt, {prompt});
-  io.readListDirected(textio::kConsole, {value});
+void askReal(textio::TextIO& io, Questions& q, std::string_view prompt, float& value) {
+  q.ask([&] { io.writeFormatted(textio::kConsole, kPrompt, {prompt}); },
+        [&] { io.readListDirected(textio::kConsole, {value}); });
 }
 
 // The manual scale: maximum, minimum and number of major divisions, asked
 // again until the maximum exceeds the minimum and the divisions are above 0.
-void askScale(textio::TextIO& io, float& top, float& step) {
+void askScale(textio::TextIO& io, Questions& q, float& top, float& step) {
   float minimum = 0.0f;
   float divisions = 0.0f;
   for (;;) {
-    askReal(io, kAskMaximum, top);
-    askReal(io, kAskMinimum, minimum);
-    askReal(io, kAskDivisions, divisions);
+    askReal(io, q, kAskMaximum, top);
+    askReal(io, q, kAskMinimum, minimum);
+    askReal(io, q, kAskDivisions, divisions);
     if (divisions > 0.0f && top > minimum) break;
     io.writeFormatted(textio::kConsole, kMessage, {kRejected});
   }
@@ -185,17 +185,17 @@ bool asksForMore(const RunState& st) {
 
 void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag) {
   const std::int16_t incoming = flag;
-  if (incoming > 0) return askScale(svc_.io, top, step);
+  if (incoming > 0) return askScale(svc_.io, questions_, top, step);
   const float range = high - low;
   if (range < 0.1f) {
     svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
-    return askScale(svc_.io, top, step);
+    return askScale(svc_.io, questions_, top, step);
   }
   flag = 1;
   const StepRow* row = stepFor(range);
   if (row == nullptr) {
     svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
-    return askScale(svc_.io, top, step);
+    return askScale(svc_.io, questions_, top, step);
   }
   step = row->step;
   flag = row->decimals;

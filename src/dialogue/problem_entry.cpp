@@ -6,6 +6,7 @@
 // state, so a null answer keeps what the field held. An order outside 0 to
 // 100, a factored polynomial of more than 100 roots, or an open loop G(s)H(s)
 // above order 100 is refused with a message and asked again.
+#include <initializer_list>
 #include <span>
 
 #include "dialogue/dialogue.h"
@@ -16,9 +17,17 @@
 namespace rl::dialogue {
 namespace {
 
+using textio::InItem;
 using textio::kConsole;
 using textio::Layout;
 using textio::TextIO;
+
+// What every question of the entry is asked through.
+struct Asking {
+  TextIO& io;
+  Questions& q;
+  RunState& st;
+};
 
 // The messages of one transfer function; G and H differ in small ways.
 struct Messages {
@@ -76,56 +85,65 @@ constexpr Layout kOrderRefused = R"L(2X,"ORDER MUST BE 0 TO 100")L";
 constexpr Layout kRootsRefused = R"L(2X,"TOO MANY ROOTS - AT MOST 100 IN ALL")L";
 constexpr Layout kOpenLoopRefused = R"L(2X,"G(S)H(S) ORDER ABOVE 100 - ENTER THE PROBLEM AGAIN")L";
 
+// A message and the answer read list-directed under it, as one question.
+void askListDirected(Asking& a, const Layout& message, std::initializer_list<InItem> items) {
+  a.q.ask([&] { a.io.writeFormatted(kConsole, message); },
+          [&] { a.io.readListDirected(kConsole, items); });
+}
+
 // Asks for an order until it is one the coefficient slots can hold.
-void askOrder(TextIO& io, const Layout& question, std::int16_t& order) {
+void askOrder(Asking& a, const Layout& question, std::int16_t& order) {
   for (;;) {
-    io.writeFormatted(kConsole, question);
-    io.readListDirected(kConsole, {order});
+    askListDirected(a, question, {order});
     if (orderFits(order)) return;
-    io.writeFormatted(kConsole, kOrderRefused);
+    a.io.writeFormatted(kConsole, kOrderRefused);
   }
 }
 
-void askCoefficients(TextIO& io, const Layout& question, Polynomial& p) {
-  io.writeFormatted(kConsole, question);
-  io.readListDirected(kConsole, {std::span(p.c.data(), static_cast<std::size_t>(p.order) + 1)});
+void askCoefficients(Asking& a, const Layout& question, Polynomial& p) {
+  askListDirected(a, question, {std::span(p.c.data(), static_cast<std::size_t>(p.order) + 1)});
 }
 
-void enterUnfactored(TextIO& io, const Messages& m, Polynomial& num, Polynomial& den) {
-  askOrder(io, m.numOrder, num.order);
-  askCoefficients(io, m.numCoefficients, num);
-  askOrder(io, m.denOrder, den.order);
-  askCoefficients(io, m.denCoefficients, den);
+void enterUnfactored(Asking& a, const Messages& m, Polynomial& num, Polynomial& den) {
+  askOrder(a, m.numOrder, num.order);
+  askCoefficients(a, m.numCoefficients, num);
+  askOrder(a, m.denOrder, den.order);
+  askCoefficients(a, m.denCoefficients, den);
 }
 
 // Asks for a root count until `others` roots and the roots it stands for
 // (one each, or two for a count of pairs) are at most 100 in all.
-void askRootCount(TextIO& io, const Layout& question, std::int16_t& count, int others,
+void askRootCount(Asking& a, const Layout& question, std::int16_t& count, int others,
                   int rootsEach) {
   for (;;) {
-    io.writeFormatted(kConsole, question);
-    io.readListDirected(kConsole, {count});
+    askListDirected(a, question, {count});
     if (others + rootsEach * std::max<int>(count, 0) <= kMaxOrder) return;
-    io.writeFormatted(kConsole, kRootsRefused);
+    a.io.writeFormatted(kConsole, kRootsRefused);
   }
 }
 
-void readRealRoots(TextIO& io, const Layout& announce, std::int16_t count, RunState& st) {
+void readRealRoots(Asking& a, const Layout& announce, std::int16_t count) {
   if (count == 0) return;
-  io.writeFormatted(kConsole, announce, {count});
-  if (count < 0) return;
-  io.readListDirected(kConsole, {std::span(st.entryRealRoots.data(), count)});
+  a.q.ask([&] { a.io.writeFormatted(kConsole, announce, {count}); },
+          [&] {
+            if (count > 0)
+              a.io.readListDirected(kConsole, {std::span(a.st.entryRealRoots.data(), count)});
+          });
 }
 
-// One read per pair, each pair starting on a new line.
-void readPairs(TextIO& io, const Layout& announce, std::int16_t count, RunState& st) {
+// One read per pair, each pair starting on a new line; the pairs are one
+// answer, asked again from the first pair.
+void readPairs(Asking& a, const Layout& announce, std::int16_t count) {
   if (count == 0) return;
-  io.writeFormatted(kConsole, announce, {count});
-  for (int i = 0; i < count; ++i) {
-    io.readListDirected(kConsole, {st.typedPair[0], st.typedPair[1]});
-    st.entryPairRe[i] = st.typedPair[0];
-    st.entryPairIm[i] = st.typedPair[1];
-  }
+  RunState& st = a.st;
+  a.q.ask([&] { a.io.writeFormatted(kConsole, announce, {count}); },
+          [&] {
+            for (int i = 0; i < count; ++i) {
+              a.io.readListDirected(kConsole, {st.typedPair[0], st.typedPair[1]});
+              st.entryPairRe[i] = st.typedPair[0];
+              st.entryPairIm[i] = st.typedPair[1];
+            }
+          });
 }
 
 struct FactoredQuestions {
@@ -135,18 +153,15 @@ struct FactoredQuestions {
 
 // Real roots, then pairs, then (for a numerator) the gain term, which
 // multiplies every coefficient of the monic polynomial they give.
-void enterFactored(TextIO& io, const FactoredQuestions& q, bool numerator, RunState& st,
-                   Polynomial& p) {
+void enterFactored(Asking& a, const FactoredQuestions& q, bool numerator, Polynomial& p) {
+  RunState& st = a.st;
   std::int16_t& reals = st.entryCounts[q.realIndex];
   std::int16_t& pairs = st.entryCounts[q.pairIndex];
-  askRootCount(io, q.realCount, reals, 0, 1);
-  readRealRoots(io, q.realAnnounce, reals, st);
-  askRootCount(io, q.pairCount, pairs, factoredOrder(reals, 0), 2);
-  readPairs(io, q.pairAnnounce, pairs, st);
-  if (numerator) {
-    io.writeFormatted(kConsole, kGainTerm);
-    io.readListDirected(kConsole, {st.currentGain});
-  }
+  askRootCount(a, q.realCount, reals, 0, 1);
+  readRealRoots(a, q.realAnnounce, reals);
+  askRootCount(a, q.pairCount, pairs, factoredOrder(reals, 0), 2);
+  readPairs(a, q.pairAnnounce, pairs);
+  if (numerator) askListDirected(a, kGainTerm, {st.currentGain});
   numerics::polyfromroots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs, p.c,
                           p.order);
   if (!numerator) return;
@@ -154,22 +169,20 @@ void enterFactored(TextIO& io, const FactoredQuestions& q, bool numerator, RunSt
 }
 
 // The four counts of G (first = kRealZerosG) or of H (first = kRealZerosH).
-void enterFactored(TextIO& io, const Messages& m, int first, RunState& st, Polynomial& num,
-                   Polynomial& den) {
-  enterFactored(io, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1},
-                true, st, num);
-  enterFactored(io,
-                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3},
-                false, st, den);
+void enterFactored(Asking& a, const Messages& m, int first, Polynomial& num, Polynomial& den) {
+  enterFactored(a, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1},
+                true, num);
+  enterFactored(a, {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3},
+                false, den);
 }
 
-void enterG(TextIO& io, RunState& st) {
-  io.writeFormatted(kConsole, kGForm);
-  io.readListDirected(kConsole, {st.formAnswer});
+void enterG(Asking& a) {
+  RunState& st = a.st;
+  askListDirected(a, kGForm, {st.formAnswer});
   if (st.formAnswer == 1)
-    enterFactored(io, kG, kRealZerosG, st, st.gNum, st.gDen);
+    enterFactored(a, kG, kRealZerosG, st.gNum, st.gDen);
   else
-    enterUnfactored(io, kG, st.gNum, st.gDen);
+    enterUnfactored(a, kG, st.gNum, st.gDen);
 }
 
 void setUnity(Polynomial& p) {
@@ -177,13 +190,13 @@ void setUnity(Polynomial& p) {
   p.c[0] = 1.0f;
 }
 
-void enterH(TextIO& io, RunState& st) {
-  io.writeFormatted(kConsole, kHForm);
-  io.readListDirected(kConsole, {st.formAnswer});
+void enterH(Asking& a) {
+  RunState& st = a.st;
+  askListDirected(a, kHForm, {st.formAnswer});
   if (st.formAnswer <= 1) {
-    enterFactored(io, kH, kRealZerosH, st, st.hNum, st.hDen);
+    enterFactored(a, kH, kRealZerosH, st.hNum, st.hDen);
   } else if (st.formAnswer == 2) {
-    enterUnfactored(io, kH, st.hNum, st.hDen);
+    enterUnfactored(a, kH, st.hNum, st.hDen);
   } else {
     setUnity(st.hNum);
     setUnity(st.hDen);
@@ -193,9 +206,10 @@ void enterH(TextIO& io, RunState& st) {
 }  // namespace
 
 void Dialogue::enterProblem() {
+  Asking a{svc_.io, questions_, st_};
   for (;;) {
-    enterG(svc_.io, st_);
-    enterH(svc_.io, st_);
+    enterG(a);
+    enterH(a);
     if (openLoopFits(st_)) return;
     svc_.io.writeFormatted(kConsole, kOpenLoopRefused);
   }

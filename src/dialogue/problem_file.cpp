@@ -4,9 +4,11 @@
 //
 // A record's order is read first and announces, within the same read, how
 // many coefficient fields follow. An order outside 0 to 100, or orders whose
-// open-loop sums exceed 100, end the run through the error stop naming the
-// file and the record; the problem is then left as it was.
+// open-loop sums exceed 100, fail as a read of the file naming the record,
+// which ends the run (or, at a terminal, asks for the name again); the
+// problem is left as it was.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,8 +38,11 @@ std::string_view fileName(const RunState& st) {
   return std::string_view(st.problemFileName.data(), st.problemFileName.size());
 }
 
-void askFileName(TextIO& io, std::string_view prompt, RunState& st) {
+void writePrompt(TextIO& io, std::string_view prompt) {
   io.writeFormatted(kConsole, kPrompt, {prompt});
+}
+
+void readFileName(TextIO& io, RunState& st) {
   io.readFormatted(kConsole, kName, {std::span<char>(st.problemFileName)});
 }
 
@@ -73,6 +78,28 @@ void refuseOpenLoop(TextIO& io, const char* what, int first, int second, int ord
                  ": GH " + what + " of order " + std::to_string(order) + ", above 100");
 }
 
+// How a load or a save reaches its file.
+struct FileJob {
+  std::string_view prompt;
+  Unit unit;
+  std::string_view status;
+};
+
+// The name asked after the job's prompt, the file connected on its unit
+// and rewound, `use` of it, and the unit closed again: one question, asked
+// again when the name reaches no file the job can use.
+void withProblemFile(Questions& q, TextIO& io, RunState& st, const FileJob& job,
+                     const std::function<void()>& use) {
+  q.askForFile(job.unit, [&] { writePrompt(io, job.prompt); },
+               [&] {
+                 readFileName(io, st);
+                 io.openUnit(job.unit, fileName(st), job.status);
+                 io.rewindUnit(job.unit);
+                 use();
+                 io.closeUnit(job.unit, "KEEP");
+               });
+}
+
 void writeRecord(TextIO& io, const Polynomial& p) {
   const std::size_t fields = orderFits(p.order) ? static_cast<std::size_t>(p.order) + 1 : 0;
   io.writeFormatted(kSaveUnit, kRecord, {p.order, std::span(p.c.data(), fields)});
@@ -82,17 +109,16 @@ void writeRecord(TextIO& io, const Polynomial& p) {
 
 void Dialogue::loadProblem() {
   TextIO& io = svc_.io;
-  askFileName(io, kLoadPrompt, st_);
-  io.openUnit(kLoadUnit, fileName(st_), "OLD");
-  io.rewindUnit(kLoadUnit);
   // Read into copies, so that a refused file leaves the problem untouched.
-  std::array<Polynomial, 4> p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
-  for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
-  if (p[0].order + p[2].order > kMaxOrder)
-    refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
-  if (p[1].order + p[3].order > kMaxOrder)
-    refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
-  io.closeUnit(kLoadUnit, "KEEP");
+  std::array<Polynomial, 4> p;
+  withProblemFile(questions_, io, st_, {kLoadPrompt, kLoadUnit, "OLD"}, [&] {
+    p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
+    for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
+    if (p[0].order + p[2].order > kMaxOrder)
+      refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
+    if (p[1].order + p[3].order > kMaxOrder)
+      refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
+  });
   st_.gNum = p[0];
   st_.gDen = p[1];
   st_.hNum = p[2];
@@ -101,11 +127,9 @@ void Dialogue::loadProblem() {
 
 void Dialogue::saveProblem() {
   TextIO& io = svc_.io;
-  askFileName(io, kSavePrompt, st_);
-  io.openUnit(kSaveUnit, fileName(st_), "UNKNOWN");
-  io.rewindUnit(kSaveUnit);
-  for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
-  io.closeUnit(kSaveUnit, "KEEP");
+  withProblemFile(questions_, io, st_, {kSavePrompt, kSaveUnit, "UNKNOWN"}, [&] {
+    for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
+  });
 }
 
 }  // namespace rl::dialogue

@@ -1,41 +1,15 @@
 #include "platform/fd_output.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <ctime>
+
+#include "platform/interruptible_wait.h"
 
 namespace rl::platform {
 
-void writeAll(int fd, std::string_view bytes, const char* what) {
-  sigset_t pipeOnly, old;
-  sigemptyset(&pipeOnly);
-  sigaddset(&pipeOnly, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
-  sigset_t pending;
-  sigpending(&pending);
-  bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  int failure = 0;
-  while (n > 0) {
-    ssize_t k = ::write(fd, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      failure = errno;
-      break;
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  if (failure == EPIPE && !wasPending) {
-    // Take the SIGPIPE our own write raised before unblocking.
-    timespec zero{0, 0};
-    sigtimedwait(&pipeOnly, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+void writeAll(int fd, std::string_view bytes, const char* what, const TerminalGuard* guard) {
+  int failure = writeWatching(fd, bytes, guard);
   if (failure) throw StreamFailure(std::string(what) + ": " + std::strerror(failure));
 }
 
@@ -54,7 +28,7 @@ void FdOutput::write(std::string_view bytes) {
   if (buf_.size() + bytes.size() > capacity_) {
     flush();
     if (bytes.size() > capacity_) {
-      writeAll(fd_, bytes, "output");
+      writeAll(fd_, bytes, "output", guard_);
       return;
     }
   }
@@ -66,7 +40,7 @@ void FdOutput::flush() {
   std::string pending;
   pending.swap(buf_);
   buf_.reserve(capacity_);
-  writeAll(fd_, pending, "output");
+  writeAll(fd_, pending, "output", guard_);
 }
 
 bool FdOutput::isTerminal() const {

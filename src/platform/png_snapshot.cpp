@@ -1,7 +1,14 @@
 #include "platform/png_snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -26,6 +33,96 @@ std::vector<std::uint8_t> stretched(const DisplayAdapter& display, int w, int h)
   return out;
 }
 
+struct Picture {
+  int width;
+  int height;
+  const std::uint8_t* indices;
+  const png_byte* colourMap;
+  png_uint_32 colours;
+};
+
+std::string reason(int error) {
+  return std::strerror(error);
+}
+
+// The file the picture goes to: `path` itself, or for a symbolic link the
+// regular file it names. Anything else there (a device, a pipe, a folder,
+// a link to nothing) is refused and left alone.
+std::string pictureTarget(const std::string& path, std::string& target) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return reason(errno);
+    target = path;
+    return "";
+  }
+  std::string named = path;
+  if (S_ISLNK(st.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return reason(errno);
+    named = resolved;
+    std::free(resolved);
+    if (::stat(named.c_str(), &st) != 0) return reason(errno);
+  }
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  target = named;
+  return "";
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Pictures get the permissions of any new file (0666 less the umask), not
+// the owner-only ones of a temporary file.
+void giveOrdinaryPermissions(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  (void)::fchmod(fd, 0666 & ~mask);
+}
+
+// Encodes the picture into the open temporary file; "" or what failed.
+std::string encode(FILE* file, const Picture& p) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(p.width);
+  image.height = static_cast<png_uint_32>(p.height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = p.colours;
+  errno = 0;
+  const int ok = png_image_write_to_stdio(&image, file, 0, p.indices, p.width, p.colourMap);
+  std::string error;
+  if (!ok) error = errno != 0 ? reason(errno) : std::string(image.message);
+  png_image_free(&image);
+  if (error.empty() && std::fflush(file) != 0) error = reason(errno);
+  return error;
+}
+
+// Writes a temporary file in the target's folder and renames it over the
+// target only once it is complete, so a failure (a full disk) leaves the
+// old picture as it was; the only file ever removed is that temporary one.
+std::string writeInPlaceOf(const std::string& target, const Picture& picture) {
+  std::string temporary = folderOf(target) + "/.rootlocus-picture-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return reason(errno);
+  giveOrdinaryPermissions(fd);
+  FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return reason(error);
+  }
+  std::string error = encode(file, picture);
+  if (std::fclose(file) != 0 && error.empty()) error = reason(errno);
+  if (error.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) error = reason(errno);
+  if (!error.empty()) ::unlink(temporary.c_str());
+  return error;
+}
+
 std::string write(const DisplayAdapter& display, const std::string& path,
                   const SnapshotOptions& options) {
   if (!display.graphics()) return "snapshot not written: the display is in text mode";
@@ -38,19 +135,15 @@ std::string write(const DisplayAdapter& display, const std::string& path,
   std::vector<png_byte> colourMap;
   for (const Rgb& c : display.rgbPalette()) colourMap.insert(colourMap.end(), {c.r, c.g, c.b});
 
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(w);
-  image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = static_cast<png_uint_32>(display.rgbPalette().size());
-  const int ok =
-      png_image_write_to_file(&image, path.c_str(), 0, indices.data(), w, colourMap.data());
-  std::string error;
-  if (!ok) error = std::string("snapshot not written to ") + path + ": " + image.message;
-  png_image_free(&image);
-  return error;
+  std::string target;
+  std::string fault = pictureTarget(path, target);
+  if (fault.empty()) {
+    Picture picture{w, h, indices.data(), colourMap.data(),
+                    static_cast<png_uint_32>(display.rgbPalette().size())};
+    fault = writeInPlaceOf(target, picture);
+  }
+  if (!fault.empty()) return std::string("snapshot not written to ") + path + ": " + fault;
+  return "";
 }
 
 }  // namespace

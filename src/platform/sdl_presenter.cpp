@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
 #include <SDL_syswm.h>
+#endif
+#ifdef RL_HAVE_X11
+#include <X11/Xlib.h>
 #endif
 
 namespace rl::platform {
@@ -229,6 +233,7 @@ struct SdlPresenter::Impl {
   }
 
   DisplayAdapter& display;
+  DisplayLost lost;
   RefreshPacer pacer;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -243,7 +248,41 @@ struct SdlPresenter::Impl {
   std::uint64_t drawnChanges = 0;
 };
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error) {
+namespace {
+
+#ifdef RL_HAVE_X11
+// Xlib's own report of a lost connection takes two lines; the program
+// makes its own one-line report.
+int quietly(Display*) {
+  return 0;
+}
+
+void displayGone(Display* x, void* data) {
+  auto* impl = static_cast<SdlPresenter::Impl*>(data);
+  const char* name = DisplayString(x);
+  if (impl->lost) impl->lost(name ? name : "");
+  std::_Exit(1);
+}
+#endif
+
+// From here on a lost display server is told to impl's callback.
+void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
+#ifdef RL_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(&quietly);
+  XSetIOErrorExitHandler(info.info.x11.display, &displayGone, &impl);
+#else
+  (void)window;
+  (void)impl;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::string& error,
+                                                 DisplayLost lost) {
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -265,8 +304,11 @@ std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::s
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  auto impl = std::make_unique<Impl>(display);
+  impl->lost = std::move(lost);
+  hearOfLostDisplay(probe, *impl);
   SDL_DestroyWindow(probe);
-  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::make_unique<Impl>(display)));
+  return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
 }
 
 void SdlPresenter::modeChanged() {
@@ -337,7 +379,8 @@ unsigned long SdlPresenter::nativeWindowId() const {
 
 struct SdlPresenter::Impl {};
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error) {
+std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter&, std::string& error,
+                                                 DisplayLost) {
   error = "cannot open a window: this rootlocus was built without SDL2";
   return nullptr;
 }

@@ -13,9 +13,16 @@
 // the window counts as the Escape key; the window then stays hidden until
 // the next graphics mode after a text mode.
 //
+// A display server that goes away under the window (killed, or the window
+// killed with xkill) is fatal to the window library: it is told once
+// through the DisplayLost callback, which must not return (the run cannot
+// go on inside the library); without a callback, or when it returns, the
+// process ends with status 1.
+//
 // Built without SDL2, open() always fails and the window never exists.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +59,11 @@ class SdlPresenter : public DisplayObserver {
   // mode). nullptr, with `error` saying why, when there is no display
   // server, SDL only offers its dummy or offscreen drivers, or this build
   // has no SDL2.
-  static std::unique_ptr<SdlPresenter> open(DisplayAdapter& display, std::string& error);
+  // Told the name of a display that was lost; must not return.
+  using DisplayLost = std::function<void(const std::string& display)>;
+
+  static std::unique_ptr<SdlPresenter> open(DisplayAdapter& display, std::string& error,
+                                            DisplayLost lost = nullptr);
   ~SdlPresenter() override;
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/stdin_input.h"
 
+#include "platform/interruptible_wait.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -73,24 +75,10 @@ void StdinInput::throwIfInterrupted() const {
   if (signo != 0) throw Interrupted{signo};
 }
 
-// One poll. With interrupts watched, the deferred signals are blocked from
-// the check of the pending flag until ppoll unblocks them atomically, so a
-// signal arriving just before the wait cannot be missed.
+// One poll; a deferred signal before or during it ends the wait (see
+// interruptible_wait.h).
 int StdinInput::pollOnce(pollfd& p, int waitMs) {
-  if (guard_ == nullptr) return poll(&p, 1, waitMs);
-  sigset_t deferred = TerminalGuard::deferredSignals();
-  sigset_t old;
-  pthread_sigmask(SIG_BLOCK, &deferred, &old);
-  if (guard_->pendingSignal() != 0) {
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    throwIfInterrupted();
-  }
-  timespec limit{waitMs / 1000, static_cast<long>(waitMs % 1000) * 1000000L};
-  int n = ppoll(&p, 1, waitMs < 0 ? nullptr : &limit, &old);
-  int saved = errno;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  errno = saved;
-  return n;
+  return pollWatching(p, waitMs, guard_);
 }
 
 // Waits until a read will not block; interruptions by signals resume the wait

@@ -67,20 +67,65 @@ bool TerminalGuard::setRestoreSequence(std::string_view bytes, std::size_t slot)
   return true;
 }
 
-void TerminalGuard::clearRestoreSequence(std::size_t slot) {
-  if (slot < kSlots) sequences_[slot].length.store(0);
+bool TerminalGuard::clearRestoreSequence(std::size_t slot) {
+  return slot < kSlots && sequences_[slot].length.exchange(0) > 0;
 }
 
-void TerminalGuard::restore() const {
+void TerminalGuard::restore() {
   if (haveSettings_) {
     int saved = errno;
     tcsetattr(terminalFd_, TCSANOW, &settings_);
     errno = saved;
   }
+  for (Sequence& s : sequences_) {
+    std::size_t length = s.length.exchange(0);
+    if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
+  }
+}
+
+void TerminalGuard::writeSequences() const {
   for (const Sequence& s : sequences_) {
     std::size_t length = s.length.load();
     if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
   }
+}
+
+void TerminalGuard::handleContinue() const {
+  sig_atomic_t now = continues_;
+  if (now == continuesHandled_) return;
+  continuesHandled_ = now;
+  if (continueHook_) continueHook_();
+}
+
+void TerminalGuard::onStop(int) {
+  TerminalGuard* guard = installedGuard.load();
+  int saved = errno;
+  if (guard != nullptr) guard->stopUntilContinued();
+  errno = saved;
+}
+
+// The terminal as it was found, then the stop by the default action (the
+// shell sees a stopped job); the settings of the moment come back after it.
+void TerminalGuard::stopUntilContinued() {
+  termios current{};
+  bool haveCurrent = haveSettings_ && tcgetattr(terminalFd_, &current) == 0;
+  if (haveSettings_) tcsetattr(terminalFd_, TCSANOW, &settings_);
+  writeSequences();
+  struct sigaction byDefault {};
+  struct sigaction mine {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGTSTP, &byDefault, &mine);
+  sigset_t only;
+  sigset_t old;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &only, &old);
+  raise(SIGTSTP);  // stopped here until continued
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (haveCurrent) tcsetattr(terminalFd_, TCSANOW, &current);
+  continues_ = continues_ + 1;
 }
 
 bool TerminalGuard::installSignalHandlers() {
@@ -96,6 +141,10 @@ bool TerminalGuard::installSignalHandlers() {
     sigaction(kSignals[i], nullptr, &previous_[i]);
     if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
   }
+  struct sigaction stop = action;
+  stop.sa_handler = &TerminalGuard::onStop;
+  sigaction(SIGTSTP, nullptr, &previousStop_);
+  if (previousStop_.sa_handler != SIG_IGN) sigaction(SIGTSTP, &stop, nullptr);
   installed_ = true;
   return true;
 }
@@ -103,6 +152,7 @@ bool TerminalGuard::installSignalHandlers() {
 void TerminalGuard::removeSignalHandlers() {
   if (!installed_) return;
   for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  sigaction(SIGTSTP, &previousStop_, nullptr);
   installed_ = false;
   installedGuard.store(nullptr);
 }

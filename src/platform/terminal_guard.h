@@ -14,6 +14,14 @@
 // where nobody asks still ends. Quit and the crash signals restore, run the
 // emergency flush and re-raise at once.
 //
+// The stop from the keyboard (SIGTSTP, Ctrl-Z) puts the terminal back the
+// same way before the process stops, but keeps the sequences registered;
+// when the process is continued (fg) the settings found at the stop (the
+// key wait's one-key mode, say) are set again and the continue is counted.
+// Drawing again is not for a handler: the waits (interruptible_wait.h) and
+// the live view call handleContinue(), which runs the continue hook once
+// per continue, outside the handler.
+//
 // The guard records the settings (termios) of the terminal on its input
 // descriptor when it is built, and holds a few byte strings that are written
 // to its output descriptor on restore, such as "leave the alternate screen,
@@ -31,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace rl::platform {
@@ -63,13 +72,17 @@ class TerminalGuard {
   // Registers `bytes` in `slot` (0..kSlots-1), replacing what was there.
   // false, and the slot unchanged, when the slot or the length is too large.
   bool setRestoreSequence(std::string_view bytes, std::size_t slot = 0);
-  void clearRestoreSequence(std::size_t slot = 0);
+  // Empties the slot. True when it still held a sequence, false when it was
+  // empty, as it is once restore() has written it: whoever undoes the state
+  // itself writes the bytes only on true, so they go out exactly once.
+  bool clearRestoreSequence(std::size_t slot = 0);
   void setEmergencyFlush(EmergencyFlush flush) { flush_.store(flush); }
 
   // Puts the recorded terminal settings back and writes the registered
-  // sequences, slot 0 first. Async-signal-safe; errors are ignored, there is
+  // sequences, slot 0 first, each emptied as it is written (the state it
+  // undoes is gone). Async-signal-safe; errors are ignored, there is
   // nobody left to tell.
-  void restore() const;
+  void restore();
 
   // Installs the handlers (see the top of this file): deferred signals are
   // restored and recorded, the others restored, flushed and re-raised, so
@@ -80,6 +93,13 @@ class TerminalGuard {
   // Puts the previous handlers back (also done by the destructor).
   void removeSignalHandlers();
 
+  // Run by handleContinue() once after each continue from a stop; it puts
+  // back what the stop undid (the alternate screen and its picture).
+  void setContinueHook(std::function<void()> hook) { continueHook_ = std::move(hook); }
+  // Runs the continue hook when the process was continued after a stop
+  // since the last call. Not for signal handlers.
+  void handleContinue() const;
+
   // The deferred signal received and not yet acted on; 0 when none.
   int pendingSignal() const { return pending_; }
   // SIGINT, SIGTERM and SIGHUP: the signals whose handling is deferred.
@@ -88,10 +108,14 @@ class TerminalGuard {
   // its default action. Returns only if the signal does not end the process.
   void endBySignal(int signo);
 
-  // The handler; public only so the signal machinery can reach it.
+  // The handlers; public only so the signal machinery can reach them.
   static void onSignal(int signo);
+  static void onStop(int signo);
 
  private:
+  void writeSequences() const;
+  void stopUntilContinued();
+
   struct Sequence {
     std::array<char, kMaxSequence> bytes{};
     std::atomic<std::size_t> length{0};
@@ -106,6 +130,10 @@ class TerminalGuard {
   volatile sig_atomic_t pending_ = 0;
   bool installed_ = false;
   std::array<struct sigaction, kHandledSignals> previous_{};
+  struct sigaction previousStop_ {};
+  volatile sig_atomic_t continues_ = 0;
+  mutable sig_atomic_t continuesHandled_ = 0;
+  std::function<void()> continueHook_;
 };
 
 // Switches a terminal to one-key input for the life of the scope: no line

@@ -93,9 +93,12 @@ TerminalPresenter::TerminalPresenter(DisplayAdapter& display, OutputStream& out,
       guard_(guard),
       sixel_(sixel),
       guardSlot_(guardSlot),
-      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {}
+      pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
+  if (guard_) guard_->setContinueHook([this] { showAgain(); });
+}
 
 TerminalPresenter::~TerminalPresenter() {
+  if (guard_) guard_->setContinueHook(nullptr);
   if (showing_) leave();
 }
 
@@ -114,6 +117,7 @@ void TerminalPresenter::pixelsChanged() {
 }
 
 void TerminalPresenter::tick() {
+  if (guard_) guard_->handleContinue();
   if (showing_ && pacer_.tick()) draw(false);
 }
 
@@ -127,11 +131,20 @@ void TerminalPresenter::enter() {
   send(kEnterAlternateScreen);
 }
 
+// The stop left the alternate screen, whose contents are gone.
+void TerminalPresenter::showAgain() {
+  if (!showing_) return;
+  send(kEnterAlternateScreen);
+  shown_ = Picture{};
+  draw(true);
+}
+
 void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
-  send(kLeaveAlternateScreen);
-  if (guard_) guard_->clearRestoreSequence(guardSlot_);
+  // A signal's restore may have written the leave bytes already; a second
+  // copy would put back a cursor saved long before, over the dialogue.
+  if (!guard_ || guard_->clearRestoreSequence(guardSlot_)) send(kLeaveAlternateScreen);
 }
 
 void TerminalPresenter::draw(bool full) {

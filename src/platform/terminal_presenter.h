@@ -6,6 +6,8 @@
 // terminal back exactly (main screen, cursor shown, attributes reset). The
 // same restore bytes are registered with the terminal guard while the
 // alternate screen is up, so a signal or the error stop restores it too.
+// After a stop (Ctrl-Z) and a continue the alternate screen is entered
+// again and the whole picture redrawn (the guard's continue hook).
 //
 // Everything is written through the console's own output stream, so it
 // stays in order with the dialogue's text. Drawing is paced: at most
@@ -100,6 +102,7 @@ class TerminalPresenter : public DisplayObserver {
  private:
   void enter();
   void leave();
+  void showAgain();
   void draw(bool full);
   void drawHalfBlocks(bool full);
   void drawSixel();

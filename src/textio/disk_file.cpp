@@ -1,6 +1,7 @@
 #include "textio/disk_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,14 +9,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/interruptible_wait.h"
+
 namespace rl::textio {
 
 namespace {
 
-int openWithFallback(const char* path, int extra) {
+// An open that waits (a FIFO waiting for its other end) is resumed after a
+// signal unless a deferred one is pending.
+int openWatching(const char* path, int flags, const platform::TerminalGuard* guard) {
+  for (;;) {
+    platform::throwIfInterrupted(guard);
+    int fd = ::open(path, flags, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+int openWithFallback(const char* path, int extra, const platform::TerminalGuard* guard) {
   for (int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {
     int flags = mode | O_CLOEXEC | ((mode == O_RDONLY) ? (extra & ~O_CREAT) : extra);
-    int fd = ::open(path, flags, 0666);
+    int fd = openWatching(path, flags, guard);
     if (fd >= 0) return fd;
     if (errno != EACCES && errno != EROFS && errno != EPERM && errno != EISDIR) return -1;
   }
@@ -45,7 +58,7 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
   int extra = status == OpenStatus::New       ? (O_CREAT | O_EXCL)
               : status == OpenStatus::Unknown ? O_CREAT
                                               : 0;
-  int fd = openWithFallback(path.c_str(), extra);
+  int fd = openWithFallback(path.c_str(), extra, guard_);
   if (fd < 0) {
     if (errno == ENOENT && status == OpenStatus::Old) throw IoError{ErrorCode::FileNotFound, path};
     if (errno == EEXIST) throw IoError{ErrorCode::FileExists, path};
@@ -60,17 +73,9 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
 }
 
 void DiskFile::put(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t k = ::write(fd_, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      throw IoError{ErrorCode::DiskWriteFailed, path_ + " (" + std::strerror(errno) + ")"};
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
+  int failure = platform::writeWatching(fd_, bytes, guard_);
+  if (failure != 0)
+    throw IoError{ErrorCode::DiskWriteFailed, path_ + " (" + std::strerror(failure) + ")"};
 }
 
 void DiskFile::flushWrites() {
@@ -129,6 +134,7 @@ bool DiskFile::readLine(std::string& line) {
     rbuf_.resize(kBufferSize);
     ssize_t k;
     do {
+      awaitBytes();
       k = ::read(fd_, rbuf_.data(), kBufferSize);
     } while (k < 0 && errno == EINTR);
     if (k < 0) {
@@ -137,6 +143,15 @@ bool DiskFile::readLine(std::string& line) {
     }
     rbuf_.resize(static_cast<std::size_t>(k));
     if (k == 0) eof_ = true;
+  }
+}
+
+// A read of a FIFO waits for its writer; the wait watches for a deferred
+// signal. A regular file is always ready and is read at once.
+void DiskFile::awaitBytes() {
+  if (guard_ == nullptr) return;
+  pollfd p{fd_, POLLIN, 0};
+  while (platform::pollWatching(p, -1, guard_) < 0 && errno == EINTR) {
   }
 }
 

@@ -1,12 +1,15 @@
 // A disk file connection: buffered writes with CR LF line ends, buffered
 // line reads (CR LF or a lone LF ends a line), rewind, and close with KEEP
 // or DELETE. A file that was written to ends, once closed, where the writing
-// ended; opening never truncates. Failures throw IoError.
+// ended; opening never truncates. Failures throw IoError. With interrupts
+// watched, an open, read or write that waits (a FIFO, a pipe) ends with
+// platform::Interrupted at a deferred signal.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_guard.h"
 #include "textio/errors.h"
 
 namespace rl::textio {
@@ -22,6 +25,8 @@ class DiskFile {
   DiskFile& operator=(const DiskFile&) = delete;
   ~DiskFile();  // releases the handle; use close() to keep the data safe
 
+  // See the top of this file; null: no such check. Before open().
+  void watchInterrupts(const platform::TerminalGuard* guard) { guard_ = guard; }
   // Opens `path` (ignored for Scratch) read-write, else read-only, else
   // write-only.
   void open(const std::string& path, OpenStatus status);
@@ -38,10 +43,12 @@ class DiskFile {
 
  private:
   void flushWrites();
+  void awaitBytes();
   void leaveReading();
   void put(std::string_view bytes);
 
   int fd_ = -1;
+  const platform::TerminalGuard* guard_ = nullptr;
   std::string path_;
   bool scratch_ = false;
   std::string wbuf_;

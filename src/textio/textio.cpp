@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "textio/edit.h"
 #include "textio/list_directed.h"
@@ -94,7 +95,8 @@ TextIO::TextIO(const Devices& devices) : dev_(devices) {
 }
 
 template <class F>
-void TextIO::guarded(Statement s, F&& body) {
+void TextIO::guarded(Statement s, Unit unit, F&& body) {
+  statementUnit_ = isConsoleNumber(unit) && !table_.find(unit) ? kConsole : unit;
   try {
     body();
   } catch (const IoError& e) {
@@ -106,17 +108,40 @@ void TextIO::guarded(Statement s, F&& body) {
   }
 }
 
+std::string TextIO::reportLines(Statement s, ErrorCode code, const std::string& detail) const {
+  std::string lines = "run-time error ";
+  lines += std::to_string(static_cast<int>(code));
+  lines += ": ";
+  lines += kindText(s);
+  lines += statementName_;
+  lines += ")\r\n- ";
+  lines += errorMessage(code, detail);
+  lines += "\r\n";
+  return lines;
+}
+
+// False when the console cannot take the report either; the error stop
+// then reports the failure as usual.
+bool TextIO::reportOnConsole(const std::string& lines) {
+  try {
+    if (console_.lineOpen) dev_.out.write("\r\n");
+    console_.lineOpen = false;
+    console_.keepLine = false;
+    dev_.out.write(lines);
+    dev_.out.flush();
+    return true;
+  } catch (const platform::StreamFailure&) {
+    return false;
+  }
+}
+
 void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
+  if (!stopping_ && excuse_ != nullptr && (*excuse_)(FailedStatement{s, statementUnit_, code}) &&
+      reportOnConsole(reportLines(s, code, detail)))
+    throw Excused{};
   if (!stopping_) {
     stopping_ = true;
-    std::string frame = "\r\nrun-time error ";
-    frame += std::to_string(static_cast<int>(code));
-    frame += ": ";
-    frame += kindText(s);
-    frame += statementName_;
-    frame += ")\r\n- ";
-    frame += errorMessage(code, detail);
-    frame += "\r\n";
+    std::string frame = "\r\n" + reportLines(s, code, detail);
     try {
       dev_.err.write(frame);
       dev_.err.flush();
@@ -131,6 +156,7 @@ void TextIO::refuseRecord(Unit unit, const std::string& detail) {
   Connection* c = unit == kConsole ? &console_ : table_.find(unit);
   if (!c && isConsoleNumber(unit)) c = &console_;
   statementName_ = c ? c->name : std::to_string(unit);
+  statementUnit_ = c == &console_ ? kConsole : unit;
   errorStop(Statement::Read, ErrorCode::RecordRefused, detail);
 }
 
@@ -212,6 +238,7 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
   } else {
     c.consoleType = false;
     c.file = std::make_unique<DiskFile>();
+    c.file->watchInterrupts(dev_.interrupts);
     c.file->open(name, st);
     if (st == OpenStatus::Scratch) c.name = "SCRATCH";
   }
@@ -265,6 +292,20 @@ void TextIO::closeAll(bool quietly) {
   }
 }
 
+bool TextIO::attempt(const std::function<void()>& statements, const Excuse& excused) {
+  struct Restore {
+    const Excuse*& slot;
+    const Excuse* outer;
+    ~Restore() { slot = outer; }
+  } restore{excuse_, std::exchange(excuse_, &excused)};
+  try {
+    statements();
+  } catch (const Excused&) {
+    return false;
+  }
+  return true;
+}
+
 void TextIO::closeAllQuietly() noexcept {
   try {
     stopping_ = true;
@@ -274,14 +315,14 @@ void TextIO::closeAllQuietly() noexcept {
 }
 
 void TextIO::openUnit(Unit unit, std::string_view name, std::string_view status) {
-  guarded(Statement::Open, [&] {
+  guarded(Statement::Open, unit, [&] {
     if (unit == kConsole) return;
     openImpl(unit, name, status);
   });
 }
 
 void TextIO::closeUnit(Unit unit, std::string_view status) {
-  guarded(Statement::Close, [&] {
+  guarded(Statement::Close, unit, [&] {
     Connection* c = unit == kConsole ? nullptr : table_.find(unit);
     if (!c) return;
     statementName_ = c->name;
@@ -296,7 +337,7 @@ void TextIO::closeUnit(Unit unit, std::string_view status) {
 }
 
 void TextIO::rewindUnit(Unit unit) {
-  guarded(Statement::Rewind, [&] {
+  guarded(Statement::Rewind, unit, [&] {
     Connection* c = unit == kConsole ? &console_ : table_.find(unit);
     if (!c && isConsoleNumber(unit)) c = &console_;
     if (!c) return;
@@ -308,7 +349,7 @@ void TextIO::rewindUnit(Unit unit) {
 }
 
 void TextIO::stopRun() {
-  guarded(Statement::Close, [&] {
+  guarded(Statement::Close, kConsole, [&] {
     statementName_ = console_.name;
     statementDevice_ = console_.device;
     if (console_.lineOpen) dev_.out.write("\r\n");
@@ -375,7 +416,7 @@ void TextIO::writeItem(const Field& f, const OutItem& item, std::size_t e) {
 }
 
 void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const OutItem> items) {
-  guarded(Statement::Write, [&] {
+  guarded(Statement::Write, unit, [&] {
     Connection& c = connectionFor(unit, false);
     rec_.clear();
     pendingBlanks_ = 0;
@@ -471,7 +512,7 @@ std::string_view UnitLines::nextLine() {
 }
 
 void TextIO::readListDirected(Unit unit, std::span<const InItem> items) {
-  guarded(Statement::Read, [&] {
+  guarded(Statement::Read, unit, [&] {
     Connection& c = connectionFor(unit, true);
     if (c.consoleType) beginConsoleRead(c);
     UnitLines lines(*this, c);
@@ -491,9 +532,9 @@ void FormattedRead::start() {
 
 FormattedRead TextIO::beginRead(Unit unit, const Layout& layout) {
   Connection* c = nullptr;
-  guarded(Statement::Read, [&] { c = &connectionFor(unit, true); });
+  guarded(Statement::Read, unit, [&] { c = &connectionFor(unit, true); });
   FormattedRead rd(*this, *c, layout);
-  guarded(Statement::Read, [&] { rd.start(); });
+  guarded(Statement::Read, unit, [&] { rd.start(); });
   return rd;
 }
 
@@ -557,7 +598,7 @@ void FormattedRead::transfer(const Field& f, const InItem& item, std::size_t e) 
 }
 
 void FormattedRead::take(std::span<const InItem> items) {
-  io_->guarded(Statement::Read, [&] {
+  io_->guarded(Statement::Read, c_->unit, [&] {
     io_->statementName_ = c_->name;
     io_->statementDevice_ = c_->device;
     for (const InItem& item : items) {
@@ -586,7 +627,7 @@ void FormattedRead::take(std::span<const InItem> items) {
 }
 
 void FormattedRead::end() {
-  io_->guarded(Statement::Read, [&] {
+  io_->guarded(Statement::Read, c_->unit, [&] {
     io_->statementName_ = c_->name;
     io_->statementDevice_ = c_->device;
     // The walk goes on to the next data field or the end of the layout.

@@ -11,13 +11,15 @@
 //
 // A statement either completes or ends the run: any failure writes the
 // error report to `err`, closes every unit and throws RunEnd{1}; stopRun
-// throws RunEnd{0}. Integers are std::int16_t and reals float; an `int`
+// throws RunEnd{0}. Inside attempt() the caller may excuse a failure
+// instead: its report then goes to the console and the run goes on. Integers are std::int16_t and reals float; an `int`
 // or `double` item does not compile. The console (kConsole, and units 0, 5
 // and 6 while nothing is connected to them) reads `in` and writes `out`;
 // `out` is flushed before every console read and at the end of the run.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "platform/streams.h"
+#include "platform/terminal_guard.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -46,9 +49,22 @@ struct Devices {
   platform::OutputStream& printer;
   platform::OutputStream& aux;
   std::vector<std::string> nameWords;  // command-line words left for blank file names
+  // Disk files whose opens, reads and writes can wait (a FIFO, a pipe) end
+  // those waits with platform::Interrupted at a deferred signal it holds.
+  const platform::TerminalGuard* interrupts = nullptr;
 };
 
 enum class Statement { Read, Write, Open, Close, Rewind };
+
+// A statement that failed, as far as a caller needs to judge the failure.
+struct FailedStatement {
+  Statement kind;
+  Unit unit;  // kConsole for the console, also when named by 0, 5 or 6
+  ErrorCode code;
+};
+
+// Whether a failure met inside attempt() is excused.
+using Excuse = std::function<bool(const FailedStatement&)>;
 
 class TextIO;
 
@@ -124,6 +140,13 @@ class TextIO {
   // well but whose content the caller cannot use (an order that does not
   // fit, say); reported as a READ of that unit with `detail` as the message.
   [[noreturn]] void refuseRecord(Unit unit, const std::string& detail);
+  // Runs `statements` (statements of this layer). When one of them fails
+  // and `excused` accepts the failure, the run goes on: the two lines of
+  // the error report are written to the console instead of standard error,
+  // no unit is closed or changed by the report, and attempt returns false.
+  // Every other failure is the error stop, as outside. True when
+  // `statements` completed.
+  bool attempt(const std::function<void()>& statements, const Excuse& excused);
   // Closes every unit as the end of a run does, each file with everything
   // written to it, and flushes the console and devices; writes no message
   // and never throws (a unit that cannot be closed is dropped). For a run
@@ -134,9 +157,13 @@ class TextIO {
   friend class FormattedRead;
   friend class UnitLines;
 
+  struct Excused {};  // unwinds an excused failure to attempt()
+
   template <class F>
-  void guarded(Statement s, F&& body);
+  void guarded(Statement s, Unit unit, F&& body);
   [[noreturn]] void errorStop(Statement s, ErrorCode code, const std::string& detail);
+  std::string reportLines(Statement s, ErrorCode code, const std::string& detail) const;
+  bool reportOnConsole(const std::string& lines);
 
   Connection& connectionFor(Unit unit, bool forRead);
   Connection& openImpl(Unit unit, std::string_view name, std::string_view status);
@@ -156,6 +183,8 @@ class TextIO {
   std::size_t nextWord_ = 0;
   std::string statementName_;  // the unit named in an error report
   std::optional<Device> statementDevice_;
+  Unit statementUnit_ = kConsole;
+  const Excuse* excuse_ = nullptr;  // set while attempt() runs
   bool stopping_ = false;
   std::string rec_;        // the record being written
   int pendingBlanks_ = 0;  // nX blanks not yet followed by a character

@@ -21,6 +21,13 @@ TEST(OptionsTest, DoubleDashEndsOptions) {
   EXPECT_EQ(r.options.nameWords, (std::vector<std::string>{"--help"}));
 }
 
+TEST(OptionsTest, StrictIsOffUnlessGiven) {
+  EXPECT_FALSE(parseOptions({}).options.strict);
+  EXPECT_TRUE(parseOptions({"--strict", "x.lst"}).options.strict);
+  EXPECT_FALSE(parseOptions({"--", "--strict"}).options.strict);
+  EXPECT_NE(usageText().find("  --strict  "), std::string::npos);
+}
+
 TEST(OptionsTest, ReadsEveryValueOption) {
   auto r = parseOptions({"--printer=|lp -d x", "--aux=line.txt", "--display=none",
                          "--png=plot-%d.png", "--png-native"});

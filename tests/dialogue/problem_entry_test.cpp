@@ -332,5 +332,35 @@ TEST(EnterProblem, EndOfInputInsideALongListEndsTheRun) {
   EXPECT_NE(rig.err.text.find("run-time error "), std::string::npos);
 }
 
+// When a person types, the complex pairs are one answer: a mistake in the
+// second pair shows the message again and takes every pair anew.
+TEST(EnterProblem, MistypedPairAsksForEveryPairAgain) {
+  DialogueRig rig(
+      "1\n0\n2\n"       // factored G, no real zeros, two zero pairs
+      "9,9\nx,1\n"       // the first pair read, the second mistyped
+      "-1,2\n-3,1\n"     // both pairs again
+      "1\n0\n0\n3\n",  // gain term; no poles; unity feedback
+      {}, false, true);
+  ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
+  const std::vector<std::string> pairs = {
+      " THE  2 PAIRS OF COMPLEX ZEROS OF G.",
+      "      ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)",
+  };
+  EXPECT_EQ(rig.out.text,
+            shown(kGMenu +
+                  std::vector<std::string>{" NUMBER OF REAL ZEROS OF G",
+                                           " NUMBER OF PAIRS OF COMPLEX ZEROS OF G"} +
+                  pairs +
+                  std::vector<std::string>{"run-time error 1: READ(CON)",
+                                           "- character not allowed in a number"} +
+                  pairs +
+                  std::vector<std::string>{" GAIN TERM", " NUMBER OF REAL POLES OF G",
+                                           " NUMBER OF PAIRS OF COMPLEX POLES OF G"} +
+                  kHMenu));
+  // (s^2 + 2s + 5)(s^2 + 6s + 10)
+  EXPECT_EQ(coefficients(rig.dialogue.state().gNum), (std::vector<float>{1, 8, 27, 50, 50}));
+  EXPECT_EQ(rig.err.text, "");
+}
+
 }  // namespace
 }  // namespace rl::dialogue

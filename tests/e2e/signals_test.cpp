@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,13 +66,14 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
 }
 
 // In the forked child: default signal handling, the working folder, exec.
-[[noreturn]] void execProgram(const std::string& cwd) {
+[[noreturn]] void execProgram(const std::string& cwd, const std::vector<std::string>& args = {}) {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (chdir(cwd.c_str()) != 0) _exit(126);
   std::vector<std::string> argv{RL_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
@@ -81,7 +84,7 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
   _exit(127);
 }
 
-Child startOnPipes(const std::string& cwd) {
+Child startOnPipes(const std::string& cwd, const std::vector<std::string>& args = {}) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) std::abort();
   Child c;
@@ -91,7 +94,7 @@ Child startOnPipes(const std::string& cwd) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    execProgram(cwd);
+    execProgram(cwd, args);
   }
   close(in[0]);
   close(out[1]);
@@ -155,13 +158,18 @@ bool waitFor(Child& c, F ready) {
   return false;
 }
 
-// The wait status once the child ends (bounded; killed when it does not).
+// The wait status once the child ends (bounded; killed when it does not),
+// with everything it wrote read.
 int reap(Child& c) {
   int status = 0;
   bool ended = waitFor(c, [&] { return waitpid(c.pid, &status, WNOHANG) == c.pid; });
   if (!ended) {
     kill(c.pid, SIGKILL);
     waitpid(c.pid, &status, 0);
+  }
+  for (std::size_t before = 0; before != c.outText.size() + c.errText.size();) {
+    before = c.outText.size() + c.errText.size();
+    drain(c, 0);
   }
   return status;
 }
@@ -266,6 +274,10 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
       break;
   }
   ASSERT_TRUE(arrived) << c.outText << c.errText;
+  if (k.onTerminal && k.place == Place::KeyWait) {
+    winsize larger{30, 100, 0, 0};  // the window is resized at the key wait
+    ASSERT_EQ(ioctl(c.terminal, TIOCSWINSZ, &larger), 0);
+  }
   if (k.onTerminal && k.signal == SIGINT) {
     send(c, "\x03");  // Ctrl-C typed: the terminal sends the interrupt
   } else {
@@ -300,6 +312,8 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
     if (k.place == Place::KeyWait) {
       EXPECT_GT(c.outText.rfind(kAlternateScreenOff), c.outText.rfind(kAlternateScreenOn))
           << "the alternate screen was not left";
+      EXPECT_EQ(count(c.outText, std::string(kAlternateScreenOff)), 1u)
+          << "the alternate screen was left more than once";
     }
   }
   closeAll(c);
@@ -314,6 +328,140 @@ std::vector<Case> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(allCases()), caseName);
+
+// ---- blocked waits -----------------------------------------------------
+
+// True once the child sleeps in a system call (not running, not gone): the
+// first field of /proc/PID/syscall is then the call's number.
+bool blockedInKernel(pid_t pid) {
+  std::string text = readFile("/proc/" + std::to_string(pid) + "/syscall");
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// The printer command writes its process id and then waits for ever,
+// without reading what is sent to it.
+const std::string kStuckPrinter = "--printer=|echo $$ >command.pid; exec sleep 1000";
+
+// The printer command's process, once it has started and said so.
+pid_t commandPid(const std::string& dir) {
+  std::string text = readFile(dir + "/command.pid");
+  return text.empty() || text.back() != '\n' ? -1 : static_cast<pid_t>(std::atol(text.c_str()));
+}
+
+bool gone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Listing to the printer (a file) for the small problem, then a second
+// problem loaded from the FIFO p.dat that nobody writes.
+std::string loadFromFifoScript() {
+  return std::string("1\n1\n1\n") + kSmallProblem + kSmallPass + "\nN\nN\nY\n1\n0\n2\np.dat\n";
+}
+
+// Screen and listing to list.fifo, a FIFO whose reader never reads.
+std::string listingToFifoScript() {
+  return "1\n2\nlist.fifo\n1\n" + std::string(kSmallProblem) + "0 0.5 1\n2000\n";
+}
+
+// Screen and printer, the stuck printer command: a sweep that fills its pipe.
+std::string printerSweepScript() {
+  return "1\n1\n1\n" + std::string(kSmallProblem) + "0 0.5 1\n2000\n";
+}
+
+// Screen and printer, the stuck printer command: the whole run, which ends
+// waiting for the command.
+std::string printerToTheEndScript() {
+  return "1\n1\n1\n" + std::string(kSmallProblem) + kSmallPass + kEnd;
+}
+
+enum class Block { LoadFromFifo, ListingToFifo, PrinterPipeFull, PrinterNeverEnds };
+
+struct BlockCase {
+  Block block;
+  int signal;
+};
+
+std::string blockName(const ::testing::TestParamInfo<BlockCase>& info) {
+  const BlockCase& k = info.param;
+  std::string name = k.block == Block::LoadFromFifo      ? "LoadFromFifo"
+                     : k.block == Block::ListingToFifo   ? "ListingToFifo"
+                     : k.block == Block::PrinterPipeFull ? "PrinterPipeFull"
+                                                         : "PrinterNeverEnds";
+  return name + (k.signal == SIGINT ? "Interrupt" : k.signal == SIGTERM ? "Terminate" : "HangUp");
+}
+
+class BlockedSignalTest : public ::testing::TestWithParam<BlockCase> {};
+
+// The first signal ends the program wherever it is blocked: the buffered
+// printer listing is written out and a printer command that never ends is
+// ended with it.
+TEST_P(BlockedSignalTest, FirstSignalEndsTheWaitAndTheProgramByIt) {
+  const BlockCase k = GetParam();
+  TempDir dir;
+  std::vector<std::string> args;
+  std::string script;
+  int fifoReader = -1;
+  switch (k.block) {
+    case Block::LoadFromFifo:
+      ASSERT_EQ(mkfifo(dir.file("p.dat").c_str(), 0666), 0);
+      args = {"--printer=" + dir.file("printer.txt")};
+      script = loadFromFifoScript();
+      break;
+    case Block::ListingToFifo:
+      ASSERT_EQ(mkfifo(dir.file("list.fifo").c_str(), 0666), 0);
+      fifoReader = open(dir.file("list.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+      script = listingToFifoScript();
+      break;
+    case Block::PrinterPipeFull:
+      args = {kStuckPrinter};
+      script = printerSweepScript();
+      break;
+    case Block::PrinterNeverEnds:
+      args = {kStuckPrinter};
+      script = printerToTheEndScript();
+      break;
+  }
+  Child c = startOnPipes(dir.path(), args);
+  send(c, script);
+  // Every wait of the program looks for a signal that came before it, so
+  // the signal need not hit the wait itself; waiting until the program
+  // sleeps makes it the wait under test all the same.
+  ASSERT_TRUE(waitFor(c, [&] {
+    bool started = k.block == Block::LoadFromFifo
+                       ? c.outText.find("Input File Name??") != std::string::npos
+                       : c.outText.find("NUMBER OF ROOT LOCUS POINTS") != std::string::npos;
+    bool printing = !args.empty() && args[0] == kStuckPrinter;
+    return started && (!printing || commandPid(dir.path()) > 0) && blockedInKernel(c.pid);
+  })) << c.outText << c.errText;
+  const pid_t command = commandPid(dir.path());
+  kill(c.pid, k.signal);
+  int status = reap(c);
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << c.errText;
+  EXPECT_EQ(WTERMSIG(status), k.signal);
+  if (k.block == Block::LoadFromFifo) {
+    std::string printed = readFile(dir.file("printer.txt"));
+    EXPECT_NE(printed.find("OPEN LOOP POLES OF GH"), std::string::npos) << printed;
+    EXPECT_EQ(count(printed, "GAIN ="), 5u);
+  }
+  if (k.block == Block::PrinterPipeFull || k.block == Block::PrinterNeverEnds) {
+    ASSERT_GT(command, 0);
+    EXPECT_TRUE(gone(command)) << "the printer command outlived the program";
+    if (!gone(command)) kill(command, SIGKILL);
+  }
+  if (fifoReader >= 0) close(fifoReader);
+  closeAll(c);
+}
+
+std::vector<BlockCase> blockCases() {
+  std::vector<BlockCase> cases;
+  for (Block b :
+       {Block::LoadFromFifo, Block::ListingToFifo, Block::PrinterPipeFull, Block::PrinterNeverEnds})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({b, signal});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BlockedSignalTest, ::testing::ValuesIn(blockCases()), blockName);
 
 }  // namespace
 }  // namespace rl::testing

@@ -76,21 +76,14 @@ class TerminalPictureTest : public ::testing::Test {
   // Types G(s) = 1/(s(s+1)(s+2)) factored, unity feedback, gains 0, 0.5,
   // ... and ten points, each answer after its question shows.
   static void typeProblem(TmuxPane& pane) {
-    const std::vector<std::pair<std::string, std::string>> answers = {
+    std::vector<TypedAnswer> answers = {
         {"Enter 1, 2 or 3 ==>", "1"},
         {"2 -- Screen+Disk drive", "1"},
         {"Enter 1 or 2 ==>", "1"},
-        {" 2= UNFACTORED  (COEFFICIENTS OF NUMERATOR AND DENOMINATOR", "1"},
-        {" NUMBER OF REAL ZEROS OF G", "0"},
-        {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
-        {" GAIN TERM", "1"},
-        {" NUMBER OF REAL POLES OF G", "3"},
-        {" THE  3 REAL POLES OF G", "0 -1 -2"},
-        {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
-        {"      3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
-        {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
-        {" NUMBER OF ROOT LOCUS POINTS WANTED", "10"},
     };
+    for (const TypedAnswer& a : threePoleEntry()) answers.push_back(a);
+    answers.push_back({" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"});
+    answers.push_back({" NUMBER OF ROOT LOCUS POINTS WANTED", "10"});
     for (const auto& [question, answer] : answers) {
       ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
       pane.type(answer);
@@ -184,6 +177,46 @@ class TerminalPictureTest : public ::testing::Test {
 
   TempDir dir;
 };
+
+// Ctrl-Z at the key wait gives the shell back its terminal: main screen,
+// cursor shown, line editing. fg brings the picture back whole on the
+// alternate screen and the key wait takes one key without Enter again.
+TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShowsThePlotAgain) {
+  if (std::system("bash --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for job control";
+  TmuxPane pane("PS1='job$ ' bash --norc --noprofile -i", dir.path(), 80, 24);
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(pane.waitFor("job$")) << pane.screen();
+  pane.type(command());
+  typeProblem(pane);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  ASSERT_GE(countHalfBlocks(waitForPicture(pane, 23)).lines, 23u) << pane.screen();
+  // Time for the key wait to begin reading, as a person would take it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  pane.key("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
+  EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "1"), "1");
+  EXPECT_EQ(pane.screen().find(kHalfBlock), std::string::npos) << pane.screen();
+
+  pane.type("fg");
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "1"), "1");
+  EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "0"), "0");
+  EXPECT_GE(countHalfBlocks(waitForPicture(pane, 23)).lines, 23u) << pane.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  pane.type("q", false);  // one key, no Enter
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
+  for (const char* question : {"Save this problem to disk?? (Y/N)",
+                               "Do you want to do another problem? (Y/N)"}) {
+    pane.type("N");
+    ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+  }
+  pane.type("N");
+  ASSERT_TRUE(pane.waitFor("Stop - Program terminated.")) << pane.screen();
+}
 
 TEST_F(TerminalPictureTest, HalfBlockPictureFillsAStandardPaneUntilTheKey) {
   picturedPass(80, 24);

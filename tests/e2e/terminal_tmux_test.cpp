@@ -69,11 +69,9 @@ TEST_F(TerminalTest, TypedAnswersShowOnThePromptLines) {
   }
 
   // The key wait: one key, no Enter.
-  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitForKeyWait(dir.file("p1.png"))) << pane.screen();
   pane.type("a", false);
-  ASSERT_TRUE(waitForFile(dir.file("p2.png"))) << pane.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitForKeyWait(dir.file("p2.png"))) << pane.screen();
   pane.type("q", false);
 
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
@@ -126,8 +124,7 @@ TEST_F(TerminalTest, ExtendedKeyAtTheKeyWaitEndsThePass) {
     ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
     pane.type(answer);
   }
-  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitForKeyWait(dir.file("p1.png"))) << pane.screen();
   pane.key("F1");
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
   EXPECT_NE(::access(dir.file("p2.png").c_str(), F_OK), 0);

@@ -1,11 +1,19 @@
 #include "platform/png_snapshot.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/png_reader.h"
+#include "support/run_program.h"
 
 namespace rl::platform {
 namespace {
@@ -108,6 +116,116 @@ TEST(Snapshot, ReportsWhatItCouldNotWriteWithoutThrowing) {
   EXPECT_NE(savePngSnapshot(d, scratchPath("empty.png"), {.width = 0, .height = 960}), "");
   EXPECT_NE(savePngSnapshot(d, scratchPath("huge.png"), {.width = 1 << 20, .height = 960}), "");
   EXPECT_EQ(savePngSnapshot(d, scratchPath("small.png"), {.width = 3, .height = 2}), "");
+}
+
+namespace fs = std::filesystem;
+
+// A cap on the size of any file this process writes, so a write fails as
+// on a full disk; put back when the scope ends.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = saved_;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_ = SIG_DFL;
+};
+
+// Everything in the folder but the entries named.
+std::vector<std::string> othersIn(const std::string& dir, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+struct TargetCase {
+  const char* name;
+  std::function<bool(const std::string&)> make;  // false: cannot be made here
+  std::function<bool(const std::string&)> intact;
+};
+
+bool isCharDevice(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// What is at the target and not a regular file is refused and left as it
+// was, and no temporary file stays behind.
+TEST(Snapshot, LeavesAnythingButARegularFileAlone) {
+  const std::vector<TargetCase> cases = {
+      {"full-disk device node",
+       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+       isCharDevice},
+      {"folder", [](const std::string& p) { return fs::create_directory(p); },
+       [](const std::string& p) { return fs::is_directory(fs::symlink_status(p)); }},
+      {"named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; },
+       [](const std::string& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+      {"link to nothing",
+       [](const std::string& p) { return symlink("missing.png", p.c_str()) == 0; },
+       [](const std::string& p) { return fs::is_symlink(fs::symlink_status(p)); }},
+  };
+  DisplayAdapter d;
+  d.setMode(16);
+  for (const TargetCase& c : cases) {
+    testing::TempDir dir;
+    const std::string target = dir.file("plot.png");
+    if (!c.make(target)) {
+      std::cout << "skipped (cannot be made here): " << c.name << "\n";
+      continue;
+    }
+    const std::string error = savePngSnapshot(d, target);
+    EXPECT_NE(error, "") << c.name;
+    EXPECT_TRUE(c.intact(target)) << c.name;
+    EXPECT_EQ(othersIn(dir.path(), {"plot.png"}), std::vector<std::string>{}) << c.name;
+  }
+}
+
+TEST(Snapshot, FailedWriteKeepsTheOldPictureAndLeavesNoTemporaryFile) {
+  testing::TempDir dir;
+  const std::string target = dir.file("plot.png");
+  const std::string old(100, 'p');
+  testing::writeFile(target, old);
+  DisplayAdapter d;
+  d.setMode(16);
+  std::string error;
+  {
+    FileSizeCap cap(512);  // far below any 1280x960 picture
+    error = savePngSnapshot(d, target);
+  }
+  EXPECT_NE(error, "");
+  EXPECT_EQ(testing::readFile(target), old);
+  EXPECT_EQ(othersIn(dir.path(), {"plot.png"}), std::vector<std::string>{});
+}
+
+TEST(Snapshot, ReplacesAnOldPictureWholeAndWritesThroughALink) {
+  testing::TempDir dir;
+  testing::writeFile(dir.file("real.png"), "old");
+  fs::create_symlink("real.png", dir.file("link.png"));
+  DisplayAdapter d;
+  d.setMode(16);
+  ASSERT_EQ(savePngSnapshot(d, dir.file("link.png"), {.nativePixels = true}), "");
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.png")));
+  DecodedPng png = decodePng(dir.file("real.png"));
+  EXPECT_EQ(png.width, 640);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("real.png").c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(othersIn(dir.path(), {"real.png", "link.png"}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ TEST_F(TerminalGuardTest, WritesSlotsInOrderAndSkipsClearedOnes) {
   EXPECT_EQ(drain(master_, 2), "AC");
 }
 
+TEST_F(TerminalGuardTest, RestoreWritesEachSequenceOnceAndSaysSoToWhoeverClears) {
+  TerminalGuard guard(slave_, slave_);
+  ASSERT_TRUE(guard.setRestoreSequence("A", 0));
+  ASSERT_TRUE(guard.setRestoreSequence("B", 1));
+  EXPECT_TRUE(guard.clearRestoreSequence(1));
+  EXPECT_FALSE(guard.clearRestoreSequence(1));
+  ASSERT_TRUE(guard.setRestoreSequence("B", 1));
+  guard.restore();
+  EXPECT_EQ(drain(master_, 2), "AB");
+  EXPECT_FALSE(guard.clearRestoreSequence(0));
+  EXPECT_FALSE(guard.clearRestoreSequence(1));
+  guard.restore();
+  EXPECT_EQ(drain(master_, 1), "");
+}
+
 TEST_F(TerminalGuardTest, RefusesSequenceTooLongOrSlotOutOfRange) {
   TerminalGuard guard(slave_, slave_);
   ASSERT_TRUE(guard.setRestoreSequence("keep"));

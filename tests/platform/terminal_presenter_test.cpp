@@ -87,6 +87,8 @@ TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
   EXPECT_TRUE(contains(restored, "\x1b[?1049l")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[?25h")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
+  display.setMode(2);
+  EXPECT_EQ(drain(master_), "") << "the leave bytes were already written once";
   display.setObserver(nullptr);
 }
 

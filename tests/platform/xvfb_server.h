@@ -63,11 +63,14 @@ class Xvfb {
     display_ = ":" + number;
     return true;
   }
-  ~Xvfb() {
+  ~Xvfb() { stop(SIGTERM); }
+  // Ends the server now, as a crash would with SIGKILL; waits until it is gone.
+  void stop(int signo) {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, signo);
       waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
   const std::string& display() const { return display_; }
 

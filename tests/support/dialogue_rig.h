@@ -20,15 +20,16 @@
 namespace rl::testing {
 
 struct DialogueRig {
+  // askAgain: the answers are typed by a person, so a mistake is asked again.
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
-                       bool sketch = false, bool branches = false,
+                       bool sketch = false, bool askAgain = false, bool branches = false,
                        dialogue::SweepRecorder* recorder = nullptr)
       : in(ScriptedInput::fromText(script)),
         io({out, err, in, printer, aux, std::move(nameWords)}),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch, branches, recorder}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, branches, recorder}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.

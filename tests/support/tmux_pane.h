@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace rl::testing {
@@ -50,6 +51,33 @@ inline bool waitForFile(const std::string& path) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+// Waits for the file `sign`, which the program writes just before it waits
+// for a key, then a little longer for the wait to begin. Returns whether
+// the file came.
+inline bool waitForKeyWait(const std::string& sign) {
+  if (!waitForFile(sign)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return true;
+}
+
+// A question as the screen shows it, and the line a person types for it.
+using TypedAnswer = std::pair<std::string, std::string>;
+
+// G(s) = 1/(s(s+1)(s+2)) in factored form with unity feedback, as a person
+// types it: from the G form menu to the H form menu.
+inline std::vector<TypedAnswer> threePoleEntry() {
+  return {
+      {" 2= UNFACTORED  (COEFFICIENTS OF NUMERATOR AND DENOMINATOR SPECIFIED)", "1"},
+      {" NUMBER OF REAL ZEROS OF G", "0"},
+      {" NUMBER OF PAIRS OF COMPLEX ZEROS OF G", "0"},
+      {" GAIN TERM", "1"},
+      {" NUMBER OF REAL POLES OF G", "3"},
+      {" THE  3 REAL POLES OF G", "0 -1 -2"},
+      {" NUMBER OF PAIRS OF COMPLEX POLES OF G", "0"},
+      {"      3=H(S) IS ONE(UNITY FEEDBACK)", "3"},
+  };
 }
 
 class TmuxPane {

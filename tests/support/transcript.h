@@ -67,6 +67,14 @@ class Transcript {
     open_ = keep_ = false;
     return *this;
   }
+  // The two lines that report a failed statement on the console when a
+  // person's mistake is asked again; they end a line left open.
+  Transcript& report(std::string_view statement, std::string_view condition) {
+    if (open_) screen_ += "\r\n";
+    screen_ += std::string(statement) + "\r\n" + std::string(condition) + "\r\n";
+    open_ = keep_ = false;
+    return *this;
+  }
   Transcript& stop() {
     if (open_) screen_ += "\r\n";
     screen_ += "Stop - Program terminated.\r\n";

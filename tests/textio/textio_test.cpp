@@ -496,6 +496,144 @@ TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
             std::string::npos);
 }
 
+// Given a failure the caller excuses, attempt() should show the report's
+// two lines on the console, write nothing to standard error, close nothing,
+// and let the next statement run.
+TEST_F(TextIOTest, AttemptShowsAnExcusedFailureOnTheConsoleAndGoesOn) {
+  const Excuse always = [](const FailedStatement&) { return true; };
+  struct Case {
+    const char* name;
+    std::function<void(TextIO&, ScriptedInput&)> run;
+    std::string wantOut;
+  } cases[] = {
+      {"letter typed after a prompt",
+       [](TextIO& t, ScriptedInput& i) {
+         i.add("ten");
+         std::int16_t v;
+         t.writeFormatted(kConsole, kPrompt, {" points? "});
+         t.readListDirected(kConsole, {v});
+       },
+       "points? run-time error 1: READ(CON)\r\n- character not allowed in a number\r\n"},
+      {"failure while a console line is open",
+       [](TextIO& t, ScriptedInput&) {
+         t.writeFormatted(kConsole, kText, {" open"});
+         t.writeFormatted(kConsole, kI4, {1.0f});
+       },
+       "open\r\nrun-time error 12: WRITE(CON)\r\n- item does not match its field\r\n"},
+      {"rewind of a device unit",
+       [](TextIO& t, ScriptedInput&) {
+         t.openUnit(2, "user.dat", "UNKNOWN");
+         t.rewindUnit(2);
+       },
+       "run-time error 9: REWIND(user.dat)\r\n- a device cannot be rewound\r\n"},
+  };
+  for (const auto& c : cases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    EXPECT_FALSE(t.attempt([&] { c.run(t, i); }, always)) << c.name;
+    EXPECT_EQ(o.text, c.wantOut) << c.name;
+    EXPECT_EQ(e.text, "") << c.name;
+    o.text.clear();
+    t.writeFormatted(kConsole, kText, {" next"});
+    EXPECT_EQ(o.text, "next") << c.name;
+  }
+
+  // The unit that failed its rewind is still connected to its device.
+  io().attempt(
+      [&] {
+        io().openUnit(2, "prn.txt");
+        io().rewindUnit(2);
+      },
+      always);
+  io().writeFormatted(2, kText, {" kept"});
+  EXPECT_EQ(printer.text, "kept");
+}
+
+TEST_F(TextIOTest, AttemptLeavesAFailureNotExcusedToTheErrorStop) {
+  in.add("x");
+  std::int16_t v = 0;
+  bool done = true;
+  const int status = runEndStatus([&] {
+    done = io().attempt([&] { io().readFormatted(kConsole, kChoice, {v}); },
+                        [](const FailedStatement&) { return false; });
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(done);  // attempt() never returned
+  EXPECT_EQ(err.text, "\r\nrun-time error 1: READ(CON)\r\n- character not allowed in a number\r\n");
+  EXPECT_EQ(out.text, "");
+}
+
+TEST_F(TextIOTest, AttemptReturnsTrueWhenEveryStatementCompletes) {
+  int asked = 0;
+  EXPECT_TRUE(io().attempt([&] { io().writeFormatted(kConsole, kText, {" ok"}); },
+                           [&](const FailedStatement&) { return ++asked > 0; }));
+  EXPECT_EQ(asked, 0);
+  // Outside attempt() the excuse is gone: a failure is the error stop again.
+  std::int16_t v = 0;
+  EXPECT_EQ(runEndStatus([&] { io().readListDirected(kConsole, {v}); }), 1);
+  EXPECT_EQ(asked, 0);
+}
+
+// The excuse learns the statement, the unit it was on (the console also when
+// named by 0, 5 or 6) and the condition, so that it can tell the console's
+// end of input from a file that ends early.
+TEST_F(TextIOTest, AttemptHandsTheExcuseTheStatementUnitAndCondition) {
+  const std::string path = file("short.dat");
+  spit(path, "   1\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(TextIO&, ScriptedInput&)> run;
+    Statement kind;
+    Unit unit;
+    ErrorCode code;
+  } cases[] = {
+      {"console read",
+       [](TextIO& t, ScriptedInput& i) {
+         i.add("1.5");
+         std::int16_t v;
+         t.readListDirected(kConsole, {v});
+       },
+       Statement::Read, kConsole, ErrorCode::BadCharacter},
+      {"unit 5 read from the console",
+       [](TextIO& t, ScriptedInput&) {
+         std::int16_t v;
+         t.readFormatted(5, kChoice, {v});
+       },
+       Statement::Read, kConsole, ErrorCode::EndOfFile},
+      {"problem file that ends early",
+       [&](TextIO& t, ScriptedInput&) {
+         std::int16_t v;
+         t.openUnit(3, path, "OLD");
+         t.readFormatted(3, kI4, {v});
+         t.readFormatted(3, kI4, {v});
+       },
+       Statement::Read, 3, ErrorCode::EndOfFile},
+      {"blank name asked at the end of input",
+       [](TextIO& t, ScriptedInput&) { t.openUnit(3, "", "OLD"); }, Statement::Open, 3,
+       ErrorCode::EndOfFile},
+      {"record refused", [&](TextIO& t, ScriptedInput&) {
+         t.openUnit(3, path, "OLD");
+         t.refuseRecord(3, "order");
+       },
+       Statement::Read, 3, ErrorCode::RecordRefused},
+  };
+  for (const auto& c : cases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    std::vector<FailedStatement> seen;
+    t.attempt([&] { c.run(t, i); }, [&](const FailedStatement& f) {
+      seen.push_back(f);
+      return true;
+    });
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    EXPECT_EQ(seen[0].kind, c.kind) << c.name;
+    EXPECT_EQ(seen[0].unit, c.unit) << c.name;
+    EXPECT_EQ(seen[0].code, c.code) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace rl::textio
 
