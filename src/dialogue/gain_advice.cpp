@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "textio/textio.h"
@@ -91,9 +92,13 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
   for (const auto& c : rules.crossings) g.push_back({c.gain, GainEvent::Crossing});
   if (auto k = trace::gainForDamping(trace, 0.707)) g.push_back({*k, GainEvent::Damping707});
   if (auto k = trace::gainForDamping(trace, 0.5)) g.push_back({*k, GainEvent::Damping05});
-  if (trace.status == trace::TraceStatus::Ok) g.push_back({trace.finalGain, GainEvent::TraceEnd});
-  std::erase_if(g,
-                [](const GainOfInterest& x) { return !(x.gain > 0.0) || !std::isfinite(x.gain); });
+  // A trace stopped by its cap ends nowhere in particular.
+  if (trace.status == trace::TraceStatus::Ok && !trace.capped)
+    g.push_back({trace.finalGain, GainEvent::TraceEnd});
+  // Only gains that the gain questions can take in single precision.
+  std::erase_if(g, [](const GainOfInterest& x) {
+    return !(x.gain > 0.0) || !(x.gain <= std::numeric_limits<float>::max());
+  });
   std::stable_sort(g.begin(), g.end(), [](const GainOfInterest& a, const GainOfInterest& b) {
     return a.gain < b.gain;
   });

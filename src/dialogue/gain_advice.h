@@ -41,8 +41,9 @@ struct GainAdvice {
 // About how many points the suggested sweep takes.
 inline constexpr int kSuggestedPoints = 60;
 
-// The break, crossing and damping gains and the trace's final gain, all
-// positive and finite, ascending.
+// The break, crossing and damping gains and the trace's final gain (unless
+// the trace was capped), those positive and within single precision,
+// ascending.
 std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
                                             const trace::Trace& trace);
 

@@ -84,7 +84,12 @@ class Stepper {
     cap_ = s.capFactor * scale_;
     if (!t.keyGains.empty()) cap_ = std::max(cap_, 10.0 * t.keyGains.back());
     match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread};
+    const double orderSquared = std::pow(static_cast<double>(std::max(t.num.size(), t.den.size())), 2.0);
+    solvesAllowed_ = static_cast<int>(std::max(100.0, s.stepWork / orderSquared));
+    solverCallsAllowed_ = static_cast<int>(std::max(20.0, s.solverWork / orderSquared));
   }
+
+  bool workLeft() const { return solves_ < solvesAllowed_ && solverCalls_ < solverCallsAllowed_; }
 
   bool start(std::size_t branches) {
     // With N of higher order than D, some branches start at infinity: the
@@ -100,7 +105,7 @@ class Stepper {
   void run() {
     double h = kFirstStepScales * scale_;
     while (!arrived()) {
-      if (gain_ >= cap_ || solves_ >= settings_.maxSolves) {
+      if (gain_ >= cap_ || !workLeft()) {
         t_.capped = true;
         break;
       }
@@ -133,7 +138,7 @@ class Stepper {
         if (!halved && !clipped) h *= 2.0;
         return true;
       }
-      if (smallest || solves_ >= settings_.maxSolves) return false;
+      if (smallest || !workLeft()) return false;
       h = step / 2.0;
       halved = true;
     }
@@ -145,6 +150,8 @@ class Stepper {
     const std::vector<double> c = closedLoop(t_.num, t_.den, gain);
     const double separation = kSeparateSpreads * t_.spread;
     if (auto polished = polishRoots(c, guess, separation)) return *polished;
+    if (solverCalls_ >= solverCallsAllowed_) return {};
+    ++solverCalls_;
     return closedLoopRoots(t_.num, t_.den, gain, kExactCoefficients);
   }
 
@@ -215,6 +222,9 @@ class Stepper {
   Roots older_;
   double lastStep_ = 0.0;
   int solves_ = 0;
+  mutable int solverCalls_ = 0;
+  int solvesAllowed_ = 0;
+  int solverCallsAllowed_ = 0;
 };
 
 }  // namespace

@@ -50,8 +50,12 @@ struct TraceSettings {
   double stepFraction = 0.03;
   // Upper limit on the final gain, as a multiple of the locus's gain scale.
   double capFactor = 1e12;
-  // Upper limit on the number of root solves of one trace.
-  int maxSolves = 20000;
+  // Upper limits on the work of one trace, in steps tried times the square
+  // of the order (the cost of one step), and in calls of the full solver
+  // times the square of the order; a trace that reaches either ends there,
+  // capped, so that a high order cannot keep the program busy for long.
+  double stepWork = 2e6;
+  double solverWork = 4e5;
 };
 
 struct Trace {
@@ -60,7 +64,7 @@ struct Trace {
   std::vector<double> den;
   std::vector<Branch> branches;
   double finalGain = 0.0;
-  bool capped = false;  // the final gain is the hard cap or the solve limit
+  bool capped = false;  // the final gain is the hard cap or the end of the work allowed
   std::complex<double> regionCentre;
   double regionRadius = 0.0;
   double spread = 0.0;     // size of the box holding the poles, zeros and centroid

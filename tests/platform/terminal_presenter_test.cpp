@@ -151,11 +151,13 @@ TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
   EXPECT_EQ(reader.asked.size(), 2u);
   drain(master_);
 
-  guard.restore();
-  EXPECT_EQ(drain(master_), kLeaveWithMouse);
   display.setMode(2);
   EXPECT_EQ(drain(master_), kLeaveWithMouse);
   EXPECT_EQ(presenter.readout(), "");
+  display.setMode(16);
+  drain(master_);
+  guard.restore();
+  EXPECT_EQ(drain(master_), kLeaveWithMouse) << "a signal turns the mouse off too";
   display.setObserver(nullptr);
 }
 

@@ -212,3 +212,22 @@ TEST(BadInput, GivesNoBranches) {
 
 }  // namespace
 }  // namespace rl::trace
+
+namespace rl::trace {
+namespace {
+
+TEST(WorkLimit, EndsTheTraceCappedWithWholeBranches) {
+  TraceSettings s;
+  s.stepWork = 1.0;  // the fewest steps any trace is allowed
+  const Trace t = traceLocus(kCloseBranches.num, kCloseBranches.den, s);
+  ASSERT_EQ(t.status, TraceStatus::Ok);
+  EXPECT_TRUE(t.capped);
+  for (const Branch& b : t.branches) {
+    EXPECT_EQ(b.size(), t.branches.front().size());
+    EXPECT_EQ(b.back().gain, t.finalGain);
+  }
+  EXPECT_LE(t.branches.front().size(), 101u);
+}
+
+}  // namespace
+}  // namespace rl::trace
