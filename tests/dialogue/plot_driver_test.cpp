@@ -481,5 +481,51 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
     EXPECT_TRUE(s.cellAt(m.col(p.st.rootRe[i]), m.row(p.st.rootIm[i]), '0', 13));
 }
 
+// What a live view hears when a pass has its frame: the plotting layer's own
+// frame, the bottom row and, when the pointer is read, the problem's locus;
+// once per pass, before the sweep's first point.
+struct FramedPasses : dialogue::PlotPassObserver {
+  void afterSweepPoint() override { ++points; }
+  void plotFramed(const plot::PlotFrame& f, std::int16_t maxrow,
+                  const trace::Trace& locus) override {
+    frames.push_back(f);
+    rows.push_back(maxrow);
+    branches.push_back(locus.branches.size());
+    pointsBefore.push_back(points);
+  }
+  int points = 0;
+  std::vector<plot::PlotFrame> frames;
+  std::vector<std::int16_t> rows;
+  std::vector<std::size_t> branches;
+  std::vector<int> pointsBefore;
+};
+
+TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
+  for (bool pointer : {false, true}) {
+    DialogueRig rig("x\n");
+    FramedPasses heard;
+    dialogue::Dialogue d({rig.io, rig.plot, rig.keyboard, rig.speaker, &heard, false, false, false, nullptr,
+                pointer});
+    RunState& st = d.state();
+    useEgaPlotArea(st);
+    st.ghNum = poly({1.0f});
+    st.ghDen = poly({1.0f, 4.0f, 0.0f});
+    st.lowestReal = -4.0f;
+    st.highestReal = 0.5f;
+    st.highestImag = 2.0f;
+    st.increment = 1.0f;
+    st.multiplier = 1.0f;
+    st.points = 3;
+    d.traceOpenLoop();
+    EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
+    ASSERT_EQ(heard.frames.size(), 1u);
+    EXPECT_EQ(heard.pointsBefore[0], 0);
+    EXPECT_EQ(heard.frames[0].xscale, rig.plot.frame().xscale);
+    EXPECT_EQ(heard.frames[0].yoffset, rig.plot.frame().yoffset);
+    EXPECT_EQ(heard.rows[0], 349);
+    EXPECT_EQ(heard.branches[0], pointer ? 2u : 0u) << "traced only for the pointer";
+  }
+}
+
 }  // namespace
 }  // namespace rl::testing
