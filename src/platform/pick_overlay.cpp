@@ -15,21 +15,21 @@ int toWindow(double v, int origin, int size, int screenSize) {
   return origin + static_cast<int>(std::floor(v * size / screenSize));
 }
 
-bool inside(const OverlayRect& inner, const OverlayRect& outer) {
+bool inside(const ScreenRect& inner, const ScreenRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
 }
 
 // Above right, below right, above left, below left of the point: the first
 // that fits in the picture, else the one that leaves least of the box out.
-OverlayRect placeBox(int w, int h, int px, int py, int gap, const OverlayRect& picture) {
-  const std::array<OverlayRect, 4> sides = {{{px + gap, py - gap - h, w, h},
+ScreenRect placeBox(int w, int h, int px, int py, int gap, const ScreenRect& picture) {
+  const std::array<ScreenRect, 4> sides = {{{px + gap, py - gap - h, w, h},
                                              {px + gap, py + gap, w, h},
                                              {px - gap - w, py - gap - h, w, h},
                                              {px - gap - w, py + gap, w, h}}};
-  for (const OverlayRect& r : sides)
+  for (const ScreenRect& r : sides)
     if (inside(r, picture)) return r;
-  auto overhang = [&](const OverlayRect& r) {
+  auto overhang = [&](const ScreenRect& r) {
     return std::max(0, picture.x - r.x) + std::max(0, r.x + r.w - picture.x - picture.w) +
            std::max(0, picture.y - r.y) + std::max(0, r.y + r.h - picture.y - picture.h);
   };
@@ -40,7 +40,7 @@ OverlayRect placeBox(int w, int h, int px, int py, int gap, const OverlayRect& p
 
 }  // namespace
 
-PickOverlay layoutPickOverlay(const PointerPick& pick, const OverlayRect& picture, int screenWidth,
+PickOverlay layoutPickOverlay(const PointerPick& pick, const ScreenRect& picture, int screenWidth,
                               int screenHeight, int cellHeight) {
   PickOverlay o;
   if (screenWidth < 1 || screenHeight < 1) return o;

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "platform/pointer_reader.h"
+#include "platform/sdl_presenter.h"
 
 namespace rl::platform {
 
-struct OverlayRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
+inline bool contains(const ScreenRect& r, int px, int py) {
+  return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+}
 
 struct PickOverlay {
   int unit = 1;     // window pixels per font pixel and per stroke width
@@ -26,7 +23,7 @@ struct PickOverlay {
   int crossArm = 0;  // half the cross's length
   int ringRadius = 0;
   std::vector<std::pair<int, int>> rings;  // one per closed-loop pole
-  OverlayRect box;
+  ScreenRect box;
   int textX = 0;  // the first line's top-left corner
   int textY = 0;
   int lineHeight = 0;
@@ -34,7 +31,7 @@ struct PickOverlay {
 
 // `picture` is where the screen of `screenWidth` x `screenHeight` pixels is
 // shown in the window; the font's cells are 8 x `cellHeight` pixels.
-PickOverlay layoutPickOverlay(const PointerPick& pick, const OverlayRect& picture, int screenWidth,
+PickOverlay layoutPickOverlay(const PointerPick& pick, const ScreenRect& picture, int screenWidth,
                               int screenHeight, int cellHeight);
 
 }  // namespace rl::platform

@@ -284,7 +284,7 @@ struct SdlPresenter::Impl {
   void drawPick(const PointerPick& pick, const ScreenRect& r) {
     const int cellHeight = textureHeight >= 350 ? 14 : 8;
     const PickOverlay o =
-        layoutPickOverlay(pick, {r.x, r.y, r.w, r.h}, textureWidth, textureHeight, cellHeight);
+        layoutPickOverlay(pick, r, textureWidth, textureHeight, cellHeight);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     for (int t = 0; t < o.unit; ++t) {
       SDL_RenderDrawLine(renderer, o.crossX - o.crossArm, o.crossY + t, o.crossX + o.crossArm,

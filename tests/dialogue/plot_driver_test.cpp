@@ -384,9 +384,8 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
   }
 }
 
-TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
-  DialogueRig rig("A\nx\n");
-  RunState& st = rig.dialogue.state();
+// GH = 1/(s(s+4)) on the EGA plot area, three gains 1, 2, 3 from 0.
+void twoPoleSweep(RunState& st) {
   useEgaPlotArea(st);
   st.ghNum = poly({1.0f});
   st.ghDen = poly({1.0f, 4.0f, 0.0f});
@@ -396,6 +395,12 @@ TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   st.increment = 1.0f;
   st.multiplier = 1.0f;
   st.points = 3;
+}
+
+TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
+  DialogueRig rig("A\nx\n");
+  RunState& st = rig.dialogue.state();
+  twoPoleSweep(st);
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
   EXPECT_EQ(st.currentGain, 23.0f);
   EXPECT_EQ(rig.in.linesRead, 2);
@@ -506,16 +511,7 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     FramedPasses heard;
     dialogue::Dialogue d({rig.io, rig.plot, rig.keyboard, rig.speaker, &heard, false, false, false, nullptr,
                 pointer});
-    RunState& st = d.state();
-    useEgaPlotArea(st);
-    st.ghNum = poly({1.0f});
-    st.ghDen = poly({1.0f, 4.0f, 0.0f});
-    st.lowestReal = -4.0f;
-    st.highestReal = 0.5f;
-    st.highestImag = 2.0f;
-    st.increment = 1.0f;
-    st.multiplier = 1.0f;
-    st.points = 3;
+    twoPoleSweep(d.state());
     d.traceOpenLoop();
     EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
     ASSERT_EQ(heard.frames.size(), 1u);

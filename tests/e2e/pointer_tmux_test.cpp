@@ -30,21 +30,6 @@ class PointerTmuxTest : public ::testing::Test {
            shellQuote(dir.file("printer.txt")) + " --png=" + shellQuote(dir.file("p%d.png"));
   }
 
-  static void typeProblem(TmuxPane& pane) {
-    std::vector<TypedAnswer> answers = {
-        {"Enter 1, 2 or 3 ==>", "1"},
-        {"2 -- Screen+Disk drive", "1"},
-        {"Enter 1 or 2 ==>", "1"},
-    };
-    for (const TypedAnswer& a : threePoleEntry()) answers.push_back(a);
-    answers.push_back({" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"});
-    answers.push_back({" NUMBER OF ROOT LOCUS POINTS WANTED", "10"});
-    for (const auto& [question, answer] : answers) {
-      ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
-      pane.type(answer);
-    }
-  }
-
   // A press and release of the left button at cell (column, line), from 1;
   // the bottom line once it changed.
   static std::string clickAt(TmuxPane& pane, int column, int line) {
@@ -77,7 +62,7 @@ class PointerTmuxTest : public ::testing::Test {
 TEST_F(PointerTmuxTest, ClickAtTheCrossingReadsItsGainOnTheBottomLine) {
   TmuxPane pane(command(), dir.path());
   ASSERT_TRUE(pane.started());
-  typeProblem(pane);
+  ASSERT_TRUE(pane.answer(threePoleRunToTheKeyWait())) << pane.screen();
   ASSERT_TRUE(waitForKeyWait(dir.file("p1.png"))) << pane.screen();
   EXPECT_EQ(pane.format("#{mouse_sgr_flag}"), "1");
 
@@ -97,12 +82,7 @@ TEST_F(PointerTmuxTest, ClickAtTheCrossingReadsItsGainOnTheBottomLine) {
   pane.type("q", false);
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
   EXPECT_EQ(pane.format("#{mouse_sgr_flag}"), "0");
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("Save this problem to disk?? (Y/N)")) << pane.screen();
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("Do you want to do another problem? (Y/N)")) << pane.screen();
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
+  ASSERT_TRUE(pane.declineToTheEnd()) << pane.screen();
   EXPECT_TRUE(pane.hasLine(" Change gain range and run again? (Y/N) N")) << pane.screen();
   EXPECT_TRUE(pane.hasLine("    Save this problem to disk?? (Y/N) N")) << pane.screen();
   EXPECT_TRUE(pane.hasLine(" Do you want to do another problem? (Y/N) N")) << pane.screen();

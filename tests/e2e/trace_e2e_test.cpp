@@ -89,32 +89,14 @@ TEST_P(TraceSession, CsvOptionsChangeNoOtherOutput) {
     EXPECT_TRUE(readFile(s.dir.file(n)) == expected.at(n)) << n << " differs";
 }
 
-TEST_P(TraceSession, BranchesChangeOnlyLocusPixelsInsideThePlot) {
+// Runs the session with `option`: the console and every file but the
+// pictures are as recorded; each picture changes in at least `atLeast`
+// pixels, all inside the plot, to one colour besides any of `alsoAllowed`.
+void expectOnlyPlotPixelsChange(const std::string& session, const std::string& option,
+                                int atLeast, const std::set<int>& alsoAllowed = {}) {
   SessionRun s;
-  runSession(GetParam(), {"--branches"}, s);
-  const auto expected = expectedFiles(GetParam());
-  EXPECT_EQ(s.run.exitStatus, 0);
-  EXPECT_EQ(s.run.out, expected.at("stdout.txt"));
-  EXPECT_EQ(producedFiles(s), outputNames(expected));
-  for (const std::string& n : outputNames(expected)) {
-    if (!n.ends_with(".png")) {
-      EXPECT_TRUE(readFile(s.dir.file(n)) == expected.at(n)) << n << " differs";
-      continue;
-    }
-    const PictureChange c =
-        compare((kRecordedSessions / GetParam() / "expected" / n).string(), s.dir.file(n));
-    EXPECT_GT(c.changed, 100) << n;
-    EXPECT_EQ(c.added.size(), 1u) << n;
-    EXPECT_EQ(c.outsidePlot, 0) << n;
-  }
-}
-
-// The damping grid is drawn in the grid colour (its labels' cells may clear
-// a few pixels to black) and inside the plot only; nothing else changes.
-TEST_P(TraceSession, DampingGridChangesOnlyGridPixelsInsideThePlot) {
-  SessionRun s;
-  runSession(GetParam(), {"--damping-grid"}, s);
-  const auto expected = expectedFiles(GetParam());
+  runSession(session, {option}, s);
+  const auto expected = expectedFiles(session);
   EXPECT_EQ(s.run.exitStatus, 0);
   EXPECT_EQ(s.run.out, expected.at("stdout.txt"));
   EXPECT_EQ(producedFiles(s), outputNames(expected));
@@ -124,12 +106,22 @@ TEST_P(TraceSession, DampingGridChangesOnlyGridPixelsInsideThePlot) {
       continue;
     }
     PictureChange c =
-        compare((kRecordedSessions / GetParam() / "expected" / n).string(), s.dir.file(n));
-    EXPECT_GT(c.changed, 500) << n;
-    c.added.erase(0);
+        compare((kRecordedSessions / session / "expected" / n).string(), s.dir.file(n));
+    EXPECT_GT(c.changed, atLeast) << n;
+    for (int colour : alsoAllowed) c.added.erase(colour);
     EXPECT_EQ(c.added.size(), 1u) << n;
     EXPECT_EQ(c.outsidePlot, 0) << n;
   }
+}
+
+TEST_P(TraceSession, BranchesChangeOnlyLocusPixelsInsideThePlot) {
+  expectOnlyPlotPixelsChange(GetParam(), "--branches", 100);
+}
+
+// The damping grid is drawn in the grid colour (its labels' cells may clear
+// a few pixels to black) and inside the plot only.
+TEST_P(TraceSession, DampingGridChangesOnlyGridPixelsInsideThePlot) {
+  expectOnlyPlotPixelsChange(GetParam(), "--damping-grid", 500, {0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, TraceSession, ::testing::ValuesIn(kSessionNames),

@@ -17,13 +17,13 @@ PointerPick pickAt(double x, double y) {
   return p;
 }
 
-bool inside(const OverlayRect& r, const OverlayRect& picture) {
+bool inside(const ScreenRect& r, const ScreenRect& picture) {
   return r.x >= picture.x && r.y >= picture.y && r.x + r.w <= picture.x + picture.w &&
          r.y + r.h <= picture.y + picture.h;
 }
 
 TEST(PickOverlay, BoxFitsBesideThePointAndNeverCoversIt) {
-  const OverlayRect picture{0, 0, 1280, 960};
+  const ScreenRect picture{0, 0, 1280, 960};
   const struct {
     double x, y;
   } points[] = {{320, 175}, {5, 5}, {635, 5}, {5, 345}, {635, 345}, {320, 1}, {630, 175}};
@@ -32,8 +32,8 @@ TEST(PickOverlay, BoxFitsBesideThePointAndNeverCoversIt) {
     SCOPED_TRACE(testing::Message() << pt.x << "," << pt.y);
     EXPECT_TRUE(inside(o.box, picture));
     for (int dx = -o.crossArm; dx <= o.crossArm; ++dx) {
-      EXPECT_FALSE(o.box.contains(o.crossX + dx, o.crossY));
-      EXPECT_FALSE(o.box.contains(o.crossX, o.crossY + dx));
+      EXPECT_FALSE(contains(o.box, o.crossX + dx, o.crossY));
+      EXPECT_FALSE(contains(o.box, o.crossX, o.crossY + dx));
     }
   }
 }
