@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kIntroducer = "\x1b[<";
 constexpr std::size_t kLongest = 24;  // ESC [ < then three numbers of up to 6 digits
+constexpr long kLargest = 99999;
 
 }  // namespace
 
@@ -22,6 +23,7 @@ MouseParse parseMouseReport(std::string_view s) {
     if (i >= kLongest) return p;
     const char c = s[i];
     if (c >= '0' && c <= '9') {
+      if (numbers[field] > kLargest) return p;  // no terminal is that wide
       numbers[field] = numbers[field] * 10 + (c - '0');
       digits = true;
     } else if (c == ';' && digits && field < 2) {

@@ -34,6 +34,7 @@ TEST(MouseReport, ReportsAndNonReports) {
       {"\x1b[<0;1;2x", State::NotMouse, 0, {}},
       {"\x1b[<0;1M", State::NotMouse, 0, {}},
       {"\x1b[<" + std::string(30, '1'), State::NotMouse, 0, {}},
+      {"\x1b[<0;1234567;1M", State::NotMouse, 0, {}},
   };
   for (const auto& c : cases) {
     const MouseParse p = parseMouseReport(c.bytes);
