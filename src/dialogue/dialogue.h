@@ -15,6 +15,7 @@
 #include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
 #include "trace/locus_trace.h"
+#include "textio/record_text.h"
 
 namespace rl::textio {
 class TextIO;
@@ -63,6 +64,9 @@ struct Services {
   SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
   bool pointer = false;                      // a live view reads the locus under the pointer
   bool dampingGrid = false;                  // --damping-grid: constant damping and frequency
+  // Threads a long sweep may use to find closed-loop poles ahead of the
+  // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
+  int threads = 1;
 };
 
 class Dialogue {
@@ -97,6 +101,9 @@ class Dialogue {
   // The traced locus of GH and the gains it advises, when an option uses
   // them; handed to the recorder.
   void traceOpenLoop();
+  // The same, with the block formatted ahead from the roots the state holds
+  // (tidied here, as listClosedLoop() tidies them).
+  void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
@@ -115,6 +122,7 @@ class Dialogue {
  private:
   RunState st_;
   Services svc_;
+  textio::RecordText block_;  // reused from gain to gain
   Questions questions_;
   // Counted for the recorder: problems of the run and plot passes of the
   // current problem, both from 1.

@@ -345,5 +345,36 @@ TEST(SketchClosedLoop, WithoutTheOptionLinesEndAtThePolarForm) {
   EXPECT_TRUE(rest.empty() || rest.starts_with("\r\n")) << text;
 }
 
+// G(s) = 3(s+2)/((s+2)(s+1)) typed factored with H(s) = (s+1)/(s^2+1) typed
+// unfactored: the typed zero -2 cancels the typed pole -2, and the zero -1
+// solved from H's coefficients cancels the typed pole -1 of G. What is left
+// is 3/(s^2+1): the locus runs along the imaginary axis, the poles +-j leave
+// at +-90 degrees.
+TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
+  DialogueRig rig("", {}, true);
+  RunState& st = rig.dialogue.state();
+  set(st.gNum, {3, 6});
+  set(st.gDen, {1, 3, 2});
+  set(st.hNum, {1, 1});
+  set(st.hDen, {1, 0, 1});
+  st.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
+  st.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
+  const std::string block = sketchBlock(diskListing(rig));
+  EXPECT_NE(block.find(lines({"     ", "  POLES CANCELLED BY ZEROS",
+                              "      REAL           IMAG   COUNT",
+                              "   -.2000E+01    .0000E+00      1",
+                              "   -.1000E+01    .0000E+00      1"}) +
+                       kAsterisks),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(lines({"  BRANCHES   4    ZEROS AT INFINITY   2"})), std::string::npos) << block;
+  EXPECT_NE(block.find(lines({"    THE LOCUS RUNS ALONG THE IMAGINARY AXIS"})), std::string::npos)
+      << block;
+  EXPECT_NE(block.find(lines({"    .0000E+00   -.1000E+01   -.9000E+02  ",
+                              "    .0000E+00    .1000E+01    .9000E+02  "})),
+            std::string::npos)
+      << block;
+}
+
 }  // namespace
 }  // namespace rl::dialogue
