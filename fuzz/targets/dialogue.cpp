@@ -93,7 +93,7 @@ int fuzzDialogueTraced(const std::uint8_t* data, std::size_t size) {
   whole::CheckingRecorder recorder;
   testing::DialogueRig rig(
       whole::script(std::string_view(reinterpret_cast<const char*>(data), size)), {}, true, false,
-      true, &recorder);
+      testing::Console::Redirected, true, &recorder);
   rig.runWhole();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numerics/polynomial.h"
+#include "textio/line_source.h"
 
 namespace rl::dialogue {
 
@@ -39,11 +40,13 @@ struct RunState {
   // Where listings go: 0 nowhere, 1 printer, 2 disk listing file; the value
   // is also the unit the listing is written to.
   std::int16_t outputDestination = 0;
-  std::array<char, 20> listingFileName{};
+  // The file names hold a whole typed line, so the file named is the file
+  // written.
+  std::array<char, textio::kLongestTypedLine> listingFileName{};
   std::int16_t listingFileOpen = 0;
 
   std::int16_t problemSource = 0;  // 1 keyboard, anything else a problem file
-  std::array<char, 60> problemFileName{};
+  std::array<char, textio::kLongestTypedLine> problemFileName{};
   std::int16_t formAnswer = 0;   // form of G(s), then reused for H(s)
   std::array<char, 1> answer{};  // the last yes/no answer
 

@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <optional>
+#include <string_view>
 
 namespace rl::platform {
 namespace {
@@ -28,6 +29,36 @@ bool isFinalByte(unsigned char b) {
 }
 bool isDigit(unsigned char b) {
   return b >= '0' && b <= '9';
+}
+
+// The PC scan code of Alt with the key that types `c` on a US keyboard,
+// shifted or not (Alt-Shift-X is Alt-X): the letter rows 16..25, 30..38 and
+// 44..50, the digits 120..129, and the enhanced keyboard's codes for the
+// other keys that type a printable character.
+std::int16_t altScanCode(unsigned char c) {
+  constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
+  constexpr std::string_view kUnshifted = "1234567890-=[];'`\\,./";
+  if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+  if (auto at = kShifted.find(static_cast<char>(c)); at != std::string_view::npos)
+    c = static_cast<unsigned char>(kUnshifted[at]);
+  struct Row {
+    std::string_view keys;
+    std::int16_t first;
+  };
+  constexpr Row kRows[] = {{"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43},
+                           {"1234567890-=", 120}, {" ", 57}};
+  for (const Row& row : kRows)
+    if (auto at = row.keys.find(static_cast<char>(c)); at != std::string_view::npos)
+      return static_cast<std::int16_t>(row.first + static_cast<std::int16_t>(at));
+  return 0;
+}
+
+bool isPrintable(unsigned char b) {
+  return b >= 0x20 && b <= 0x7e;
+}
+
+Key altKey(unsigned char c) {
+  return extended(altScanCode(c));
 }
 
 // Final letters shared by the CSI and SS3 forms.
@@ -147,9 +178,11 @@ DecodedKey decodeCsi(std::string_view s, bool noMoreSoon) {
     return done(i + 1, csiKey(s.substr(2, i - 2), false, '$'));
   while (i < s.size() && isIntermediateByte(static_cast<unsigned char>(s[i]))) ++i;
   if (i >= kMaxSequenceLength) return done(kMaxSequenceLength, kUnknownKey);
-  if (i == s.size()) return noMoreSoon ? done(i, kUnknownKey) : needMore();
+  // Nothing that can go on after ESC [ : the bytes are Alt-[.
+  const Key cut = i == 2 ? altKey('[') : kUnknownKey;
+  if (i == s.size()) return noMoreSoon ? done(i, cut) : needMore();
   unsigned char b = static_cast<unsigned char>(s[i]);
-  if (!isFinalByte(b)) return done(i, kUnknownKey);
+  if (!isFinalByte(b)) return done(i, cut);
   return done(i + 1, csiKey(s.substr(2, paramsEnd - 2), i != paramsEnd, b));
 }
 
@@ -157,9 +190,11 @@ DecodedKey decodeSs3(std::string_view s, bool noMoreSoon) {
   std::size_t i = 2;
   while (i < s.size() && isDigit(static_cast<unsigned char>(s[i]))) ++i;
   if (i >= kMaxSequenceLength) return done(kMaxSequenceLength, kUnknownKey);
-  if (i == s.size()) return noMoreSoon ? done(i, kUnknownKey) : needMore();
+  // Nothing that can go on after ESC O : the bytes are Alt-Shift-O.
+  const Key cut = i == 2 ? altKey('O') : kUnknownKey;
+  if (i == s.size()) return noMoreSoon ? done(i, cut) : needMore();
   unsigned char b = static_cast<unsigned char>(s[i]);
-  if (!isFinalByte(b)) return done(i, kUnknownKey);
+  if (!isFinalByte(b)) return done(i, cut);
   auto code = letterKey(b);
   return done(i + 1, code ? extended(*code) : kUnknownKey);
 }
@@ -168,6 +203,8 @@ DecodedKey decodeEscape(std::string_view s, bool noMoreSoon) {
   if (s.size() == 1) return noMoreSoon ? done(1, kEscapeKey) : needMore();
   if (s[1] == '[') return decodeCsi(s, noMoreSoon);
   if (s[1] == 'O') return decodeSs3(s, noMoreSoon);
+  const auto next = static_cast<unsigned char>(s[1]);
+  if (isPrintable(next)) return done(2, altKey(next));
   return done(1, kEscapeKey);
 }
 

@@ -12,13 +12,20 @@
 //        ESC [ [ A..E               F1-F5 of the Linux console
 //   SS3  ESC O A B C D H F P Q R S  (optionally with digits before the letter)
 //
+//   Alt  ESC c, c a printable character other than [ and O: Alt with the
+//        key that types c, as one extended key with its PC scan code
+//        (Alt-Q..P 16..25, Alt-A..L 30..38, Alt-Z..M 44..50, Alt-1..0
+//        120..129; Alt-X and Alt-Shift-X alike). ESC [ and ESC O are Alt-[
+//        and Alt-Shift-O only when nothing that can continue them follows.
+//
 // Decisions for the bytes that are not one of those keys:
-// - ESC followed by anything but [ or O is the Escape key alone; the next
-//   byte is the next key (so Alt-x gives Escape, then x).
+// - ESC followed by anything else (a control byte, ESC, DEL, a byte above
+//   127) is the Escape key alone; the next byte is the next key.
 // - A CSI or SS3 sequence that is complete but not listed above, or that
-//   stops before its final byte when no more bytes come, or that holds a
-//   byte no such sequence can hold, is consumed whole (up to, not
-//   including, the offending byte) and gives kind 0, code 0.
+//   stops after its first parameter or intermediate byte and before its
+//   final byte when no more bytes come, or that holds a byte no such
+//   sequence can hold, is consumed whole (up to, not including, the
+//   offending byte) and gives kind 0, code 0.
 // - CR and LF are each Enter (kind 1, code 13).
 // - A UTF-8 multi-byte character is consumed whole and reported by its first
 //   byte (kind 1, 194..244), so it never collides with an ASCII key.
@@ -73,7 +80,8 @@ struct DecodedKey {
 // Decodes the key at the front of `pending`, which must not be empty. When
 // `noMoreSoon` is set (no further byte arrived in time, or input ended), a
 // sequence still unfinished is resolved now instead of asking for more:
-// a lone ESC is the Escape key, a cut-off CSI or SS3 is unknown.
+// a lone ESC is the Escape key, a lone ESC [ or ESC O the Alt key, a CSI or
+// SS3 cut off later unknown.
 DecodedKey decodeKey(std::string_view pending, bool noMoreSoon);
 
 }  // namespace rl::platform

@@ -11,6 +11,8 @@
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/silenced_descriptor.h"
 #endif
 #ifdef RL_HAVE_X11
 #include <X11/Xlib.h>
@@ -250,6 +252,32 @@ struct SdlPresenter::Impl {
 
 namespace {
 
+// Starts SDL's video and opens a hidden window, which the caller closes;
+// nullptr, with the reason in `error` and the video stopped again, when no
+// window can be had. While SDL looks for a display server, it and the
+// libraries under it (Wayland's "XDG_RUNTIME_DIR is invalid", say) would
+// write to standard error; the caller tells a failure in the program's own
+// words instead.
+SDL_Window* openProbeWindow(std::string& error) {
+  SilencedDescriptor quiet(2);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "dummy" || driver == "offscreen" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a window: no display server (SDL video driver " + driver + ")";
+    return nullptr;
+  }
+  SDL_Window* probe = SDL_CreateWindow("rootlocus", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!probe) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return probe;
+}
+
 #ifdef RL_HAVE_X11
 // Xlib's own report of a lost connection takes two lines; the program
 // makes its own one-line report.
@@ -288,22 +316,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::open(DisplayAdapter& display, std::s
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A plot window has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "dummy" || driver == "offscreen" || driver == "evdev") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "cannot open a window: no display server (SDL video driver " + driver + ")";
-    return nullptr;
-  }
-  SDL_Window* probe = SDL_CreateWindow("rootlocus", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (!probe) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+  SDL_Window* probe = openProbeWindow(error);
+  if (!probe) return nullptr;
   auto impl = std::make_unique<Impl>(display);
   impl->lost = std::move(lost);
   hearOfLostDisplay(probe, *impl);

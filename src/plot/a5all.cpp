@@ -9,23 +9,60 @@ namespace rl::plot {
 namespace {
 
 // A tick loop ends when its position stops advancing in single precision or
-// after this many ticks on one side.
+// after this many ticks on one side, counted from the first that can be seen.
 constexpr int kMaxTicks = 10000;
+
+// Ticks whose pixel lies this many cells beyond the screen can still show
+// a label on it.
+constexpr int kLabelReachCells = 16;
+
+// The world span that can show on the screen along one axis, ends in
+// either order: the world positions of two pixel coordinates.
+struct SeenSpan {
+  double lo, hi;
+};
+
+SeenSpan seenSpan(double scale, double offset, int firstPixel, int lastPixel) {
+  const double a = (firstPixel - offset) / scale;
+  const double b = (lastPixel - offset) / scale;
+  return {std::min(a, b), std::max(a, b)};
+}
+
+// Where a walk outward from the crossing point begins, and how many steps
+// it may take.
+struct WalkStart {
+  float p;
+  double steps;
+};
+
+// Ticks closer to the crossing point than `distance` cannot be seen. A walk
+// that reaches them within its bound starts at the crossing point, so every
+// tick falls on the pixel the accumulated sum has always given it; a walk
+// that would not starts at the last unseen tick, computed. Either way the
+// bound counts from the first tick that can be seen.
+WalkStart walkStart(float origin, float step, double distance, int direction) {
+  double unseen = std::ceil(distance / static_cast<double>(step)) - 1.0;
+  if (!std::isfinite(unseen) || unseen < 0.0) unseen = 0.0;
+  if (unseen <= kMaxTicks) return {origin, unseen + kMaxTicks};
+  return {static_cast<float>(origin + direction * unseen * static_cast<double>(step)), kMaxTicks};
+}
 
 // Visits origin + step, origin + 2 step, ... up to hi, then origin - step,
 // ... down to lo, each position accumulated in single precision.
 template <class Visit>
-void eachTick(float origin, float step, float lo, float hi, Visit visit) {
-  float p = origin;
-  for (int n = 0; n < kMaxTicks; ++n) {
+void eachTick(float origin, float step, float lo, float hi, SeenSpan seen, Visit visit) {
+  WalkStart up = walkStart(origin, step, seen.lo - static_cast<double>(origin), 1);
+  float p = up.p;
+  for (double n = 0; n < up.steps; ++n) {
     const float next = p + step;
     if (!(next > p)) break;
     p = next;
     if (p > hi) break;
     visit(p);
   }
-  p = origin;
-  for (int n = 0; n < kMaxTicks; ++n) {
+  WalkStart down = walkStart(origin, step, static_cast<double>(origin) - seen.hi, -1);
+  p = down.p;
+  for (double n = 0; n < down.steps; ++n) {
     const float next = p - step;
     if (!(next < p)) break;
     p = next;
@@ -42,9 +79,11 @@ float labelEpsilon(std::int16_t ndec) {
   return power < 0 ? ten : 1.0f / ten;
 }
 
-// The label value: p moved 2e away from zero, 0 when |p| < 2e.
+// The label value: p moved 2e away from zero, 0 when |p| < 2e. The push
+// is a fifth of the last shown digit, which is the units digit when the
+// label has no decimals, so negative decimals push no further than 0.
 float nudged(float p, std::int16_t ndec) {
-  const float twoE = 2.0f * labelEpsilon(ndec);
+  const float twoE = 2.0f * labelEpsilon(std::max<std::int16_t>(ndec, 0));
   if (std::fabs(p) < twoE) return 0.0f;
   if (p > 0.0f) return p + twoE;
   if (p < 0.0f) return p - twoE;
@@ -73,19 +112,22 @@ void PlotLayer::xaxis(float xstart, float xend, float xtick, std::int16_t nminor
   auto labelX = [&](int c) { return ndec > 0 ? c - 6 * cw : c - 5 * cw; };
   const float step = std::fabs(xtick);
 
+  const int reach = kLabelReachCells * cw;
+  const SeenSpan seen = seenSpan(frame_.xscale, frame_.xoffset, -reach, row.width - 1 + reach);
+
   drawline(columnOf(xstart), ya, columnOf(xend), ya, 7);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
   if (label == -1) this->label(frame_.xorig, labelX(xo), yl, ndec);
   if (step == 0.0f) return;
-  eachTick(frame_.xorig, step, lo, hi, [&](float p) {
+  eachTick(frame_.xorig, step, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
     drawline(c, ya, c, yMajor, 7);
     if (label != 0) this->label(p, labelX(c), yl, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.xorig, minorStep, lo, hi, [&](float p) {
+  eachTick(frame_.xorig, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
     drawline(c, ya, c, yMinor, 7);
   });
@@ -105,19 +147,22 @@ void PlotLayer::yaxis(float ystart, float yend, float ytick, std::int16_t nminor
   if (xMajor < xa) xl = xa + cw / 2;
   const float step = std::fabs(ytick);
 
+  const int reach = kLabelReachCells * ch;
+  const SeenSpan seen = seenSpan(frame_.yscale, frame_.yoffset, -reach, maxrow_ + reach);
+
   drawline(xa, yOf(ystart), xa, yOf(yend), 7);
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
   if (label == -1) this->label(frame_.yorig, xl, yo - ch / 2, ndec);
-  eachTick(frame_.yorig, step, lo, hi, [&](float p) {
+  eachTick(frame_.yorig, step, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
     drawline(xa, r, xMajor, r, 7);
     if (label != 0) this->label(p, xl, r - ch / 2, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.yorig, minorStep, lo, hi, [&](float p) {
+  eachTick(frame_.yorig, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
     drawline(xa, r, xMinor, r, 7);
   });

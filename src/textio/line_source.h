@@ -2,12 +2,17 @@
 // file, or (in tests and fuzzing) a string.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "textio/errors.h"
 
 namespace rl::textio {
+
+// The longest line a read takes from the console; a longer one fails the
+// statement.
+inline constexpr std::size_t kLongestTypedLine = 132;
 
 class LineSource {
  public:

@@ -11,7 +11,7 @@ namespace rl::textio {
 
 namespace {
 
-constexpr std::size_t kConsoleLineLimit = 132;
+constexpr std::size_t kConsoleLineLimit = kLongestTypedLine;
 constexpr std::size_t kAnswerLimit = 78;
 
 std::string_view kindText(Statement s) {
@@ -83,7 +83,8 @@ std::string_view advanceFor(char control, bool lineOpen) {
 
 // ---- construction and guards ---------------------------------------------
 
-TextIO::TextIO(const Devices& devices) : dev_(devices) {
+TextIO::TextIO(const Devices& devices)
+    : dev_(devices), oneConsoleConnection_(devices.in.isTerminal() && devices.out.isTerminal()) {
   console_.unit = kConsole;
   console_.name = "CON";
   console_.consoleType = true;
@@ -282,6 +283,9 @@ void TextIO::closeAll(bool quietly) {
   }
   statementName_ = console_.name;
   statementDevice_ = console_.device;
+  // A run cut short leaves a prompt's line as it stands, so the console
+  // shows what the dialogue had shown up to there and nothing more.
+  if (quietly && console_.keepLine) console_.lineOpen = false;
   if (quietly) {
     try {
       closeConnection(console_, false, true);
@@ -485,14 +489,20 @@ void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const Out
 
 void TextIO::beginConsoleRead(Connection& c) {
   if (!c.readsConsole) throw IoError{ErrorCode::DeviceNotReadable, ""};
-  if (c.lineOpen && !c.keepLine) c.out->write("\r\n");
-  c.lineOpen = false;
-  c.keepLine = false;
+  if (c.lineOpen && !c.keepLine) {
+    c.out->write("\r\n");
+    c.lineOpen = false;
+  }
+  endConsoleRead(c);
   c.out->flush();
   if (c.out != &dev_.out) dev_.out.flush();
 }
 
+// At a terminal the typed answer and its Enter end the prompt's line. When
+// input or output is redirected, nothing the input does reaches the output,
+// so a line the prompt left open stays open.
 void TextIO::endConsoleRead(Connection& c) {
+  if (!oneConsoleConnection_) return;
   c.lineOpen = false;
   c.keepLine = false;
 }

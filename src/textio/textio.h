@@ -16,6 +16,9 @@
 // or `double` item does not compile. The console (kConsole, and units 0, 5
 // and 6 while nothing is connected to them) reads `in` and writes `out`;
 // `out` is flushed before every console read and at the end of the run.
+// When `in` and `out` are not both terminals, a read leaves the line state
+// of `out` alone: a prompt's line stays open, and the next line written
+// continues it.
 #pragma once
 
 #include <cstdint>
@@ -178,6 +181,9 @@ class TextIO {
   void writeItem(const Field& f, const OutItem& item, std::size_t element);
 
   Devices dev_;
+  // Input and output share the console's line state only when both are the
+  // terminal.
+  bool oneConsoleConnection_;
   Connection console_;
   UnitTable table_;
   std::size_t nextWord_ = 0;

@@ -196,7 +196,8 @@ Transcript twoProblems(std::string_view dest, std::string_view listingName) {
 std::vector<RecordedGain> recordedRun(std::string_view dest, FakeRecorder& recorder) {
   TempDir dir;
   const std::string listing = dir.file("list.txt");
-  DialogueRig rig(twoProblems(dest, listing).script(), {}, false, false, false, &recorder);
+  DialogueRig rig(twoProblems(dest, listing).script(), {}, false, false, Console::Redirected, false,
+                  &recorder);
   EXPECT_EQ(rig.runWhole(), 0);
   return recorder.gains;
 }

@@ -49,19 +49,21 @@ const std::string kProblemFile =
     "   0   .1000E+01\r\n   0   .1000E+01\r\n";
 
 // One problem through a single pass, declining everything at the end.
-Transcript shortRun(std::string_view mode = "1") {
-  Transcript t;
+Transcript shortRun(std::string_view mode = "1", Console console = Console::Redirected) {
+  Transcript t(console);
   firstPass(t, mode, "0").rerun({"N"}).save("N").another({"N"}).stop();
   return t;
 }
 
 TEST(DialogueTranscriptTest, ShortRunWritesTheStartUpAndClosingQuestionsExactly) {
-  Transcript t = shortRun();
-  DialogueRig rig(t.script());
-  EXPECT_EQ(rig.runWhole(), 0);
-  EXPECT_EQ(rig.out.text, t.screen());
-  EXPECT_EQ(rig.err.text, "");
-  EXPECT_EQ(rig.speaker.beeps, 0);
+  for (Console console : {Console::Redirected, Console::Terminal}) {
+    Transcript t = shortRun("1", console);
+    DialogueRig rig(t.script(), {}, false, false, console);
+    EXPECT_EQ(rig.runWhole(), 0);
+    EXPECT_EQ(rig.out.text, t.screen());
+    EXPECT_EQ(rig.err.text, "");
+    EXPECT_EQ(rig.speaker.beeps, 0);
+  }
 }
 
 TEST(DialogueTranscriptTest, FirstLineOfTheRunHasNoLineEndBeforeIt) {
@@ -71,14 +73,20 @@ TEST(DialogueTranscriptTest, FirstLineOfTheRunHasNoLineEndBeforeIt) {
 }
 
 TEST(DialogueTranscriptTest, PromptLeavesTheAnswerOnItsLine) {
-  DialogueRig rig(shortRun().script());
-  rig.runWhole();
-  // The read after the prompt writes no line end; the next menu's first
-  // record then starts with no line end either, as no line is open.
-  EXPECT_NE(rig.out.text.find("\r\n    Enter 1, 2 or 3 ==>   Type a number"), std::string::npos);
-  // The destination is read under the menu: its last line is ended first.
-  EXPECT_NE(rig.out.text.find("2 -- Screen+Disk drive\r\n" + std::string(14, ' ') + "Problem"),
-            std::string::npos);
+  for (Console console : {Console::Redirected, Console::Terminal}) {
+    DialogueRig rig(shortRun().script(), {}, false, false, console);
+    rig.runWhole();
+    // The read after the prompt writes no line end. At a terminal it ends
+    // the prompt's line, so the next menu's first record starts with no
+    // line end and its line control hidden; redirected, the line stays open
+    // and that record continues it with its first blank shown.
+    const std::string gap = console == Console::Terminal ? "   " : "    ";
+    EXPECT_NE(rig.out.text.find("\r\n    Enter 1, 2 or 3 ==>" + gap + "Type a number"),
+              std::string::npos);
+    // The destination is read under the menu: its last line is ended first.
+    EXPECT_NE(rig.out.text.find("2 -- Screen+Disk drive\r\n" + std::string(14, ' ') + "Problem"),
+              std::string::npos);
+  }
 }
 
 TEST(DialogueTranscriptTest, ListingFileNameIsAskedOnlyForDestinationTwo) {
@@ -560,7 +568,7 @@ TEST(DialogueAskAgainTest, ListingFileRefusedAtAChangeOfOutputAsksTheDestination
   InTempFolder here;
   Transcript t;
   firstPass(t, "1", "0").rerun({"Y"}).gains("1 0 2", "1").changeOutput("Y").newDestination("2");
-  t.prompt(" File name missing or blank - please enter file name\r\nUNIT 2? ").answer("no/such.lst");
+  t.nameAsked(2).answer("no/such.lst");
   t.report("run-time error 8: OPEN(no/such.lst)",
            "- file cannot be opened: no/such.lst (No such file or directory)");
   t.newDestination("1").key("").rerun({"N"}).save("N").another({"N"}).stop();

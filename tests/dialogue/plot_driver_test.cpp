@@ -29,12 +29,14 @@ Polynomial poly(std::initializer_list<float> c) {
 
 // ---------------------------------------------------------------- scales
 
+// The rig's input is redirected, so an answered prompt leaves its line
+// open and the next prompt or message continues it, first blank shown.
 const std::string kOutOfRange = "   Data out of autoscaling range.\r\n";
 const std::string kQuestions =
     "   Enter maximum scale value. ==> "
-    "   Enter minimum scale value. ==> "
-    "   Enter number of major divisions ==> ";
-const std::string kRejected = "SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0\r\n";
+    "    Enter minimum scale value. ==> "
+    "    Enter number of major divisions ==> ";
+const std::string kRejected = " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0\r\n";
 
 struct ScaleCase {
   const char* what;

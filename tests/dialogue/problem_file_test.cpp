@@ -64,8 +64,8 @@ TEST(SaveProblem, WritesFourRecordsOfOrderAndCoefficients) {
   EXPECT_EQ(readFile(path), kExample);
   // The prompt shows one blank fewer; the name is typed on its line.
   EXPECT_EQ(rig.out.text, "   Name of Savefile?? (d:name.ext) ");
-  std::string name(rig.dialogue.state().problemFileName.data(), 60);
-  EXPECT_EQ(name, path + std::string(60 - path.size(), ' '));
+  const auto& field = rig.dialogue.state().problemFileName;
+  EXPECT_EQ(std::string(field.data(), field.size()), path + std::string(field.size() - path.size(), ' '));
 }
 
 TEST(SaveProblem, SavingOverALongerFileLeavesOnlyTheNewRecords) {

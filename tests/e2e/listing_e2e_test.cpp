@@ -379,17 +379,13 @@ TEST(ListingEndToEndTest, BlankListingFileNameIsAskedForUntilOneIsTyped) {
   Folder f;
   Transcript t;
   t.displayMode("1").destination("2").fileName("");
-  std::string screen = t.screen();
-  const std::string ask = "File name missing or blank - please enter file name\r\nUNIT 2? ";
-  screen += ask + ask;
-  Transcript rest;
-  rest.answer("").answer("asked.lis").source("1");
-  kProblems[2].type(rest);
-  rest.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
-  rest.another({"N"}).stop();
-  auto run = f.go(t.script() + rest.script());
+  t.nameAsked(2).answer("").nameAsked(2).answer("asked.lis").source("1");
+  kProblems[2].type(t);
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
+  t.another({"N"}).stop();
+  auto run = f.go(t.script());
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screen + rest.screen());
+  EXPECT_EQ(run.out, t.screen());
   EXPECT_EQ(rootRunsSorted(f.read("asked.lis"), "\r\n"),
             rootRunsSorted(diskBytes(kProblems[2].listing), "\r\n"));
 }
@@ -413,20 +409,28 @@ TEST(ListingEndToEndTest, ProblemWithoutRootsAsksBothScalesAndListsNoRoots) {
                       gainBlock("  .1000000E+01", {})));
 }
 
-// The listing-file name field holds 20 characters: a longer name typed is
-// cut to its first 20; trailing blanks of the field do not count.
-TEST(ListingEndToEndTest, ListingFileNameIsTheFirstTwentyCharactersTyped) {
+// The file names typed are the files written, however long the line: a
+// listing name and a save name of more than the 20 and 60 characters that
+// once were kept, both in a folder; trailing blanks do not count.
+TEST(ListingEndToEndTest, FileNamesAreTheWholeLinesTyped) {
   Folder f;
+  std::filesystem::create_directory(f.dir.file("results"));
+  const std::string listing = "results/third_order_system.lst";
+  const std::string saved = "results/" + std::string(60, 'p') + ".dat";
   Transcript t;
-  t.startUp("1", "2", "1", "abcdefghijklmnopqrstuvwxyz.lis");
+  t.startUp("1", "2", "1", listing + "   ");
   kProblems[2].type(t);
-  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("N");
-  t.another({"N"}).stop();
+  t.gains(kProblems[2].sweep, kProblems[2].points).key("").rerun({"N"}).save("Y");
+  t.saveAs(saved).another({"N"}).stop();
   auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, t.screen());
-  EXPECT_TRUE(f.has("abcdefghijklmnopqrst"));
-  EXPECT_EQ(f.files(), 1u);
+  EXPECT_TRUE(f.has(listing));
+  EXPECT_TRUE(f.has(saved));
+  EXPECT_EQ(f.files(), 1u);  // the folder, holding just the two files
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.file("results")),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 // ---- the problem file ----
@@ -566,18 +570,13 @@ TEST(ListingEndToEndTest, UnconnectedDestinationUnitOpensAFileAtTheFirstListingL
     Transcript t;
     t.startUp("1", "7", "1");
     p.type(t);
-    std::string screen = t.screen();
-    Transcript rest;
-    if (!word) {
-      screen += "File name missing or blank - please enter file name\r\nUNIT 7? ";
-      rest.answer("unit7.lis");
-    }
-    rest.gains(p.sweep, p.points).key("").rerun({"N"}).save("N").another({"N"}).stop();
+    if (!word) t.nameAsked(7).answer("unit7.lis");
+    t.gains(p.sweep, p.points).key("").rerun({"N"}).save("N").another({"N"}).stop();
     auto args = f.args();
     if (word) args.insert(args.end(), {"--", "unit7.lis"});
-    auto run = runProgram(RL_PROGRAM, args, t.script() + rest.script(), f.dir.path());
+    auto run = runProgram(RL_PROGRAM, args, t.script(), f.dir.path());
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, screen + rest.screen());
+    EXPECT_EQ(run.out, t.screen());
     EXPECT_EQ(rootRunsSorted(f.read("unit7.lis"), "\r\n"),
               rootRunsSorted(diskBytes(p.listing), "\r\n"));
   }

@@ -198,10 +198,11 @@ Transcript plainRun() {
   return t;
 }
 
-TEST(PlotEndToEndTest, AutoDisplayWithoutAViewWritesTheDefaultSnapshotAndSaysSo) {
+void autoDisplayWithoutAView(const std::vector<std::string>& env) {
   Folder f;
   Transcript t = plainRun();
-  auto run = f.go(t.script(), {"--display=auto", "--printer=" + f.dir.file("printer.txt")});
+  auto run = runProgram(RL_PROGRAM, {"--display=auto", "--printer=" + f.dir.file("printer.txt")},
+                        t.script(), f.dir.path(), env);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, t.screen());
   EXPECT_TRUE(f.has("rootlocus-1.png"));
@@ -211,6 +212,18 @@ TEST(PlotEndToEndTest, AutoDisplayWithoutAViewWritesTheDefaultSnapshotAndSaysSo)
   EXPECT_NE(run.err.find("rootlocus-1.png"), std::string::npos) << run.err;
   Picture pic(f.dir.file("rootlocus-1.png"));
   EXPECT_TRUE(pic.png.ok) << pic.png.error;
+}
+
+// With no display server named, and with one named that cannot be reached
+// (the window library then probes and, left to itself, complains about
+// XDG_RUNTIME_DIR on standard error): the program's own line is all there is.
+TEST(PlotEndToEndTest, AutoDisplayWithoutAViewWritesTheDefaultSnapshotAndSaysSo) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "display server named" : "none named");
+    autoDisplayWithoutAView(named ? std::vector<std::string>{"WAYLAND_DISPLAY=rootlocus-none",
+                                                             "XDG_RUNTIME_DIR="}
+                                  : std::vector<std::string>{});
+  }
 }
 
 TEST(PlotEndToEndTest, NoDisplayAndNoPngWritesNoFile) {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,10 +51,20 @@ HalfBlocks countHalfBlocks(const std::string& screen) {
 // The distinct 24-bit colours (foreground or background, as "R;G;B") on a
 // screen captured with its escape sequences.
 std::set<std::string> trueColours(const std::string& screen) {
-  static const std::regex colour("\x1b\\[[34]8;2;([0-9]+;[0-9]+;[0-9]+)m");
   std::set<std::string> colours;
-  for (std::sregex_iterator it(screen.begin(), screen.end(), colour), end; it != end; ++it)
-    colours.insert((*it)[1].str());
+  for (const char* lead : {"\x1b[38;2;", "\x1b[48;2;"}) {
+    const std::string introducer = lead;
+    for (auto at = screen.find(introducer); at != std::string::npos;
+         at = screen.find(introducer, at + 1)) {
+      const std::size_t from = at + introducer.size();
+      const std::size_t end = screen.find('m', from);
+      if (end == std::string::npos) break;
+      const std::string rgb = screen.substr(from, end - from);
+      if (std::count(rgb.begin(), rgb.end(), ';') == 2 &&
+          rgb.find_first_not_of("0123456789;") == std::string::npos)
+        colours.insert(rgb);
+    }
+  }
   return colours;
 }
 
@@ -209,8 +219,8 @@ TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShows
   pane.type("q", false);  // one key, no Enter
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
   EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
-  for (const char* question : {"Save this problem to disk?? (Y/N)",
-                               "Do you want to do another problem? (Y/N)"}) {
+  for (const char* question :
+       {"Save this problem to disk?? (Y/N)", "Do you want to do another problem? (Y/N)"}) {
     pane.type("N");
     ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
   }

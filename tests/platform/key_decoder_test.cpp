@@ -100,6 +100,27 @@ const std::vector<Case> kCompleteKeys = {
     {"UnknownSs3", E + "Ox", ext(0)},
     {"TildeWithoutNumber", E + "[~", ext(0)},
     {"HugeTildeNumber", E + "[99999999999~", ext(0)},
+    // Alt with a key: ESC and the character, as a PC keyboard reports it.
+    {"AltQ", E + "q", ext(16)},
+    {"AltP", E + "p", ext(25)},
+    {"AltA", E + "a", ext(30)},
+    {"AltL", E + "l", ext(38)},
+    {"AltZ", E + "z", ext(44)},
+    {"AltX", E + "x", ext(45)},
+    {"AltM", E + "m", ext(50)},
+    {"AltShiftX", E + "X", ext(45)},
+    {"Alt1", E + "1", ext(120)},
+    {"Alt9", E + "9", ext(128)},
+    {"Alt0", E + "0", ext(129)},
+    {"AltShift1", E + "!", ext(120)},
+    {"AltMinus", E + "-", ext(130)},
+    {"AltEquals", E + "=", ext(131)},
+    {"AltRightBracket", E + "]", ext(27)},
+    {"AltSemicolon", E + ";", ext(39)},
+    {"AltBackslash", E + "\\", ext(43)},
+    {"AltSlash", E + "/", ext(53)},
+    {"AltQuestionMark", E + "?", ext(53)},
+    {"AltSpace", E + " ", ext(57)},
 };
 
 class CompleteKeyTest : public ::testing::TestWithParam<Case> {};
@@ -139,9 +160,10 @@ struct Cutoff {
 
 const std::vector<Cutoff> kCutoffs = {
     {"LoneEscIsEscapeKey", E, 1, chr(27)},
-    {"CutCsiIsUnknown", E + "[", 2, ext(0)},
+    {"LoneCsiIntroducerIsAltBracket", E + "[", 2, ext(26)},
     {"CutCsiParametersAreUnknown", E + "[1;5", 5, ext(0)},
-    {"CutSs3IsUnknown", E + "O", 2, ext(0)},
+    {"LoneSs3IntroducerIsAltShiftO", E + "O", 2, ext(24)},
+    {"CutSs3DigitsAreUnknown", E + "O2", 3, ext(0)},
     {"CutLinuxConsoleIsUnknown", E + "[[", 3, ext(0)},
     {"CutUtf8IsItsLeadByte", "\xe2\x82", 2, chr(0xe2)},
 };
@@ -166,10 +188,13 @@ INSTANTIATE_TEST_SUITE_P(KeyDecoder, CutoffTest, ::testing::ValuesIn(kCutoffs),
 // A sequence interrupted by a byte it cannot hold.
 const std::vector<Cutoff> kBroken = {
     {"EscEscIsEscapeThenEsc", E + E, 1, chr(27)},
-    {"EscLetterIsEscapeThenLetter", E + "x", 1, chr(27)},
+    {"EscControlByteIsEscapeThenIt", E + "\x01", 1, chr(27)},
+    {"EscDelIsEscapeThenDel", E + "\x7f", 1, chr(27)},
+    {"EscUtf8IsEscapeThenIt", E + "\xc3\xa9", 1, chr(27)},
+    {"CsiIntroducerBrokenByEscIsAltBracket", E + "[" + E, 2, ext(26)},
     {"CsiBrokenByEscStopsBeforeIt", E + "[1" + E + "[A", 3, ext(0)},
     {"CsiBrokenByControlByte", E + "[2\r", 3, ext(0)},
-    {"Ss3BrokenByEsc", E + "O" + E, 2, ext(0)},
+    {"Ss3IntroducerBrokenByEscIsAltShiftO", E + "O" + E, 2, ext(24)},
     {"LinuxConsoleOtherFinal", E + "[[Z", 4, ext(0)},
     {"Utf8BrokenByAscii",
      "\xc3"
@@ -196,7 +221,7 @@ TEST(KeyDecoderTest, EmptyInputAsksForMore) {
 }
 
 TEST(KeyDecoderTest, DecodesATypedAheadRunKeyByKey) {
-  std::string run = E + "[A" + "a" + E + "[24~" + "\r" + E + "OP";
+  std::string run = E + "[A" + "a" + E + "[24~" + "\r" + E + "x" + "N" + E + "OP";
   std::vector<Key> keys;
   std::string_view rest = run;
   while (!rest.empty()) {
@@ -205,7 +230,8 @@ TEST(KeyDecoderTest, DecodesATypedAheadRunKeyByKey) {
     keys.push_back(d.key);
     rest.remove_prefix(d.length);
   }
-  EXPECT_EQ(keys, (std::vector<Key>{ext(72), chr(97), ext(134), chr(13), ext(59)}));
+  EXPECT_EQ(keys,
+            (std::vector<Key>{ext(72), chr(97), ext(134), chr(13), ext(45), chr(78), ext(59)}));
 }
 
 }  // namespace

@@ -85,12 +85,15 @@ TEST_F(TerminalKeyboardTest, LoneEscapeIsEscapeKey) {
   expectSettingsAsFound();
 }
 
-TEST_F(TerminalKeyboardTest, EscapeFollowedByLetterGivesBothKeys) {
+// Alt-X arrives as Escape and x: one key, and the answer typed next is read
+// whole, with no x in front of it.
+TEST_F(TerminalKeyboardTest, AltLetterIsOneKeyAndLeavesTheNextAnswerWhole) {
   StdinInput in(slave_);
   TerminalKeyboard keyboard(in);
-  type("\x1bq");
-  EXPECT_EQ(key(keyboard), (KeyPair{1, 27}));
-  EXPECT_EQ(key(keyboard), (KeyPair{1, 113}));
+  type("\x1bx");
+  EXPECT_EQ(key(keyboard), (KeyPair{0, 45}));
+  type("N\n");
+  EXPECT_EQ(in.readLine(), "N");
 }
 
 TEST_F(TerminalKeyboardTest, EnterIsCode13) {

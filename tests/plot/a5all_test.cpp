@@ -110,6 +110,72 @@ TEST_F(Axes, ALabelIsNudgedAwayFromZeroBeforeItsDigitsAreTruncated) {
   EXPECT_TRUE(rig.cellShows(367, 159, '7', 7));
 }
 
+// The y axis of G(s) = 1/s with the y scale typed as 5, -5 and 10
+// divisions: the label decimals stay -1 and every label shows its tick.
+TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
+  for (std::int16_t ndec : {0, -1}) {
+    PlotRig rig{16};
+    float ymax = 5.0f;
+    std::int16_t iopt = 0;
+    rig.plot.aplot(40, 600, 20, 340, -0.5f, 0.5f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+    rig.plot.yaxis(-5.0f, 5.0f, 1.0f, 1, -1, ndec);
+    // 32 pixels per unit from row 180; labels centred on their ticks,
+    // starting (ndec + 7) * 8 + 4 pixels left of the axis at column 320.
+    const int xl = 320 - ((ndec + 7) * 8 + 4);
+    std::vector<std::string> shown;
+    for (int tick = 5; tick >= -5; --tick) shown.push_back(rig.textAt(xl, 180 + 32 * tick - 7, 6));
+    const std::vector<std::string> want = {"     5", "     4", "     3", "     2",
+                                           "     1", "     0", "    -1", "    -2",
+                                           "    -3", "    -4", "    -5"};
+    EXPECT_EQ(shown, want) << ndec;
+  }
+  PlotRig rig{16};
+  float ymax = 5.0f;
+  std::int16_t iopt = 0;
+  rig.plot.aplot(40, 600, 20, 340, -5.0f, 5.0f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  rig.plot.xaxis(-5.0f, 5.0f, 1.0f, 1, -1, -1);
+  // 56 pixels per unit from column 320; the units digit starts at the tick.
+  EXPECT_EQ(rig.textAt(376 - 40, 159, 6), "     1");
+  EXPECT_EQ(rig.textAt(432 - 40, 159, 6), "     2");
+  EXPECT_EQ(rig.textAt(208 - 40, 159, 6), "    -2");
+}
+
+// x 99990..100000 with the crossing point at 0, as in G(s) = 1/(s^2 +
+// 20000 s) with the x scale typed as 100000, 99990 and 10 divisions: the
+// ticks lie 99990 steps from the crossing point, yet each one inside the
+// window is drawn and labelled. The same for the y axis.
+TEST(AxesFarFromTheCrossingPoint, EveryTickInsideTheWindowIsDrawnAndLabelled) {
+  {
+    PlotRig rig{16};
+    float ymax = 4.0f;
+    std::int16_t iopt = 0;
+    rig.plot.aplot(40, 600, 20, 340, 99990.0f, 100000.0f, -4.0f, ymax, 0.0f, 0.0f, iopt, 1.5f,
+                   1.51f);
+    rig.plot.xaxis(99990.0f, 100000.0f, 1.0f, 1, -1, 0);
+    // 56 pixels per unit from column 41 (the offset -5599399.5 is kept
+    // truncated); the axis at row 180.
+    for (int k = 1; k < 10; ++k) {
+      const int c = 41 + 56 * k;
+      EXPECT_TRUE(rig.blockIs(c, 180, 1, 5, 7)) << k;
+      EXPECT_TRUE(rig.blockIs(c - 28, 180, 1, 3, 7)) << k;  // the minor tick before it
+      EXPECT_EQ(rig.textAt(c - 40, 159, 6), " 9999" + std::to_string(k)) << k;
+    }
+  }
+  PlotRig rig{16};
+  float ymax = 100000.0f;
+  std::int16_t iopt = 0;
+  rig.plot.aplot(40, 600, 20, 340, -5.0f, 5.0f, 99992.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+  rig.plot.yaxis(99992.0f, 100000.0f, 1.0f, 1, -1, 0);
+  // 40 pixels per unit from row 21 (the offset -3999659.5 kept truncated);
+  // the axis at column 320, labels 60 pixels left of it.
+  for (int k = 3; k < 10; ++k) {
+    const int r = 21 + 40 * (k - 2);
+    EXPECT_TRUE(rig.blockIs(320, r, 5, 1, 7)) << k;
+    EXPECT_TRUE(rig.blockIs(320, r - 20, 3, 1, 7)) << k;
+    EXPECT_EQ(rig.textAt(260, r - 7, 6), " 9999" + std::to_string(k)) << k;
+  }
+}
+
 struct AxesOffZero : Axes {
   AxesOffZero() : Axes(-0.001f) {}
 };

@@ -97,6 +97,20 @@ struct PlotRig {
       }
     return ::testing::AssertionSuccess();
   }
+  // The characters of `cells` cells in a row from lower-left corner (x, y),
+  // each read back as the label character whose glyph the cell shows in
+  // colour 7 (a blank cell reads as a blank; anything else as '?').
+  std::string textAt(int x, int y, int cells) const {
+    std::string text;
+    const int cw = plot.currentRow().cellWidth;
+    for (int k = 0; k < cells; ++k) {
+      char shown = '?';
+      for (char c : std::string_view(" -.0123456789"))
+        if (cellShows(x + k * cw, y, c, 7)) shown = c;
+      text += shown;
+    }
+    return text;
+  }
   // Every pixel of the w x h block at (x, y) has the colour.
   ::testing::AssertionResult blockIs(int x, int y, int w, int h, int colour) const {
     for (int i = x; i < x + w; ++i)

@@ -21,11 +21,13 @@ namespace rl::testing {
 
 struct DialogueRig {
   // askAgain: the answers are typed by a person, so a mistake is asked again.
+  // console: whether standard input and output stand for the terminal.
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
-                       bool sketch = false, bool askAgain = false, bool branches = false,
+                       bool sketch = false, bool askAgain = false,
+                       Console console = Console::Redirected, bool branches = false,
                        dialogue::SweepRecorder* recorder = nullptr)
       : in(ScriptedInput::fromText(script)),
-        io({out, err, in, printer, aux, std::move(nameWords)}),
+        io(devices(console, std::move(nameWords))),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
@@ -54,6 +56,12 @@ struct DialogueRig {
   platform::LineKeyboard keyboard;
   FakeSpeaker speaker;
   dialogue::Dialogue dialogue;
+
+ private:
+  textio::Devices devices(Console console, std::vector<std::string> nameWords) {
+    out.terminal = in.terminal = console == Console::Terminal;
+    return {out, err, in, printer, aux, std::move(nameWords)};
+  }
 };
 
 }  // namespace rl::testing

@@ -14,6 +14,11 @@
 
 namespace rl::testing {
 
+// Whether a test's console input and output stand for the terminal (one
+// console connection) or for redirected streams, as in every test that
+// scripts its input.
+enum class Console { Redirected, Terminal };
+
 // Collects every byte written; can be told to fail after a number of bytes.
 class StringOutput : public platform::OutputStream {
  public:
@@ -23,7 +28,9 @@ class StringOutput : public platform::OutputStream {
     text.append(bytes);
   }
   void failAfter(std::size_t n) { failAfter_ = n; }
+  bool isTerminal() const override { return terminal; }
   std::string text;
+  bool terminal = false;
 
  private:
   std::optional<std::size_t> failAfter_;
@@ -53,7 +60,9 @@ class ScriptedInput : public platform::ConsoleInput {
     return line;
   }
   void add(std::string line) { lines_.push_back(std::move(line)); }
+  bool isTerminal() const override { return terminal; }
   int linesRead = 0;
+  bool terminal = false;
 
  private:
   std::deque<std::string> lines_;

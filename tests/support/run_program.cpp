@@ -20,11 +20,20 @@ extern char** environ;
 namespace rl::testing {
 namespace {
 
+// True when `entry` ("NAME=value") sets a variable that one of `extra` sets.
+bool overridden(const std::string& entry, const std::vector<std::string>& extra) {
+  const std::string name = entry.substr(0, entry.find('=') + 1);
+  for (const auto& e : extra)
+    if (e.rfind(name, 0) == 0) return true;
+  return false;
+}
+
 std::vector<std::string> cleanEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    if (overridden(entry, extra)) continue;
     env.push_back(entry);
   }
   env.insert(env.end(), extra.begin(), extra.end());

@@ -17,7 +17,8 @@ struct ProgramRun {
 // Starts `program` with `args` in folder `cwd`, feeds it `input` on standard
 // input (then end of input), and waits at most `timeoutSeconds` before
 // killing it. Extra environment entries ("NAME=value") are added to a
-// cleaned environment (no DISPLAY, so no window opens unless asked).
+// cleaned environment (no DISPLAY, so no window opens unless asked), in
+// place of any entry of the same name.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input, const std::string& cwd,
                       const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60);

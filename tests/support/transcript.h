@@ -8,7 +8,10 @@
 // The console rules are applied as records are added: the first character
 // of a record is its line control (a blank: a line end only when a line is
 // open), a prompt leaves its line open for the answer, a read ends an open
-// line that a prompt did not leave open. Problem entry, the gain questions,
+// line that a prompt did not leave open. With redirected input or output
+// (the default, as in every test that scripts its input) the prompt's line
+// stays open after the answer, so the next record continues it with its
+// first character shown; at a terminal the answer ends it. Problem entry, the gain questions,
 // the scale questions and the key that ends a plot pass have pieces of their
 // own; anything else is added with record(), prompt() and answer().
 #pragma once
@@ -17,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/fakes.h"
 
 namespace rl::testing {
 
@@ -38,6 +43,8 @@ struct Unfactored {
 
 class Transcript {
  public:
+  explicit Transcript(Console console = Console::Redirected) : console_(console) {}
+
   // ---- console primitives ----
   Transcript& record(std::string_view rec) {
     if (keep_) {
@@ -63,22 +70,28 @@ class Transcript {
   Transcript& answer(std::string_view line) {
     script_ += line;
     script_ += '\n';
-    if (open_ && !keep_) screen_ += "\r\n";
-    open_ = keep_ = false;
-    return *this;
+    return read();
   }
   // The two lines that report a failed statement on the console when a
   // person's mistake is asked again; they end a line left open.
   Transcript& report(std::string_view statement, std::string_view condition) {
-    if (open_) screen_ += "\r\n";
+    closeConsole();
     screen_ += std::string(statement) + "\r\n" + std::string(condition) + "\r\n";
-    open_ = keep_ = false;
     return *this;
   }
   Transcript& stop() {
-    if (open_) screen_ += "\r\n";
+    closeConsole();
     screen_ += "Stop - Program terminated.\r\n";
-    open_ = keep_ = false;
+    return *this;
+  }
+
+  // The text I/O layer's own question for a blank file name: it ends an
+  // open line, and its answer is read on the question's line.
+  Transcript& nameAsked(int unit) {
+    closeConsole();
+    screen_ += "File name missing or blank - please enter file name\r\nUNIT ";
+    screen_ += std::to_string(unit);
+    screen_ += "? ";
     return *this;
   }
 
@@ -229,9 +242,23 @@ class Transcript {
     }
     return *this;
   }
+  Transcript& read() {
+    if (open_ && !keep_) {
+      screen_ += "\r\n";
+      open_ = false;
+    }
+    if (console_ == Console::Terminal) open_ = keep_ = false;
+    return *this;
+  }
+  Transcript& closeConsole() {
+    if (open_) screen_ += "\r\n";
+    open_ = keep_ = false;
+    return *this;
+  }
   // A count below 100 in two positions.
   static std::string i2(std::size_t n) { return (n < 10 ? " " : "") + std::to_string(n); }
 
+  Console console_;
   std::string script_;
   std::string screen_;
   bool open_ = false;  // a line has been written and not yet ended

@@ -136,23 +136,99 @@ TEST_F(TextIOTest, ConsoleLinesShowExactBytes) {
   }
 }
 
-TEST_F(TextIOTest, PromptWithMarkKeepsAnswerOnItsLine) {
-  in.add("2");
-  std::int16_t choice = 0;
-  io().writeFormatted(kConsole, kPrompt, {"     Enter 1, 2 or 3 ==> "});
-  io().readFormatted(kConsole, kChoice, {choice});
-  io().writeFormatted(kConsole, kText, {" next"});
-  EXPECT_EQ(out.text, "    Enter 1, 2 or 3 ==> next");
-  EXPECT_EQ(choice, 2);
+// A prompt's line at a terminal is ended by the typed answer; when input or
+// output is redirected it stays open through the read, so whatever is
+// written next continues it.
+TEST_F(TextIOTest, ReadEndsThePromptLineOnlyWhenBothEndsAreTheTerminal) {
+  enum Ends { Both, InputOnly, OutputOnly, Neither };
+  struct Case {
+    const char* name;
+    Ends terminal;
+    std::function<void(TextIO&)> run;
+    std::string want;
+  };
+  std::int16_t n = 0;
+  auto promptAndAnswer = [&](TextIO& t) {
+    t.writeFormatted(kConsole, kPrompt, {"     Enter 1, 2 or 3 ==> "});
+    t.readFormatted(kConsole, kChoice, {n});
+  };
+  auto nextLine = [&](TextIO& t) {
+    promptAndAnswer(t);
+    t.writeFormatted(kConsole, kText, {"   Type a number"});
+  };
+  auto plainThenRead = [&](TextIO& t) {
+    t.writeFormatted(kConsole, kText, {" Q"});
+    t.readListDirected(kConsole, {n});
+    t.writeFormatted(kConsole, kText, {" R"});
+  };
+  auto stop = [&](TextIO& t) {
+    promptAndAnswer(t);
+    runEndStatus([&] { t.stopRun(); });
+  };
+  // The blank answer leaves the name to the question, whose answer is the
+  // second line.
+  auto askName = [&](TextIO& t) {
+    t.writeFormatted(kConsole, kPrompt, {"  Output file name? "});
+    t.readListDirected(kConsole, {n});
+    t.openUnit(2, "", "UNKNOWN");
+    t.writeFormatted(kConsole, kText, {"  next"});
+  };
+  const std::string prompt = "    Enter 1, 2 or 3 ==> ";
+  const std::string ask =
+      "File name missing or blank - please enter file name\r\nUNIT 2? ";
+  const std::string stopLine = "Stop - Program terminated.\r\n";
+  const std::vector<Case> cases = {
+      {"terminal: the next line starts after the answer", Both, nextLine,
+       prompt + "  Type a number"},
+      {"input redirected: the next line continues the prompt's", OutputOnly, nextLine,
+       prompt + "   Type a number"},
+      {"output redirected: the same", InputOnly, nextLine, prompt + "   Type a number"},
+      {"both redirected: the same", Neither, nextLine, prompt + "   Type a number"},
+      {"terminal: a plain line is ended before the read", Both, plainThenRead, "Q\r\nR"},
+      {"redirected: the same", Neither, plainThenRead, "Q\r\nR"},
+      {"terminal: the stop follows the answer", Both, stop, prompt + stopLine},
+      {"redirected: the stop ends the prompt's line first", Neither, stop,
+       prompt + "\r\n" + stopLine},
+      {"terminal: the name question follows the answer", Both, askName,
+       " Output file name? " + ask + " next"},
+      {"redirected: the name question ends the prompt's line first", Neither, askName,
+       " Output file name? \r\n" + ask + " next"},
+  };
+  for (const auto& c : cases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    i.add("2");
+    i.add(file("asked.lis"));  // the name when one is asked for
+    i.terminal = c.terminal == Both || c.terminal == InputOnly;
+    o.terminal = c.terminal == Both || c.terminal == OutputOnly;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    c.run(t);
+    EXPECT_EQ(o.text, c.want) << c.name;
+  }
 }
 
-TEST_F(TextIOTest, ReadAfterPlainWriteEndsTheLine) {
-  in.add("1");
-  std::int16_t n = 0;
-  io().writeFormatted(kConsole, kText, {" Q"});
-  io().readListDirected(kConsole, {n});
-  io().writeFormatted(kConsole, kText, {" R"});
-  EXPECT_EQ(out.text, "Q\r\nR");
+// Standard output of a run cut short holds what the dialogue had shown: the
+// prompt whose answer failed, or the answered prompt before a failed open,
+// with no line end after it, whether or not the read left its line open.
+TEST_F(TextIOTest, ErrorStopLeavesAPromptLineAsItStands) {
+  for (bool terminal : {true, false}) {
+    for (bool answered : {true, false}) {
+      StringOutput o, e, p, a;
+      ScriptedInput i;
+      if (answered) i.add(file("missing.dat"));
+      i.terminal = o.terminal = terminal;
+      TextIO t(Devices{o, e, i, p, a, {}});
+      std::array<char, 60> name{};
+      t.writeFormatted(kConsole, kPrompt, {" prompt "});
+      EXPECT_EQ(runEndStatus([&] {
+                  t.readFormatted(kConsole, kText, {std::span<char>(name)});
+                  t.openUnit(3, std::string_view(name.data(), name.size()), "OLD");
+                }),
+                1);
+      EXPECT_EQ(o.text, "prompt ") << terminal << answered;
+      EXPECT_NE(e.text.find(answered ? "OPEN(" : "READ(CON)"), std::string::npos) << e.text;
+    }
+  }
 }
 
 TEST_F(TextIOTest, StopEndsLineWritesMessageAndExitsZero) {
@@ -501,19 +577,25 @@ TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
 // and let the next statement run.
 TEST_F(TextIOTest, AttemptShowsAnExcusedFailureOnTheConsoleAndGoesOn) {
   const Excuse always = [](const FailedStatement&) { return true; };
+  auto letterAfterPrompt = [](TextIO& t, ScriptedInput& i) {
+    i.add("ten");
+    std::int16_t v;
+    t.writeFormatted(kConsole, kPrompt, {" points? "});
+    t.readListDirected(kConsole, {v});
+  };
   struct Case {
     const char* name;
     std::function<void(TextIO&, ScriptedInput&)> run;
     std::string wantOut;
+    bool terminal = true;
   } cases[] = {
-      {"letter typed after a prompt",
-       [](TextIO& t, ScriptedInput& i) {
-         i.add("ten");
-         std::int16_t v;
-         t.writeFormatted(kConsole, kPrompt, {" points? "});
-         t.readListDirected(kConsole, {v});
-       },
+      {"letter typed after a prompt", letterAfterPrompt,
        "points? run-time error 1: READ(CON)\r\n- character not allowed in a number\r\n"},
+      // Redirected, the answer leaves the prompt's line open; the report
+      // ends it first.
+      {"letter after a prompt, redirected", letterAfterPrompt,
+       "points? \r\nrun-time error 1: READ(CON)\r\n- character not allowed in a number\r\n",
+       false},
       {"failure while a console line is open",
        [](TextIO& t, ScriptedInput&) {
          t.writeFormatted(kConsole, kText, {" open"});
@@ -530,6 +612,7 @@ TEST_F(TextIOTest, AttemptShowsAnExcusedFailureOnTheConsoleAndGoesOn) {
   for (const auto& c : cases) {
     StringOutput o, e, p, a;
     ScriptedInput i;
+    o.terminal = i.terminal = c.terminal;
     TextIO t(Devices{o, e, i, p, a, {}});
     EXPECT_FALSE(t.attempt([&] { c.run(t, i); }, always)) << c.name;
     EXPECT_EQ(o.text, c.wantOut) << c.name;
