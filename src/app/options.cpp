@@ -50,6 +50,11 @@ std::string applyOption(std::string_view arg, Options& o) {
     auto d = displayFrom(v);
     if (!d) return "invalid value for --display: '" + v + "' (auto, window, terminal, none)";
     o.display = *d;
+  } else if (takeValue(arg, "--terminal-picture", v)) {
+    o.terminalPicture = platform::terminalPictureNamed(v);
+    if (!o.terminalPicture)
+      return "invalid value for --terminal-picture: '" + v +
+             "' (auto, kitty, inline, sixel, blocks)";
   } else {
     return "unknown option '" + std::string(arg) + "'";
   }
@@ -88,6 +93,9 @@ std::string usageText() {
          "  --display=MODE    how the plot is shown: auto, window, terminal or none\n"
          "                    (default auto: a window, else the terminal, else PNG\n"
          "                    files rootlocus-N.png named on standard error)\n"
+         "  --terminal-picture=KIND  the picture in the terminal: kitty, inline,\n"
+         "                    sixel, blocks or auto (default: what the terminal\n"
+         "                    answers it can show; RL_TERMINAL_PICTURE sets it too)\n"
          "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
          "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
          "  --sketch          add the sketching rules to the listing and the plot,\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_picture.h"
+
 namespace rl::app {
 
 enum class DisplayChoice { Auto, Window, Terminal, None };
@@ -14,6 +16,8 @@ struct Options {
   std::optional<std::string> printer;  // --printer=DEST; unset: the default printer
   std::optional<std::string> aux;      // --aux=DEST; unset: line-output.txt
   DisplayChoice display = DisplayChoice::Auto;
+  // --terminal-picture=KIND; unset: RL_TERMINAL_PICTURE, else auto
+  std::optional<platform::TerminalPicture> terminalPicture;
   std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
   bool sketch = false;                    // --sketch

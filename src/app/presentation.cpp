@@ -4,7 +4,9 @@
 
 #include "platform/presenting_keyboard.h"
 #include "platform/sdl_presenter.h"
+#include "platform/terminal_picture.h"
 #include "platform/terminal_presenter.h"
+#include "platform/terminal_query.h"
 
 namespace rl::app {
 namespace {
@@ -28,6 +30,15 @@ bool displayServerNamed() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// The option, else the environment variable (a value it does not name is
+// taken as auto), else auto.
+platform::TerminalPicture forcedPicture(const PresentationParts& parts) {
+  if (parts.terminalPicture) return *parts.terminalPicture;
+  const char* named = std::getenv("RL_TERMINAL_PICTURE");
+  if (!named) return platform::TerminalPicture::Auto;
+  return platform::terminalPictureNamed(named).value_or(platform::TerminalPicture::Auto);
+}
+
 }  // namespace
 
 struct PresentationBuilder {
@@ -46,10 +57,14 @@ struct PresentationBuilder {
   }
 
   static void useTerminal(Presentation& p, const PresentationParts& parts) {
-    bool sixel =
-        parts.input && platform::terminalHasSixel(*parts.input, parts.console, parts.sixelQueryMs);
+    const platform::TerminalPicture forced = forcedPicture(parts);
+    platform::TerminalAnswers answers;
+    // Half-blocks asked for: nothing to ask the terminal, no wait.
+    if (parts.input && forced != platform::TerminalPicture::HalfBlocks)
+      answers = platform::queryTerminal(*parts.input, parts.console, parts.sixelQueryMs);
     p.terminal_ = std::make_unique<platform::TerminalPresenter>(
-        parts.display, parts.console, parts.terminalFd, parts.guard, sixel);
+        parts.display, parts.console, parts.terminalFd, parts.guard,
+        platform::choosePicture(forced, answers), answers);
     p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);
     p.display_.setObserver(p.terminal_.get());
   }
@@ -64,7 +79,8 @@ Presentation::~Presentation() {
 
 std::string Presentation::describe() const {
   if (window_) return "window";
-  if (terminal_) return terminal_->sixel() ? "terminal (sixel)" : "terminal (half-blocks)";
+  if (terminal_)
+    return "terminal (" + std::string(platform::terminalPictureName(terminal_->picture())) + ")";
   return "none";
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -49,6 +50,8 @@ struct PresentationParts {
   // Told the name of a display server lost under the window; must not
   // return (see sdl_presenter.h). Null: the process ends with status 1.
   std::function<void(const std::string&)> displayLost = nullptr;
+  // The picture in the terminal; unset: RL_TERMINAL_PICTURE, else auto.
+  std::optional<platform::TerminalPicture> terminalPicture = std::nullopt;
 };
 
 class Presentation {
@@ -63,7 +66,8 @@ class Presentation {
   dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
   // Something shows the plot as it is drawn.
   bool live() const { return observer_ != nullptr; }
-  // "window", "terminal (sixel)", "terminal (half-blocks)" or "none".
+  // "window", "terminal (kitty)", "terminal (inline)", "terminal (sixel)",
+  // "terminal (half-blocks)" or "none".
   std::string describe() const;
 
  private:

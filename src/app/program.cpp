@@ -77,6 +77,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
     guard.restore();
     std::_Exit(1);
   };
+  parts.terminalPicture = options.terminalPicture;
   auto shown = buildPresentation(parts);
   if (!shown.presentation) {
     reportProblem(shown.error);

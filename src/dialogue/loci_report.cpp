@@ -99,7 +99,7 @@ void Dialogue::reportOpenLoop() {
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
   traceOpenLoop();
   if (svc_.sketch && st.outputDestination != 0)
-    listSketchRules(io, st.outputDestination, st.ghNum, st.ghDen, &advice_);
+    listSketchRules(io, st.outputDestination, st, &advice_);
 
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;
@@ -108,9 +108,10 @@ void Dialogue::reportOpenLoop() {
 
 void Dialogue::askGainSweep() {
   TextIO& io = svc_.io;
-  questions_.ask(
-      [&] { io.writeFormatted(kConsole, kGainQuestion); },
-      [&] { io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier}); });
+  questions_.ask([&] { io.writeFormatted(kConsole, kGainQuestion); },
+                 [&] {
+                   io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier});
+                 });
   st_.currentGain = st_.initialGain;
   questions_.ask([&] { io.writeFormatted(kConsole, kPointsQuestion); },
                  [&] { io.readListDirected(kConsole, {st_.points}); });

@@ -6,6 +6,7 @@
 // state, so a null answer keeps what the field held. An order outside 0 to
 // 100, a factored polynomial of more than 100 roots, or an open loop G(s)H(s)
 // above order 100 is refused with a message and asked again.
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 
@@ -149,7 +150,23 @@ void readPairs(Asking& a, const Layout& announce, std::int16_t count) {
 struct FactoredQuestions {
   const Layout &realCount, &realAnnounce, &pairCount, &pairAnnounce;
   int realIndex, pairIndex;  // into RunState::entryCounts
+  int typedIndex;            // into RunState::typedRoots
 };
+
+// The roots just read, as polyfromroots takes them (a negative count as 0).
+void keepTypedRoots(const RunState& st, std::int16_t reals, std::int16_t pairs, TypedRoots& t) {
+  t.typed = true;
+  t.reals = std::max<std::int16_t>(reals, 0);
+  t.pairs = std::max<std::int16_t>(pairs, 0);
+  std::copy_n(st.entryRealRoots.begin(), t.reals, t.real.begin());
+  std::copy_n(st.entryPairRe.begin(), t.pairs, t.pairRe.begin());
+  std::copy_n(st.entryPairIm.begin(), t.pairs, t.pairIm.begin());
+}
+
+void clearTypedRoots(RunState& st, int first) {
+  st.typedRoots[first].typed = false;
+  st.typedRoots[first + 1].typed = false;
+}
 
 // Real roots, then pairs, then (for a numerator) the gain term, which
 // multiplies every coefficient of the monic polynomial they give.
@@ -164,25 +181,33 @@ void enterFactored(Asking& a, const FactoredQuestions& q, bool numerator, Polyno
   if (numerator) askListDirected(a, kGainTerm, {st.currentGain});
   numerics::polyfromroots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs, p.c,
                           p.order);
+  keepTypedRoots(st, reals, pairs, st.typedRoots[q.typedIndex]);
   if (!numerator) return;
   for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.currentGain;
 }
 
-// The four counts of G (first = kRealZerosG) or of H (first = kRealZerosH).
-void enterFactored(Asking& a, const Messages& m, int first, Polynomial& num, Polynomial& den) {
-  enterFactored(a, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1},
-                true, num);
-  enterFactored(a, {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3},
+// The four counts of G (first = kRealZerosG, typed = kTypedGNum) or of H
+// (first = kRealZerosH, typed = kTypedHNum).
+void enterFactored(Asking& a, const Messages& m, int first, int typed, Polynomial& num,
+                   Polynomial& den) {
+  enterFactored(
+      a, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1, typed},
+      true, num);
+  enterFactored(a,
+                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3,
+                 typed + 1},
                 false, den);
 }
 
 void enterG(Asking& a) {
   RunState& st = a.st;
   askListDirected(a, kGForm, {st.formAnswer});
-  if (st.formAnswer == 1)
-    enterFactored(a, kG, kRealZerosG, st.gNum, st.gDen);
-  else
+  if (st.formAnswer == 1) {
+    enterFactored(a, kG, kRealZerosG, kTypedGNum, st.gNum, st.gDen);
+  } else {
+    clearTypedRoots(st, kTypedGNum);
     enterUnfactored(a, kG, st.gNum, st.gDen);
+  }
 }
 
 void setUnity(Polynomial& p) {
@@ -194,12 +219,15 @@ void enterH(Asking& a) {
   RunState& st = a.st;
   askListDirected(a, kHForm, {st.formAnswer});
   if (st.formAnswer <= 1) {
-    enterFactored(a, kH, kRealZerosH, st.hNum, st.hDen);
+    enterFactored(a, kH, kRealZerosH, kTypedHNum, st.hNum, st.hDen);
   } else if (st.formAnswer == 2) {
+    clearTypedRoots(st, kTypedHNum);
     enterUnfactored(a, kH, st.hNum, st.hDen);
   } else {
     setUnity(st.hNum);
     setUnity(st.hDen);
+    st.typedRoots[kTypedHNum] = TypedRoots{true};
+    st.typedRoots[kTypedHDen] = TypedRoots{true};
   }
 }
 

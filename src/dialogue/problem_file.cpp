@@ -123,6 +123,7 @@ void Dialogue::loadProblem() {
   st_.gDen = p[1];
   st_.hNum = p[2];
   st_.hDen = p[3];
+  for (TypedRoots& t : st_.typedRoots) t.typed = false;
 }
 
 void Dialogue::saveProblem() {

@@ -28,6 +28,20 @@ enum EntryCount : int {
   kPolePairsH,
 };
 
+// The roots of one polynomial as the person typed them in factored form,
+// kept for the sketching rules, which start from them rather than from the
+// rounded coefficients they were multiplied out into. `typed` is set by a
+// factored entry (and by unity feedback, which has no roots) and cleared by
+// an unfactored entry and by loading a problem.
+struct TypedRoots {
+  bool typed = false;
+  std::int16_t reals = 0, pairs = 0;
+  std::array<float, kSlots> real{}, pairRe{}, pairIm{};
+};
+
+// Indices into RunState::typedRoots.
+enum TypedPolynomial : int { kTypedGNum, kTypedGDen, kTypedHNum, kTypedHDen };
+
 struct RunState {
   // Start-up answers and what the display mode selects.
   std::int16_t displayMode = 0;
@@ -65,6 +79,7 @@ struct RunState {
   std::array<float, kSlots> entryPairRe{}, entryPairIm{};
   std::array<float, 2> typedPair{};
   std::array<std::int16_t, 8> entryCounts{};
+  std::array<TypedRoots, 4> typedRoots{};  // G num, G den, H num, H den
 
   // The gain term of the last factored entry; the same field is then the
   // current gain of the sweep, so a gain term lives on only inside the

@@ -28,6 +28,8 @@
 //                     2X,3(E11.4,2X)                   one line a branch
 //                     2X,2(E11.4,2X),"UNDEFINED: ALSO A ZERO"
 //   arrivals          the same under "ARRIVAL ANGLES AT COMPLEX ZEROS"
+//   cancellations     5X,/,2X,"POLES CANCELLED BY ZEROS",/,6X,"REAL",11X,"IMAG",3X,"COUNT"
+//                     2X,2(E11.4,2X),I5               only when N and D share a root
 //   any empty list    4X,"NONE"
 //   block end         2X,/,/,2X,"****************",/   as the open-loop report
 //
@@ -38,6 +40,7 @@
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -78,6 +81,9 @@ constexpr Layout kArrivalHeading =
 constexpr Layout kRootAngle = "2X,3(E11.4,2X)";
 constexpr Layout kRootUndefined = R"L(2X,2(E11.4,2X),"UNDEFINED: ALSO A ZERO")L";
 constexpr Layout kRootUndefinedPole = R"L(2X,2(E11.4,2X),"UNDEFINED: ALSO A POLE")L";
+constexpr Layout kCancelHeading =
+    R"L(5X,/,2X,"POLES CANCELLED BY ZEROS",/,6X,"REAL",11X,"IMAG",3X,"COUNT")L";
+constexpr Layout kCancelled = "2X,2(E11.4,2X),I5";
 constexpr Layout kNone = R"L(4X,"NONE")L";
 constexpr Layout kEnd = R"L(2X,/,/,2X,"****************",/)L";
 
@@ -194,7 +200,41 @@ void listRootAngles(TextIO& io, std::int16_t unit, const Layout& heading,
   }
 }
 
+void listCancellations(TextIO& io, std::int16_t unit,
+                       const std::vector<sketch::CancelledRoot>& cancelled) {
+  if (cancelled.empty()) return;
+  io.writeFormatted(unit, kCancelHeading);
+  for (const sketch::CancelledRoot& c : cancelled)
+    io.writeFormatted(
+        unit, kCancelled,
+        {single(c.root.real()), single(c.root.imag()), static_cast<std::int16_t>(c.count)});
+}
+
+sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
+  if (!t.typed)
+    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
+  std::vector<std::complex<double>> pairs;
+  for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
+  return sketch::OpenLoopFactor::fromRoots(
+      p.c[0], std::vector<double>(t.real.begin(), t.real.begin() + t.reals), std::move(pairs));
+}
+
 }  // namespace
+
+sketch::SketchRules sketchOf(const RunState& st) {
+  for (const Polynomial* p : {&st.gNum, &st.gDen, &st.hNum, &st.hDen}) {
+    if (!usable(*p)) {
+      sketch::SketchRules r;
+      r.status = sketch::SketchStatus::OrderTooHigh;
+      return r;
+    }
+  }
+  const std::array<sketch::OpenLoopFactor, 2> num = {factorOf(st.gNum, st.typedRoots[kTypedGNum]),
+                                                     factorOf(st.hNum, st.typedRoots[kTypedHNum])};
+  const std::array<sketch::OpenLoopFactor, 2> den = {factorOf(st.gDen, st.typedRoots[kTypedGDen]),
+                                                     factorOf(st.hDen, st.typedRoots[kTypedHDen])};
+  return sketch::computeSketch(num, den);
+}
 
 sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Polynomial& den) {
   if (!usable(num) || !usable(den)) {
@@ -219,9 +259,8 @@ trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial
   return trace::traceLocus(inDouble(num), inDouble(den), settings);
 }
 
-void listSketchRules(TextIO& io, std::int16_t unit, const numerics::Polynomial& ghNum,
-                     const numerics::Polynomial& ghDen, const GainAdvice* advice) {
-  const sketch::SketchRules r = sketchOf(ghNum, ghDen);
+void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st, const GainAdvice* advice) {
+  const sketch::SketchRules r = sketchOf(st);
   io.writeFormatted(unit, kHeading);
   if (r.status != sketch::SketchStatus::Ok) {
     io.writeFormatted(unit, kNotAvailable, {reasonOf(r.status)});
@@ -237,6 +276,7 @@ void listSketchRules(TextIO& io, std::int16_t unit, const numerics::Polynomial& 
     listRootAngles(io, unit, kDepartureHeading, kRootUndefined, r.departures);
     listRootAngles(io, unit, kArrivalHeading, kRootUndefinedPole, r.arrivals);
     if (advice != nullptr) listGainAdvice(io, unit, *advice);
+    listCancellations(io, unit, r.cancellations);
   }
   io.writeFormatted(unit, kEnd);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/gain_advice.h"
+#include "dialogue/run_state.h"
 #include "numerics/polynomial.h"
 #include "sketch/sketch_rules.h"
 #include "trace/locus_trace.h"
@@ -17,9 +18,11 @@ class TextIO;
 
 namespace rl::dialogue {
 
-// Relative error of the single-precision coefficients the rules start from,
-// so that a repeated root typed by the user is taken as one multiple root.
-inline constexpr double kFloatCoefficientError = 1.2e-7;
+// Relative error of a single-precision coefficient: rounding to the nearest
+// float is off by at most half a unit in the last place, 2^-24 of the value.
+// Told of it, the rules take a repeated root typed as coefficients as one
+// multiple root.
+inline constexpr double kFloatCoefficientError = 0x1p-24;
 
 // The rules of 1 + K N/D = 0 for K > 0, in double, from the GH numerator N and
 // denominator D as the state holds them (highest power first). An order that
@@ -29,13 +32,19 @@ sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Po
 // The coefficients of p in double, highest power first.
 std::vector<double> inDouble(const numerics::Polynomial& p);
 
-// The traced locus of 1 + K N/D = 0, from the state's GH as sketchOf takes it.
+// The traced locus of 1 + K N/D = 0, from the state's GH coefficients.
 trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
 
-// The whole block, ended by a line of asterisks, on the unit; with advice,
-// the gains of interest and the suggested sweep before the asterisks.
-void listSketchRules(textio::TextIO& io, std::int16_t unit, const numerics::Polynomial& ghNum,
-                     const numerics::Polynomial& ghDen, const GainAdvice* advice = nullptr);
+// The rules of the state's problem: G(s) and H(s) each from the roots typed
+// for it when it was entered in factored form, otherwise from its
+// coefficients.
+sketch::SketchRules sketchOf(const RunState& st);
+
+// The whole block of the state's problem, ended by a line of asterisks, on
+// the unit; with advice, the gains of interest and the suggested sweep
+// before the asterisks.
+void listSketchRules(textio::TextIO& io, std::int16_t unit, const RunState& st,
+                     const GainAdvice* advice = nullptr);
 
 // The closed-loop column heading with the damping and natural-frequency
 // columns added.

@@ -61,7 +61,7 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
 }
 
 void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
-  const sketch::SketchRules r = sketchOf(st.ghNum, st.ghDen);
+  const sketch::SketchRules r = sketchOf(st);
   if (r.status != sketch::SketchStatus::Ok) return;
 
   bool penSet = false;

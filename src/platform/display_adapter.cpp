@@ -92,6 +92,7 @@ void DisplayAdapter::setMode(int mode) {
   background_ = 0;
   paletteSelect_ = 1;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  drawnText_.clear();
   updatePalette();
   ++changes_;
   dirty_ = {0, 0, width_, height_};

@@ -37,6 +37,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/drawn_text.h"
+
 namespace rl::platform {
 
 struct Rgb {
@@ -104,6 +106,15 @@ class DisplayAdapter {
   // cell is painted once, since every later write would paint the very same
   // pixels, and the change count grows as the writes would make it grow.
   void writeCharacterRepeated(int character, int colour, int times);
+  // The plotting layer drew `code` in a cell whose top-left pixel is (x,
+  // topRow): kept in drawnText() for presenters, no pixel changes. Ignored
+  // in text modes.
+  void noteText(int x, int topRow, unsigned char code, int colour) {
+    if (graphics())
+      drawnText_.note(x, topRow, cellHeight_, code,
+                      static_cast<std::uint8_t>(colour & colourMask_));
+  }
+  const DrawnText& drawnText() const { return drawnText_; }
   // Video service 0Bh: sub-function 0 background, 1 palette select.
   void setPalette(int subFunction, int value);
 
@@ -175,6 +186,7 @@ class DisplayAdapter {
   std::array<Rgb, 16> rgb_{};
   std::uint64_t changes_ = 0;
   DirtyRect dirty_{};
+  DrawnText drawnText_;
   DisplayObserver* observer_ = nullptr;
 };
 

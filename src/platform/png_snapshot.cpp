@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -83,8 +84,7 @@ void giveOrdinaryPermissions(int fd) {
   (void)::fchmod(fd, 0666 & ~mask);
 }
 
-// Encodes the picture into the open temporary file; "" or what failed.
-std::string encode(FILE* file, const Picture& p) {
+png_image described(const Picture& p) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -92,6 +92,12 @@ std::string encode(FILE* file, const Picture& p) {
   image.height = static_cast<png_uint_32>(p.height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = p.colours;
+  return image;
+}
+
+// Encodes the picture into the open temporary file; "" or what failed.
+std::string encode(FILE* file, const Picture& p) {
+  png_image image = described(p);
   errno = 0;
   const int ok = png_image_write_to_stdio(&image, file, 0, p.indices, p.width, p.colourMap);
   std::string error;
@@ -123,30 +129,71 @@ std::string writeInPlaceOf(const std::string& target, const Picture& picture) {
   return error;
 }
 
+// The snapshot's colour indices and colour map, kept while it is encoded.
+struct Snapshot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;
+  std::vector<png_byte> colourMap;
+  Picture picture() const {
+    return {width, height, indices.data(), colourMap.data(),
+            static_cast<png_uint_32>(colourMap.size() / 3)};
+  }
+};
+
+// "" when the snapshot is made, else why it cannot be.
+std::string take(const DisplayAdapter& display, const SnapshotOptions& options, Snapshot& s) {
+  if (!display.graphics()) return "snapshot not written: the display is in text mode";
+  s.width = options.nativePixels ? display.width() : options.width;
+  s.height = options.nativePixels ? display.height() : options.height;
+  if (s.width < 1 || s.height < 1 || s.width > kMaxSide || s.height > kMaxSide)
+    return "snapshot not written: picture size out of range";
+  s.indices = stretched(display, s.width, s.height);
+  for (const Rgb& c : display.rgbPalette()) s.colourMap.insert(s.colourMap.end(), {c.r, c.g, c.b});
+  return "";
+}
+
 std::string write(const DisplayAdapter& display, const std::string& path,
                   const SnapshotOptions& options) {
-  if (!display.graphics()) return "snapshot not written: the display is in text mode";
-  const int w = options.nativePixels ? display.width() : options.width;
-  const int h = options.nativePixels ? display.height() : options.height;
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
-    return "snapshot not written: picture size out of range";
-
-  const std::vector<std::uint8_t> indices = stretched(display, w, h);
-  std::vector<png_byte> colourMap;
-  for (const Rgb& c : display.rgbPalette()) colourMap.insert(colourMap.end(), {c.r, c.g, c.b});
-
+  Snapshot snapshot;
+  if (std::string refused = take(display, options, snapshot); !refused.empty()) return refused;
   std::string target;
   std::string fault = pictureTarget(path, target);
-  if (fault.empty()) {
-    Picture picture{w, h, indices.data(), colourMap.data(),
-                    static_cast<png_uint_32>(display.rgbPalette().size())};
-    fault = writeInPlaceOf(target, picture);
-  }
+  if (fault.empty()) fault = writeInPlaceOf(target, snapshot.picture());
   if (!fault.empty()) return std::string("snapshot not written to ") + path + ": " + fault;
   return "";
 }
 
+// The PNG file's bytes; "" when it cannot be made.
+std::string inMemory(const DisplayAdapter& display, const SnapshotOptions& options) {
+  Snapshot snapshot;
+  if (!take(display, options, snapshot).empty()) return {};
+  const Picture picture = snapshot.picture();
+  png_image image = described(picture);
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.indices, picture.width,
+                                picture.colourMap)) {
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.indices, picture.width,
+                                   picture.colourMap))
+      bytes.clear();
+    bytes.resize(std::min<std::size_t>(bytes.size(), size));
+  }
+  png_image_free(&image);
+  return bytes;
+}
+
 }  // namespace
+
+std::string encodePngSnapshot(const DisplayAdapter& display,
+                              const SnapshotOptions& options) noexcept {
+  try {
+    return inMemory(display, options);
+  } catch (...) {
+    return {};
+  }
+}
 
 std::string savePngSnapshot(const DisplayAdapter& display, const std::string& path,
                             const SnapshotOptions& options) noexcept {

@@ -22,4 +22,9 @@ struct SnapshotOptions {
 std::string savePngSnapshot(const DisplayAdapter& display, const std::string& path,
                             const SnapshotOptions& options = {}) noexcept;
 
+// The same snapshot as the bytes of a PNG file, for pictures sent to a
+// terminal; "" when it cannot be made (text mode, bad size). Never throws.
+std::string encodePngSnapshot(const DisplayAdapter& display,
+                              const SnapshotOptions& options = {}) noexcept;
+
 }  // namespace rl::platform

@@ -127,4 +127,10 @@ void StdinInput::consume(std::size_t n) {
   }
 }
 
+void StdinInput::replaceFront(std::size_t n, std::string_view with) {
+  n = std::min(n, buffer_.size() - start_);
+  buffer_ = std::string(with) + buffer_.substr(start_ + n);
+  start_ = 0;
+}
+
 }  // namespace rl::platform

@@ -51,6 +51,9 @@ class StdinInput : public ConsoleInput {
   Arrival awaitMore(int timeoutMs);
   // Drops the first `n` buffered bytes (at most all of them).
   void consume(std::size_t n);
+  // Puts `with` in place of the first `n` buffered bytes (at most all of
+  // them): terminal answers taken out of what was typed around them.
+  void replaceFront(std::size_t n, std::string_view with);
 
  private:
   Arrival waitReadable(int timeoutMs);

@@ -1,33 +1,17 @@
 #include "platform/terminal_presenter.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <string>
 
+#include "platform/inline_image.h"
+#include "platform/kitty_graphics.h"
+#include "platform/picture_fit.h"
+#include "platform/png_snapshot.h"
 #include "platform/sixel_encoder.h"
+#include "platform/text_overlay.h"
 
 namespace rl::platform {
 namespace {
-
-struct TerminalSize {
-  int columns = 80;
-  int lines = 24;
-  int pixelWidth = 800;
-  int pixelHeight = 480;
-};
-
-TerminalSize terminalSize(int fd) {
-  TerminalSize s;
-  winsize w{};
-  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &w) != 0 || w.ws_col == 0 || w.ws_row == 0) return s;
-  s.columns = w.ws_col;
-  s.lines = w.ws_row;
-  bool pixelsKnown = w.ws_xpixel > 0 && w.ws_ypixel > 0;
-  s.pixelWidth = pixelsKnown ? w.ws_xpixel : s.columns * 10;
-  s.pixelHeight = pixelsKnown ? w.ws_ypixel : s.lines * 20;
-  return s;
-}
 
 // Where the answer to ESC [ c starts in `bytes` and how long it is; false
 // while no complete answer is there.
@@ -55,6 +39,10 @@ bool listsSixel(std::string_view answer) {
     begin = end + 1;
   }
   return false;
+}
+
+std::string cursorTo(const PicturePlace& place) {
+  return "\x1b[" + std::to_string(place.line + 1) + ";" + std::to_string(place.column + 1) + "H";
 }
 
 }  // namespace
@@ -87,11 +75,20 @@ bool terminalHasSixel(StdinInput& input, OutputStream& out, int timeoutMs) {
 
 TerminalPresenter::TerminalPresenter(DisplayAdapter& display, OutputStream& out, int sizeFd,
                                      TerminalGuard* guard, bool sixel, std::size_t guardSlot)
+    : TerminalPresenter(display, out, sizeFd, guard,
+                        sixel ? TerminalPicture::Sixel : TerminalPicture::HalfBlocks,
+                        TerminalAnswers{}, guardSlot) {}
+
+TerminalPresenter::TerminalPresenter(DisplayAdapter& display, OutputStream& out, int sizeFd,
+                                     TerminalGuard* guard, TerminalPicture picture,
+                                     const TerminalAnswers& answers, std::size_t guardSlot)
     : display_(display),
       out_(out),
       sizeFd_(sizeFd),
       guard_(guard),
-      sixel_(sixel),
+      sixel_(picture == TerminalPicture::Sixel),
+      picture_(picture == TerminalPicture::Auto ? TerminalPicture::HalfBlocks : picture),
+      answers_(answers),
       guardSlot_(guardSlot),
       pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
   if (guard_) guard_->setContinueHook([this] { showAgain(); });
@@ -144,7 +141,10 @@ void TerminalPresenter::leave() {
   shown_ = Picture{};
   // A signal's restore may have written the leave bytes already; a second
   // copy would put back a cursor saved long before, over the dialogue.
-  if (!guard_ || guard_->clearRestoreSequence(guardSlot_)) send(kLeaveAlternateScreen);
+  if (guard_ && !guard_->clearRestoreSequence(guardSlot_)) return;
+  // The image would outlive the alternate screen in some terminals.
+  if (picture_ == TerminalPicture::Kitty) send(kKittyDeleteImage);
+  send(kLeaveAlternateScreen);
 }
 
 void TerminalPresenter::draw(bool full) {
@@ -155,42 +155,83 @@ void TerminalPresenter::draw(bool full) {
     return;
   }
   drawnChanges_ = display_.changeCount();
-  if (sixel_)
-    drawSixel();
-  else
-    drawHalfBlocks(full);
+  switch (picture_) {
+    case TerminalPicture::Sixel:
+      drawSixel();
+      break;
+    case TerminalPicture::Kitty:
+    case TerminalPicture::Inline:
+      drawImage();
+      break;
+    default:
+      drawHalfBlocks(full);
+  }
   pacer_.framed(start);
 }
 
 void TerminalPresenter::drawHalfBlocks(bool full) {
-  TerminalSize size = terminalSize(sizeFd_);
+  const CellGeometry size = cellGeometry(sizeFd_, answers_);
   HalfBlockLayout layout = halfBlockLayout(size.columns, size.lines);
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     layout.pictureWidth, layout.pictureHeight);
   bool sameShape = shown_.width == picture.width && shown_.height == picture.height &&
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
+  const int lines = picture.height / 2;
+  std::vector<std::string> text(static_cast<std::size_t>(lines));
+  const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, layout);
+  for (auto first = overlay.begin(); first != overlay.end();) {
+    auto last = std::find_if(first, overlay.end(),
+                             [&](const OverlayCharacter& o) { return o.line != first->line; });
+    const int line = first->line - layout.topLine;
+    if (line >= 0 && line < lines)
+      text[static_cast<std::size_t>(line)] =
+          renderOverlayLine(std::span(first, last), display_.rgbPalette());
+    first = last;
+  }
+  if (shownText_.size() != text.size()) sameShape = false;
   std::string bytes;
   if (!sameShape) bytes += "\x1b[0m\x1b[2J";
-  for (int line = 0; line < picture.height / 2; ++line) {
-    if (sameShape && !full && sameHalfBlockLine(picture, shown_, line)) continue;
+  for (int line = 0; line < lines; ++line) {
+    const auto at = static_cast<std::size_t>(line);
+    if (sameShape && !full && sameHalfBlockLine(picture, shown_, line) &&
+        text[at] == shownText_[at])
+      continue;
     bytes += renderHalfBlockLine(picture, display_.rgbPalette(), line, layout.topLine + line,
                                  layout.leftColumn);
+    bytes += text[at];
   }
   send(bytes);
   shown_ = std::move(picture);
+  shownText_ = std::move(text);
   layout_ = layout;
 }
 
 void TerminalPresenter::drawSixel() {
-  TerminalSize size = terminalSize(sizeFd_);
-  int cellHeight = std::max(1, size.pixelHeight / size.lines);
-  int maxHeight = std::max(6, size.pixelHeight - cellHeight);
-  int height = std::min({maxHeight, size.pixelWidth * 3 / 4, 960});
-  int width = height * 4 / 3;
-  Picture picture =
-      resamplePicture(display_.pixels(), display_.width(), display_.height(), width, height);
-  send("\x1b[H" + encodeSixel(picture, display_.rgbPalette()));
+  const PicturePlace place =
+      fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth, answers_.graphicHeight, 6);
+  Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
+                                    place.width, place.height);
+  send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture, display_.rgbPalette()));
   shown_ = std::move(picture);
+}
+
+void TerminalPresenter::drawImage() {
+  const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), 0, 0, 1);
+  const std::string png = encodePngSnapshot(display_, {false, place.width, place.height});
+  if (png.empty()) return;
+  send(clearedIfResized(place) + cursorTo(place) +
+       (picture_ == TerminalPicture::Kitty ? encodeKittyImage(png, place.columns, place.lines)
+                                           : encodeInlineImage(png, place.columns, place.lines)));
+  // Stands for the image sent: the next frame is drawn only after a change.
+  shown_ = Picture{place.width, place.height, {0}};
+}
+
+std::string TerminalPresenter::clearedIfResized(const PicturePlace& place) const {
+  // A picture of another size means the terminal changed size: what the
+  // last one left around the new one goes.
+  const bool resized =
+      !shown_.index.empty() && (shown_.width != place.width || shown_.height != place.height);
+  return resized ? "\x1b[0m\x1b[2J" : "";
 }
 
 void TerminalPresenter::send(std::string_view bytes) {

@@ -1,8 +1,10 @@
 // Shows the graphics screen on the terminal the dialogue runs in: a
 // graphics mode switches the terminal to its alternate screen (cursor
-// hidden) and draws the screen there, as a sixel image when the terminal
-// can show one, otherwise as upper-half-block characters in 24-bit colour
-// scaled to the terminal's size; the return to a text mode puts the
+// hidden) and draws the screen there, as a full-resolution image (kitty
+// graphics, an inline image or sixel) sized to the terminal's cells when
+// the terminal can show one, otherwise as upper-half-block characters in
+// 24-bit colour scaled to the terminal's size, with the text the plot drew
+// written over them as real characters; the return to a text mode puts the
 // terminal back exactly (main screen, cursor shown, attributes reset). The
 // same restore bytes are registered with the terminal guard while the
 // alternate screen is up, so a signal or the error stop restores it too.
@@ -19,13 +21,18 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display_adapter.h"
 #include "platform/halfblock_renderer.h"
+#include "platform/picture_fit.h"
 #include "platform/stdin_input.h"
 #include "platform/streams.h"
 #include "platform/terminal_guard.h"
+#include "platform/terminal_picture.h"
+#include "platform/terminal_query.h"
 
 namespace rl::platform {
 
@@ -84,6 +91,11 @@ class TerminalPresenter : public DisplayObserver {
   // the slot the restore bytes go to.
   TerminalPresenter(DisplayAdapter& display, OutputStream& out, int sizeFd, TerminalGuard* guard,
                     bool sixel, std::size_t guardSlot = 1);
+  // The picture of kind `picture` (Auto gives half-blocks), sized with what
+  // the terminal answered (cell size, largest sixel graphic).
+  TerminalPresenter(DisplayAdapter& display, OutputStream& out, int sizeFd, TerminalGuard* guard,
+                    TerminalPicture picture, const TerminalAnswers& answers,
+                    std::size_t guardSlot = 1);
   // Puts the terminal back if the alternate screen is still up.
   ~TerminalPresenter() override;
   TerminalPresenter(const TerminalPresenter&) = delete;
@@ -98,6 +110,7 @@ class TerminalPresenter : public DisplayObserver {
 
   bool showing() const { return showing_; }
   bool sixel() const { return sixel_; }
+  TerminalPicture picture() const { return picture_; }
 
  private:
   void enter();
@@ -106,6 +119,8 @@ class TerminalPresenter : public DisplayObserver {
   void draw(bool full);
   void drawHalfBlocks(bool full);
   void drawSixel();
+  void drawImage();
+  std::string clearedIfResized(const PicturePlace& place) const;
   void send(std::string_view bytes);
 
   DisplayAdapter& display_;
@@ -113,6 +128,8 @@ class TerminalPresenter : public DisplayObserver {
   int sizeFd_;
   TerminalGuard* guard_;
   bool sixel_;
+  TerminalPicture picture_;
+  TerminalAnswers answers_;
   std::size_t guardSlot_;
   bool showing_ = false;
   bool failed_ = false;  // the output refused bytes: stop drawing
@@ -120,6 +137,7 @@ class TerminalPresenter : public DisplayObserver {
   std::uint64_t drawnChanges_ = 0;
   Picture shown_;  // what the half-block picture shows now
   HalfBlockLayout layout_{};
+  std::vector<std::string> shownText_;  // the text written over each line now
 };
 
 }  // namespace rl::platform

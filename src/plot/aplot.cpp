@@ -145,6 +145,7 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
       display_.writeGlyph(sat16(place.x), bottom(place.y) - (row.cellHeight - 1), glyphOf(c),
                           colour);
+      reportText(place.x, place.y, c, colour);
     }
     setcursor(scratch, 24);
     display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
@@ -156,11 +157,18 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
     putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
     setcursor(0, 22);
     cellcopy(scratch, 24, sat16(place.x), sat16(place.y));
+    reportText(place.x, place.y, static_cast<unsigned char>(text[static_cast<std::size_t>(j)]),
+               colour);
     setcursor(scratch, 24);
     putcell(' ', 0, 1);
   }
   setcursor(scratch, 24);
   putcell(' ', 0, 1);
+}
+
+void PlotLayer::reportText(int x, int y, unsigned char c, std::int16_t colour) {
+  const int top = maxrow_ - sat16(y) - (currentRow().cellHeight - 1);
+  display_.noteText(sat16(x), top, c, colour);
 }
 
 bool PlotLayer::directGlyphs(const ModeRow& row) const {

@@ -110,6 +110,9 @@ class PlotLayer {
   int dotAt(int x, int y) const { return display_.readPixel(x, maxrow_ - y); }
   std::int16_t scratchColumn() const { return modeCode_ <= 5 ? 39 : 79; }
   void gchar(char c, std::int16_t colour, int x, int y);
+  // Tells the display which character went to the cell whose lower-left
+  // corner is (x, y), for presenters that show text as text.
+  void reportText(int x, int y, unsigned char c, std::int16_t colour);
   bool directGlyphs(const ModeRow& row) const;
   std::span<const std::uint8_t> glyphOf(unsigned char c) const;
   bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;

@@ -31,11 +31,11 @@ std::vector<double> splitAngle(double totalDeg, int q) {
 }
 
 // Sum of the angles, in radians, from the roots in list to point, skipping
-// those equal to skip (the root itself and its copies).
-double angleSum(const std::vector<DistinctRoot>& list, std::complex<double> point, bool skipSame) {
+// the point itself when it is one of them.
+double angleSum(const std::vector<DistinctRoot>& list, std::complex<double> point, bool skipSelf) {
   double sum = 0.0;
   for (const DistinctRoot& r : list) {
-    if (skipSame && sameRoot(r.value, point)) {
+    if (skipSelf && r.value == point) {
       continue;
     }
     sum += r.multiplicity * std::arg(point - r.value);
@@ -73,19 +73,14 @@ std::vector<DistinctRoot> distinctRoots(const RootList& roots) {
   return out;
 }
 
-Asymptotes asymptotesOf(const LongPoly& num, const LongPoly& den) {
-  const int m = orderOf(num);
-  const int n = orderOf(den);
+Asymptotes asymptotesOf(int m, int n, long double zeroSum, long double poleSum,
+                        bool negativeRatio) {
   Asymptotes a;
   if (m < 0 || n < 0 || m == n) {
     return a;
   }
-  // Sum of the roots of c0 s^k + c1 s^(k-1) + ... is -c1/c0.
-  const long double poleSum = n >= 1 ? -den[1] / den[0] : 0.0L;
-  const long double zeroSum = m >= 1 ? -num[1] / num[0] : 0.0L;
   a.count = std::abs(n - m);
   a.centroid = static_cast<double>((poleSum - zeroSum) / static_cast<long double>(n - m));
-  const bool negativeRatio = (num[0] > 0.0L) != (den[0] > 0.0L);
   const double base = negativeRatio ? 0.0 : 180.0;
   for (int k = 0; k < a.count; ++k) {
     a.anglesDeg.push_back(normalisedDegrees((base + 360.0 * k) / a.count));
@@ -93,10 +88,9 @@ Asymptotes asymptotesOf(const LongPoly& num, const LongPoly& den) {
   return a;
 }
 
-std::vector<RootAngle> anglesAtComplexRoots(const RootList& own, const RootList& other,
+std::vector<RootAngle> anglesAtComplexRoots(const DistinctRoots& ownDistinct,
+                                            const DistinctRoots& otherDistinct,
                                             bool negativeRatio) {
-  const std::vector<DistinctRoot> ownDistinct = distinctRoots(own);
-  const std::vector<DistinctRoot> otherDistinct = distinctRoots(other);
   const double base = negativeRatio ? 0.0 : 180.0;
   std::vector<RootAngle> out;
   for (const DistinctRoot& r : ownDistinct) {

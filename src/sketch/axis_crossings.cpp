@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
-#include "sketch/polynomial_roots.h"
+#include "sketch/root_multiplicity.h"
+#include "sketch/rule_checks.h"
 #include "sketch/sketch_parts.h"
+#include "sketch/uncertain_poly.h"
 
 namespace rl::sketch {
 
@@ -54,7 +56,6 @@ LongPoly oddPartOverW(const LongPoly& q) {
       s.push_back(q[static_cast<std::size_t>(i)]);
     }
   }
-  stripLeadingZeros(s);
   return s;
 }
 
@@ -69,25 +70,31 @@ bool positiveSomewhere(const LongPoly& num, const LongPoly& den) {
 
 }  // namespace
 
-CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den,
-                                      double coefficientError) {
+CrossingResult imaginaryAxisCrossings(const UncertainPoly& uncertainNum,
+                                      const UncertainPoly& uncertainDen) {
+  const LongPoly& num = uncertainNum.value;
+  const LongPoly& den = uncertainDen.value;
   CrossingResult result;
   // The origin: K = -D(0)/N(0).
   const long double n0 = num.back();
   const long double d0 = den.back();
-  if (n0 != 0.0L && d0 != 0.0L && -d0 / n0 > 0.0L) {
-    result.crossings.push_back({0.0, static_cast<double>(-d0 / n0)});
+  const AxisCrossing origin{0.0, n0 != 0.0L ? static_cast<double>(-d0 / n0) : 0.0};
+  if (n0 != 0.0L && d0 != 0.0L && isAxisCrossing(uncertainNum, uncertainDen, origin)) {
+    result.crossings.push_back(origin);
   }
   // For w > 0, K real means Im(D(jw) conj(N(jw))) = 0, an odd polynomial in w.
-  const ImaginaryAxisParts dj = onImaginaryAxis(den);
-  const ImaginaryAxisParts nj = onImaginaryAxis(num);
-  const LongPoly q = subtract(multiply(dj.im, nj.re), multiply(dj.re, nj.im));
-  if (q.empty()) {
+  const UncertainAxisParts dj = uncertainOnImaginaryAxis(uncertainDen);
+  const UncertainAxisParts nj = uncertainOnImaginaryAxis(uncertainNum);
+  const UncertainPoly q = uncertainDifference(uncertainProduct(dj.im, nj.re),
+                                              uncertainProduct(dj.re, nj.im));
+  if (q.value.empty()) {
     result.alongAxis = positiveSomewhere(num, den);
     return result;
   }
-  for (std::complex<double> u : solveLongPoly(oddPartOverW(q), coefficientError)) {
-    if (!isRealRoot(u) || !(u.real() > 0.0)) {
+  const UncertainPoly s{oddPartOverW(q.value), oddPartOverW(q.magnitude), q.relativeError};
+  for (const DistinctRoot& root : distinctRootsWithin(s.value, s.errorBound())) {
+    const std::complex<double> u = root.value;
+    if (u.imag() != 0.0 || !(u.real() > 0.0)) {
       continue;
     }
     const long double w = std::sqrt(static_cast<long double>(u.real()));
@@ -95,8 +102,9 @@ CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den,
     const bool repeated = !result.crossings.empty() &&
                           std::fabs(result.crossings.back().omega - static_cast<double>(w)) <=
                               1e-9 * std::max(1.0, static_cast<double>(w));
-    if (g.valid && !repeated) {
-      result.crossings.push_back({static_cast<double>(w), g.gain});
+    const AxisCrossing crossing{static_cast<double>(w), g.gain};
+    if (g.valid && !repeated && isAxisCrossing(uncertainNum, uncertainDen, crossing)) {
+      result.crossings.push_back(crossing);
     }
   }
   return result;

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <numeric>
 
+#include "sketch/root_multiplicity.h"
+
 namespace rl::sketch {
 
 namespace {
@@ -127,114 +129,6 @@ void aberthIterations(const LongPoly& p, std::vector<LongComplex>& z) {
   }
 }
 
-// Radius of the Weierstrass inclusion disc of z[i], widened by the rounding
-// error of the residual and by the error already in the coefficients.
-long double inclusionRadius(const LongPoly& p, const std::vector<LongComplex>& z, std::size_t i,
-                            long double coefficientError) {
-  const long double residual = std::abs(evaluate(p, z[i]));
-  const long double rounding =
-      (4.0L * static_cast<long double>(p.size()) * kEps + coefficientError) *
-      termSize(p, std::abs(z[i]));
-  long double product = std::fabs(p.front());
-  for (std::size_t j = 0; j < z.size(); ++j) {
-    if (j != i) {
-      product *= std::abs(z[i] - z[j]);
-    }
-  }
-  if (product == 0.0L) {
-    return std::numeric_limits<long double>::infinity();
-  }
-  return static_cast<long double>(z.size()) * (residual + rounding) / product;
-}
-
-std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t i) {
-  while (parent[i] != i) {
-    parent[i] = parent[parent[i]];
-    i = parent[i];
-  }
-  return i;
-}
-
-// A q-fold root is a simple root of the (q-1)-th derivative, where it is well
-// conditioned: Newton steps on that derivative from the cluster mean, kept
-// only while they reduce its modulus and stay near the cluster.
-LongComplex refineMultipleRoot(const LongPoly& p, LongComplex mean, long double spread, int q) {
-  LongPoly f = p;
-  for (int k = 1; k < q; ++k) {
-    f = derivative(f);
-  }
-  const LongPoly df = derivative(f);
-  LongComplex z = mean;
-  long double size = std::abs(evaluate(f, z));
-  for (int step = 0; step < 20 && size > 0.0L; ++step) {
-    const LongComplex slope = evaluate(df, z);
-    if (slope == 0.0L) {
-      break;
-    }
-    const LongComplex next = z - evaluate(f, z) / slope;
-    const long double nextSize = std::abs(evaluate(f, next));
-    if (!(nextSize < size) || std::abs(next - mean) > 2.0L * spread) {
-      break;
-    }
-    z = next;
-    size = nextSize;
-  }
-  return z;
-}
-
-// Replaces every connected group of overlapping inclusion discs by one
-// multiple root.
-void mergeClusters(const LongPoly& p, std::vector<LongComplex>& z, long double coefficientError) {
-  const std::size_t n = z.size();
-  std::vector<long double> radius(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    radius[i] = inclusionRadius(p, z, i, coefficientError);
-  }
-  std::vector<std::size_t> parent(n);
-  std::iota(parent.begin(), parent.end(), std::size_t{0});
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (std::abs(z[i] - z[j]) <= radius[i] + radius[j]) {
-        parent[findRoot(parent, i)] = findRoot(parent, j);
-      }
-    }
-  }
-  std::vector<LongComplex> sum(n, 0.0L);
-  std::vector<int> count(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t r = findRoot(parent, i);
-    sum[r] += z[i];
-    ++count[r];
-  }
-  std::vector<LongComplex> merged(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    if (count[r] > 1) {
-      const LongComplex mean = sum[r] / static_cast<long double>(count[r]);
-      long double spread = 0.0L;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (findRoot(parent, i) == r) {
-          spread = std::max(spread, std::abs(z[i] - mean));
-        }
-      }
-      merged[r] = refineMultipleRoot(p, mean, spread, count[r]);
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t r = findRoot(parent, i);
-    if (count[r] > 1) {
-      z[i] = merged[r];
-    }
-  }
-}
-
-std::complex<double> tidied(LongComplex z) {
-  std::complex<double> d(static_cast<double>(z.real()), static_cast<double>(z.imag()));
-  if (std::fabs(d.imag()) <= kRealRootTolerance * std::max(1.0, std::abs(d))) {
-    d.imag(0.0);
-  }
-  return d;
-}
-
 bool allFinite(std::span<const double> c) {
   return std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); });
 }
@@ -245,27 +139,32 @@ bool isRealRoot(std::complex<double> root) {
   return root.imag() == 0.0;
 }
 
-std::vector<std::complex<double>> solveLongPoly(const LongPoly& input, double coefficientError) {
+std::vector<LongComplex> rootEstimates(const LongPoly& input) {
   LongPoly p = input;
   stripLeadingZeros(p);
-  std::vector<std::complex<double>> roots;
+  std::vector<LongComplex> roots;
   while (p.size() > 1 && p.back() == 0.0L) {
     p.pop_back();
-    roots.emplace_back(0.0, 0.0);
+    roots.emplace_back(0.0L, 0.0L);
   }
   if (p.size() == 2) {
-    roots.emplace_back(static_cast<double>(-p[1] / p[0]), 0.0);
+    roots.emplace_back(-p[1] / p[0], 0.0L);
   } else if (p.size() > 2) {
     std::vector<LongComplex> z = startingPoints(p);
     aberthIterations(p, z);
-    mergeClusters(p, z, std::fabs(static_cast<long double>(coefficientError)));
-    for (const LongComplex& r : z) {
-      roots.push_back(tidied(r));
-    }
+    roots.insert(roots.end(), z.begin(), z.end());
   }
-  std::sort(roots.begin(), roots.end(), [](std::complex<double> a, std::complex<double> b) {
-    return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();
-  });
+  return roots;
+}
+
+std::vector<std::complex<double>> solveLongPoly(const LongPoly& p, double coefficientError) {
+  LongPoly bound(p.size());
+  const long double error = std::fabs(static_cast<long double>(coefficientError));
+  std::transform(p.begin(), p.end(), bound.begin(),
+                 [error](long double c) { return error * std::fabs(c); });
+  std::vector<std::complex<double>> roots;
+  for (const DistinctRoot& r : distinctRootsWithin(p, bound))
+    roots.insert(roots.end(), static_cast<std::size_t>(r.multiplicity), r.value);
   return roots;
 }
 

@@ -5,19 +5,18 @@
 // Method: exact zero roots are split off first; the rest are found together
 // by Aberth-Ehrlich iterations in long double, started on circles whose radii
 // come from the Newton polygon of the coefficient moduli, each root stopped
-// once its residual is down to the rounding error of evaluating it. Clusters
-// of computed roots whose Weierstrass inclusion disks overlap are taken to be
-// one multiple root and replaced by their mean, which is well conditioned even
-// when the members are not; a root of multiplicity q is therefore returned as
-// q equal values. A root whose imaginary part is at most kRealRootTolerance
-// times max(1, |root|) is returned as exactly real.
+// once its residual is down to the rounding error of evaluating it. Which of
+// the computed roots are one multiple root, and which are real, is decided by
+// root_multiplicity.h from the error each coefficient carries; a root of
+// multiplicity q is returned as q equal values, a real root with an imaginary
+// part of exactly 0.
 //
-// coefficientError is the relative error already in the coefficients (0 when
-// they are exact; about 6e-8 when they were single-precision values). Roots
-// that cannot be told apart at that level are returned as one multiple root;
-// with 0, only clusters unresolvable in long double are merged, so a repeated
-// root whose coefficients were rounded comes back as the distinct roots of the
-// rounded polynomial.
+// coefficientError is the relative error already in each coefficient (0 when
+// they are exact; 2^-24 when they were single-precision values). Roots that
+// no polynomial within that error of each coefficient can separate are
+// returned as one multiple root; with 0, only what long-double rounding
+// cannot separate is merged, so a repeated root whose coefficients were
+// rounded comes back as the distinct roots of the rounded polynomial.
 
 #include <complex>
 #include <span>
@@ -26,8 +25,6 @@
 #include "sketch/poly_kit.h"
 
 namespace rl::sketch {
-
-inline constexpr double kRealRootTolerance = 1e-7;
 
 // All roots of the polynomial with these coefficients (highest power first;
 // leading zeros are ignored), sorted by real part and then imaginary part.
@@ -38,6 +35,10 @@ std::vector<std::complex<double>> solvePolynomial(std::span<const double> coeffs
 
 // The same for a long-double polynomial without leading zeros.
 std::vector<std::complex<double>> solveLongPoly(const LongPoly& p, double coefficientError);
+
+// Every root once, simple or multiple, as the iterations leave them: the
+// starting point of the multiplicity decision.
+std::vector<LongComplex> rootEstimates(const LongPoly& p);
 
 // True when a root returned by the solver lies on the real axis.
 bool isRealRoot(std::complex<double> root);

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <limits>
 
-#include "sketch/polynomial_roots.h"
+#include "sketch/root_multiplicity.h"
+#include "sketch/rule_checks.h"
 #include "sketch/sketch_parts.h"
+#include "sketch/uncertain_poly.h"
 
 namespace rl::sketch {
 
@@ -16,41 +18,76 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Half the distance from sigma to the nearest other root of any of the lists,
 // so that sigma +- h brackets sigma and no other root of them.
-double bracketHalfWidth(double sigma, const std::vector<const RootList*>& lists) {
+double bracketHalfWidth(double sigma, const std::vector<const DistinctRoots*>& lists) {
   double nearest = kInf;
-  for (const RootList* list : lists) {
-    for (std::complex<double> r : *list) {
-      const double d = std::abs(r - std::complex<double>(sigma, 0.0));
-      if (d > 1e-9 * std::max(1.0, std::fabs(sigma))) {
-        nearest = std::min(nearest, d);
-      }
+  for (const DistinctRoots* list : lists) {
+    for (const DistinctRoot& r : *list) {
+      const double d = std::abs(r.value - std::complex<double>(sigma, 0.0));
+      if (d > 1e-9 * std::max(1.0, std::fabs(sigma))) nearest = std::min(nearest, d);
     }
   }
   return std::isfinite(nearest) ? 0.5 * nearest : 0.5 * std::max(1.0, std::fabs(sigma));
 }
 
-// dK/dsigma = -P/N^2 with P = N D' - N' D, so K rises where P < 0.
-BreakKind classify(const LongPoly& p, double sigma, double h) {
-  const long double left = evaluate(p, static_cast<long double>(sigma - h));
-  const long double right = evaluate(p, static_cast<long double>(sigma + h));
-  if (left < 0.0L && right > 0.0L) {
-    return BreakKind::Breakaway;
-  }
-  if (left > 0.0L && right < 0.0L) {
-    return BreakKind::BreakIn;
-  }
+// dK/dsigma = K F with F = D'/D - N'/N, so where K > 0 it rises where F > 0.
+BreakKind classify(const DistinctRoots& zeros, const DistinctRoots& poles, double sigma, double h) {
+  const long double left = logSlope(zeros, poles, sigma - h);
+  const long double right = logSlope(zeros, poles, sigma + h);
+  if (left > 0.0L && right < 0.0L) return BreakKind::Breakaway;
+  if (left < 0.0L && right > 0.0L) return BreakKind::BreakIn;
   return BreakKind::Inflection;
+}
+
+// Newton steps on F from a root of N D' - N' D, which the product form gives
+// to full precision even where the coefficients of N D' - N' D have lost it.
+long double polished(const DistinctRoots& zeros, const DistinctRoots& poles, long double sigma) {
+  long double f = logSlope(zeros, poles, sigma);
+  for (int step = 0; step < 30 && f != 0.0L; ++step) {
+    const long double slope = logSlopeDerivative(zeros, poles, sigma);
+    if (slope == 0.0L) break;
+    const long double next = sigma - f / slope;
+    const long double nextF = logSlope(zeros, poles, next);
+    if (!(std::fabs(nextF) < std::fabs(f))) break;
+    sigma = next;
+    f = nextF;
+  }
+  return sigma;
+}
+
+// The rules' polynomials with the origin moved to c: s = c + t.
+DistinctRoots shifted(const DistinctRoots& roots, double c) {
+  DistinctRoots out = roots;
+  for (DistinctRoot& r : out) r.value -= c;
+  return out;
+}
+
+// A point amid the real parts of the roots, rounded to float so that taking
+// it from a float root is exact.
+double centreOf(const DistinctRoots& zeros, const DistinctRoots& poles) {
+  double sum = 0.0;
+  int count = 0;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    for (const DistinctRoot& r : *list) {
+      sum += r.multiplicity * r.value.real();
+      count += r.multiplicity;
+    }
+  return count == 0 ? 0.0 : static_cast<float>(sum / count);
+}
+
+// True when sigma cannot be told apart from a root of p: N D' - N' D vanishes
+// at every multiple pole or zero, and those are not break points.
+bool onRoot(long double sigma, const UncertainPoly& p) {
+  return couldBeMultipleRoot(p.value, p.errorBound(), LongComplex(sigma, 0.0L), 1);
 }
 
 }  // namespace
 
-std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList& poles,
+std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const DistinctRoots& poles,
                                           bool negativeRatio) {
-  RootList real;
-  for (const RootList* list : {&zeros, &poles}) {
-    std::copy_if(list->begin(), list->end(), std::back_inserter(real), isRealRoot);
-  }
-  std::vector<DistinctRoot> marks = distinctRoots(real);
+  DistinctRoots marks;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    std::copy_if(list->begin(), list->end(), std::back_inserter(marks),
+                 [](const DistinctRoot& r) { return r.value.imag() == 0.0; });
   std::sort(marks.begin(), marks.end(), [](const DistinctRoot& a, const DistinctRoot& b) {
     return a.value.real() > b.value.real();
   });
@@ -71,36 +108,40 @@ std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList&
     }
     on = nowOn;
   }
-  if (on) {
-    out.push_back({-kInf, top});
-  }
+  if (on) out.push_back({-kInf, top});
   std::reverse(out.begin(), out.end());
+  std::erase_if(out, [&](const RealSegment& s) {
+    return !isSegmentBoundary(s.from, zeros, poles) || !isSegmentBoundary(s.to, zeros, poles);
+  });
   return out;
 }
 
-std::vector<BreakPoint> breakPointsOf(const LongPoly& num, const LongPoly& den,
-                                      const RootList& zeros, const RootList& poles,
-                                      double coefficientError) {
-  const LongPoly p = subtract(multiply(num, derivative(den)), multiply(derivative(num), den));
-  const RootList candidates = solveLongPoly(p, coefficientError);
+std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
+                                      const DistinctRoots& zeros, const DistinctRoots& poles) {
+  // Clustered roots far from the origin make the coefficients of N D' - N' D
+  // cancel heavily; about a centre amid the roots they cancel far less.
+  const double c = centreOf(zeros, poles);
+  const long double numLead = num.value.empty() ? 1.0L : num.value.front();
+  const long double denLead = den.value.empty() ? 1.0L : den.value.front();
+  const UncertainPoly n = uncertainFromRoots(numLead, shifted(zeros, c));
+  const UncertainPoly d = uncertainFromRoots(denLead, shifted(poles, c));
+  const UncertainPoly p = uncertainDifference(uncertainProduct(n, uncertainDerivative(d)),
+                                              uncertainProduct(uncertainDerivative(n), d));
+  const DistinctRoots candidates = distinctRootsWithin(p.value, p.errorBound());
   std::vector<BreakPoint> out;
-  for (const DistinctRoot& c : distinctRoots(candidates)) {
-    if (!isRealRoot(c.value)) {
-      continue;
-    }
-    const long double sigma = c.value.real();
-    const long double n = evaluate(num, sigma);
-    const long double d = evaluate(den, sigma);
-    if (std::fabs(n) <= kNegligible * termSize(num, std::fabs(sigma)) ||
-        std::fabs(d) <= kNegligible * termSize(den, std::fabs(sigma))) {
-      continue;
-    }
-    const double gain = static_cast<double>(-d / n);
-    if (!(gain > 0.0) || !std::isfinite(gain)) {
-      continue;
-    }
-    const double h = bracketHalfWidth(c.value.real(), {&candidates, &zeros, &poles});
-    out.push_back({c.value.real(), gain, classify(p, c.value.real(), h)});
+  for (const DistinctRoot& candidate : candidates) {
+    if (candidate.value.imag() != 0.0) continue;
+    const long double t = candidate.value.real();
+    if (onRoot(t, n) || onRoot(t, d)) continue;
+    const long double sigma =
+        candidate.multiplicity % 2 == 1 ? polished(zeros, poles, c + t) : c + t;
+    const double gain = static_cast<double>(gainOf(zeros, poles, numLead, denLead, sigma));
+    if (!(gain > 0.0) || !std::isfinite(gain)) continue;
+    const double hc = std::min(bracketHalfWidth(static_cast<double>(sigma), {&zeros, &poles}),
+                               bracketHalfWidth(static_cast<double>(t), {&candidates}));
+    const BreakPoint b{static_cast<double>(sigma), gain,
+                       classify(zeros, poles, static_cast<double>(sigma), hc)};
+    if (isBreakPoint(zeros, poles, numLead, denLead, b, hc)) out.push_back(b);
   }
   std::sort(out.begin(), out.end(),
             [](const BreakPoint& a, const BreakPoint& b) { return a.sigma < b.sigma; });

@@ -22,27 +22,34 @@ struct DistinctRoot {
   int multiplicity = 1;
 };
 std::vector<DistinctRoot> distinctRoots(const RootList& roots);
+using DistinctRoots = std::vector<DistinctRoot>;
 
-Asymptotes asymptotesOf(const LongPoly& num, const LongPoly& den);
+struct UncertainPoly;
 
-std::vector<RealSegment> realAxisSegments(const RootList& zeros, const RootList& poles,
+// The rules below take the open loop after cancellation: its distinct zeros
+// and poles (real ones with an imaginary part of exactly 0, complex ones in
+// exact conjugate pairs) and N and D built from them.
+
+// m zeros summing to zeroSum and n poles summing to poleSum.
+Asymptotes asymptotesOf(int m, int n, long double zeroSum, long double poleSum,
+                        bool negativeRatio);
+
+std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const DistinctRoots& poles,
                                           bool negativeRatio);
 
-std::vector<BreakPoint> breakPointsOf(const LongPoly& num, const LongPoly& den,
-                                      const RootList& zeros, const RootList& poles,
-                                      double coefficientError);
+std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
+                                      const DistinctRoots& zeros, const DistinctRoots& poles);
 
 struct CrossingResult {
   std::vector<AxisCrossing> crossings;
   bool alongAxis = false;
 };
-CrossingResult imaginaryAxisCrossings(const LongPoly& num, const LongPoly& den,
-                                      double coefficientError);
+CrossingResult imaginaryAxisCrossings(const UncertainPoly& num, const UncertainPoly& den);
 
 // Departure angles when own are the poles and other the zeros; arrival angles
 // when own are the zeros and other the poles (the two rules are the same
 // formula: base - sum of angles from the other own roots + sum from other).
-std::vector<RootAngle> anglesAtComplexRoots(const RootList& own, const RootList& other,
+std::vector<RootAngle> anglesAtComplexRoots(const DistinctRoots& own, const DistinctRoots& other,
                                             bool negativeRatio);
 
 // x reduced into (-180, 180].

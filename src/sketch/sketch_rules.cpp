@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sketch/polynomial_roots.h"
+#include "sketch/open_loop_roots.h"
 #include "sketch/sketch_parts.h"
+#include "sketch/uncertain_poly.h"
 
 namespace rl::sketch {
 
@@ -14,20 +15,23 @@ bool allFinite(std::span<const double> c) {
   return std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); });
 }
 
-SketchStatus checkInput(std::span<const double> num, std::span<const double> den, const LongPoly& n,
-                        const LongPoly& d) {
-  if (!allFinite(num) || !allFinite(den)) {
-    return SketchStatus::NonFiniteCoefficient;
-  }
-  if (n.empty()) {
-    return SketchStatus::ZeroNumerator;
-  }
-  if (d.empty()) {
-    return SketchStatus::ZeroDenominator;
-  }
-  if (orderOf(n) > kMaxSketchOrder || orderOf(d) > kMaxSketchOrder) {
+bool finiteFactor(const OpenLoopFactor& f) {
+  const bool pairsFinite = std::all_of(f.pairs.begin(), f.pairs.end(), [](std::complex<double> p) {
+    return std::isfinite(p.real()) && std::isfinite(p.imag());
+  });
+  return std::isfinite(f.lead) && std::isfinite(f.coefficientError) && allFinite(f.realRoots) &&
+         pairsFinite && allFinite(f.coefficients);
+}
+
+bool allFactorsFinite(std::span<const OpenLoopFactor> factors) {
+  return std::all_of(factors.begin(), factors.end(), finiteFactor);
+}
+
+SketchStatus checkInput(const SideRoots& zeros, const SideRoots& poles) {
+  if (zeros.zero) return SketchStatus::ZeroNumerator;
+  if (poles.zero) return SketchStatus::ZeroDenominator;
+  if (zeros.order > kMaxSketchOrder || poles.order > kMaxSketchOrder)
     return SketchStatus::OrderTooHigh;
-  }
   return SketchStatus::Ok;
 }
 
@@ -40,36 +44,86 @@ void countBranches(SketchRules& r) {
                      : (m > n ? InfinityKind::PolesAtInfinity : InfinityKind::None);
 }
 
+// Complex roots of `side` that cancelled altogether: their angle is undefined.
+void addCancelledAngles(const std::vector<CancelledRoot>& cancelled, const DistinctRoots& left,
+                        std::vector<RootAngle>& angles) {
+  for (const CancelledRoot& c : cancelled) {
+    const bool remains = std::any_of(left.begin(), left.end(),
+                                     [&c](const DistinctRoot& r) { return r.value == c.root; });
+    if (c.root.imag() != 0.0 && !remains) angles.push_back({c.root, c.count, false, {}});
+  }
+  std::sort(angles.begin(), angles.end(), [](const RootAngle& a, const RootAngle& b) {
+    return a.root.real() != b.root.real() ? a.root.real() < b.root.real()
+                                          : a.root.imag() < b.root.imag();
+  });
+}
+
 }  // namespace
+
+OpenLoopFactor OpenLoopFactor::fromRoots(double lead, std::vector<double> realRoots,
+                                         std::vector<std::complex<double>> pairs) {
+  OpenLoopFactor f;
+  f.rootsGiven = true;
+  f.lead = lead;
+  f.realRoots = std::move(realRoots);
+  f.pairs = std::move(pairs);
+  return f;
+}
+
+OpenLoopFactor OpenLoopFactor::fromCoefficients(std::vector<double> coefficients,
+                                                double coefficientError) {
+  OpenLoopFactor f;
+  f.coefficients = std::move(coefficients);
+  f.coefficientError = coefficientError;
+  return f;
+}
+
+SketchRules computeSketch(std::span<const OpenLoopFactor> num, std::span<const OpenLoopFactor> den) {
+  SketchRules r;
+  if (!allFactorsFinite(num) || !allFactorsFinite(den)) {
+    r.status = SketchStatus::NonFiniteCoefficient;
+    return r;
+  }
+  SideRoots zeros = sideRootsOf(num);
+  SideRoots poles = sideRootsOf(den);
+  r.status = checkInput(zeros, poles);
+  if (r.status != SketchStatus::Ok) return r;
+  r.numeratorOrder = zeros.order;
+  r.denominatorOrder = poles.order;
+  countBranches(r);
+  if (r.branches == 0) return r;  // a constant over a constant: no closed-loop poles at all
+  r.negativeLeadingRatio = (zeros.lead > 0.0L) != (poles.lead > 0.0L);
+  r.zeros = flattened(zeros);
+  r.poles = flattened(poles);
+  r.cancellations = cancelCommonRoots(zeros, poles);
+  const DistinctRoots z = distinctOf(zeros);
+  const DistinctRoots p = distinctOf(poles);
+  const UncertainPoly n = uncertainFromRoots(zeros.lead, z);
+  const UncertainPoly d = uncertainFromRoots(poles.lead, p);
+  r.asymptotes =
+      asymptotesOf(zeros.order, poles.order, zeros.rootSum, poles.rootSum, r.negativeLeadingRatio);
+  r.segments = realAxisSegments(z, p, r.negativeLeadingRatio);
+  r.breakPoints = breakPointsOf(n, d, z, p);
+  CrossingResult crossings = imaginaryAxisCrossings(n, d);
+  r.crossings = std::move(crossings.crossings);
+  r.locusAlongImaginaryAxis = crossings.alongAxis;
+  r.departures = anglesAtComplexRoots(p, z, r.negativeLeadingRatio);
+  r.arrivals = anglesAtComplexRoots(z, p, r.negativeLeadingRatio);
+  addCancelledAngles(r.cancellations, p, r.departures);
+  addCancelledAngles(r.cancellations, z, r.arrivals);
+  return r;
+}
 
 SketchRules computeSketch(std::span<const double> num, std::span<const double> den,
                           double coefficientError) {
-  SketchRules r;
-  const LongPoly n = allFinite(num) ? toLongPoly(num) : LongPoly{};
-  const LongPoly d = allFinite(den) ? toLongPoly(den) : LongPoly{};
-  r.status = std::isfinite(coefficientError) ? checkInput(num, den, n, d)
-                                             : SketchStatus::NonFiniteCoefficient;
-  if (r.status != SketchStatus::Ok) {
+  if (!allFinite(num) || !allFinite(den) || !std::isfinite(coefficientError)) {
+    SketchRules r;
+    r.status = SketchStatus::NonFiniteCoefficient;
     return r;
   }
-  r.numeratorOrder = orderOf(n);
-  r.denominatorOrder = orderOf(d);
-  countBranches(r);
-  if (r.branches == 0) {
-    return r;  // a constant over a constant: no closed-loop poles at all
-  }
-  r.negativeLeadingRatio = (n.front() > 0.0L) != (d.front() > 0.0L);
-  r.zeros = solveLongPoly(n, coefficientError);
-  r.poles = solveLongPoly(d, coefficientError);
-  r.asymptotes = asymptotesOf(n, d);
-  r.segments = realAxisSegments(r.zeros, r.poles, r.negativeLeadingRatio);
-  r.breakPoints = breakPointsOf(n, d, r.zeros, r.poles, coefficientError);
-  CrossingResult crossings = imaginaryAxisCrossings(n, d, coefficientError);
-  r.crossings = std::move(crossings.crossings);
-  r.locusAlongImaginaryAxis = crossings.alongAxis;
-  r.departures = anglesAtComplexRoots(r.poles, r.zeros, r.negativeLeadingRatio);
-  r.arrivals = anglesAtComplexRoots(r.zeros, r.poles, r.negativeLeadingRatio);
-  return r;
+  const OpenLoopFactor n = OpenLoopFactor::fromCoefficients({num.begin(), num.end()}, coefficientError);
+  const OpenLoopFactor d = OpenLoopFactor::fromCoefficients({den.begin(), den.end()}, coefficientError);
+  return computeSketch(std::span(&n, 1), std::span(&d, 1));
 }
 
 }  // namespace rl::sketch

@@ -2,20 +2,29 @@
 
 // The classic root-locus sketching rules for K > 0 of 1 + K N(s)/D(s) = 0,
 // computed in double precision from the open-loop numerator N (order m) and
-// denominator D (order n), both given highest power first.
+// denominator D (order n). Each is a product of factors, given either by
+// their roots, taken as exact, or by their coefficients, highest power
+// first, with the error each coefficient carries.
 //
 // Conventions of every result:
 // - Angles are in degrees within (-180, 180].
 // - "None" is an empty vector (or a zero count); the status says whether the
 //   input could be analysed at all.
-// - A root counts as real when the solver returned it with a zero imaginary
-//   part (see polynomial_roots.h); roots of multiplicity q appear q times.
+// - Roots given as roots are exact: equal ones are one multiple root. Roots
+//   of factors given by coefficients are found by the solver, which merges
+//   two of them only when no polynomial within the coefficients' errors can
+//   separate them (see root_multiplicity.h); a real root has an imaginary part
+//   of exactly 0, and roots of multiplicity q appear q times.
 // - The sign of the ratio of leading coefficients of N and D is honoured: when
 //   it is negative, K > 0 behaves like the textbook negative-gain locus
 //   (even-count real-axis rule, asymptotes at 360k/(n-m), 0 instead of 180 in
 //   the angle rules), which is how a real segment can run off to +infinity.
-// - Common factors of N and D are not cancelled; their points are skipped
-//   where a rule would divide by zero there.
+// - A root of N that coincides with a root of D cancels it (as many times as
+//   the smaller multiplicity): the rules are those of the reduced open loop,
+//   and the cancelled roots are listed, since the closed loop keeps a pole
+//   fixed there for every K.
+// - Every break point and crossing is checked against its defining equation
+//   before it is returned, and dropped when it fails.
 
 #include <complex>
 #include <span>
@@ -89,6 +98,12 @@ struct RootAngle {
   std::vector<double> anglesDeg;
 };
 
+// A root that N and D share, and how many times it cancels.
+struct CancelledRoot {
+  std::complex<double> root;
+  int count = 1;
+};
+
 struct SketchRules {
   SketchStatus status = SketchStatus::Ok;
   int numeratorOrder = 0;    // m, after leading zeros are dropped
@@ -109,11 +124,32 @@ struct SketchRules {
   bool locusAlongImaginaryAxis = false;
   std::vector<RootAngle> departures;
   std::vector<RootAngle> arrivals;
+  std::vector<CancelledRoot> cancellations;  // sorted by real, then imaginary part
 };
 
+// One factor of N or D: its roots, taken as exact, and its leading
+// coefficient; or its coefficients and the relative error each carries.
+struct OpenLoopFactor {
+  bool rootsGiven = false;
+  double lead = 1.0;
+  std::vector<double> realRoots;
+  std::vector<std::complex<double>> pairs;  // one member of each conjugate pair
+  std::vector<double> coefficients;         // highest power first
+  double coefficientError = 0.0;
+
+  static OpenLoopFactor fromRoots(double lead, std::vector<double> realRoots,
+                                  std::vector<std::complex<double>> pairs);
+  static OpenLoopFactor fromCoefficients(std::vector<double> coefficients,
+                                         double coefficientError);
+};
+
+// All rules of N = product of num, D = product of den. A pair with a zero
+// imaginary part is a double real root.
+SketchRules computeSketch(std::span<const OpenLoopFactor> num, std::span<const OpenLoopFactor> den);
+
 // All rules at once. Only the status is set when it is not Ok.
-// coefficientError is the relative error already in the coefficients, as for
-// solvePolynomial: pass about 6e-8 for coefficients that were single-precision
+// coefficientError is the relative error already in each coefficient, as for
+// solvePolynomial: pass 2^-24 for coefficients that were single-precision
 // values, so that a repeated pole or zero entered by the user is treated as
 // one multiple root rather than a tight cluster of distinct ones.
 SketchRules computeSketch(std::span<const double> num, std::span<const double> den,

@@ -51,6 +51,20 @@ TEST(OptionsTest, ReadsTheTracedLocusOptions) {
   EXPECT_FALSE(none.traceCsv.has_value());
 }
 
+TEST(OptionsTest, TerminalPictureNamesAKindOrIsLeftUnset) {
+  using platform::TerminalPicture;
+  EXPECT_FALSE(parseOptions({}).options.terminalPicture.has_value());
+  const std::pair<const char*, TerminalPicture> cases[] = {
+      {"--terminal-picture=kitty", TerminalPicture::Kitty},
+      {"--terminal-picture=inline", TerminalPicture::Inline},
+      {"--terminal-picture=sixel", TerminalPicture::Sixel},
+      {"--terminal-picture=blocks", TerminalPicture::HalfBlocks},
+      {"--terminal-picture=auto", TerminalPicture::Auto},
+  };
+  for (const auto& [arg, kind] : cases)
+    EXPECT_EQ(parseOptions({arg}).options.terminalPicture, kind);
+}
+
 TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   struct Case {
     std::vector<std::string> args;
@@ -63,6 +77,9 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
       {{"--trace-csv="}, "unknown option '--trace-csv='"},
       {{"--branches=yes"}, "unknown option '--branches=yes'"},
       {{"--display=big"}, "invalid value for --display: 'big' (auto, window, terminal, none)"},
+      {{"--terminal-picture=png"},
+       "invalid value for --terminal-picture: 'png' (auto, kitty, inline, sixel, blocks)"},
+      {{"--terminal-picture"}, "unknown option '--terminal-picture'"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

@@ -23,11 +23,12 @@ namespace {
 
 using namespace rl::testing::x11;
 
-// Keeps DISPLAY and WAYLAND_DISPLAY as a test sets them and puts them back.
+// Keeps DISPLAY, WAYLAND_DISPLAY and RL_TERMINAL_PICTURE as a test sets
+// them and puts them back.
 class DisplayEnvironment {
  public:
   DisplayEnvironment() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "RL_TERMINAL_PICTURE"}) {
       const char* v = std::getenv(name);
       saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
       unsetenv(name);
@@ -93,6 +94,35 @@ TEST(Presentation, ChoiceAndCircumstancesDecideWhatShowsThePlot) {
     EXPECT_EQ(r.presentation->describe(), c.shown);
     EXPECT_EQ(r.presentation->live(), std::string(c.shown) != "none") << what;
     EXPECT_EQ(r.presentation->passObserver() != nullptr, r.presentation->live()) << what;
+  }
+}
+
+TEST(Presentation, TheOptionElseTheEnvironmentForcesTheTerminalPicture) {
+  using platform::TerminalPicture;
+  struct Case {
+    std::optional<TerminalPicture> option;
+    const char* environment;  // RL_TERMINAL_PICTURE, or null
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, nullptr, "terminal (half-blocks)"},
+      {std::nullopt, "kitty", "terminal (kitty)"},
+      {std::nullopt, "inline", "terminal (inline)"},
+      {std::nullopt, "sixel", "terminal (sixel)"},
+      {std::nullopt, "nonsense", "terminal (half-blocks)"},
+      {TerminalPicture::Inline, "kitty", "terminal (inline)"},
+      {TerminalPicture::Auto, "kitty", "terminal (half-blocks)"},
+      {TerminalPicture::HalfBlocks, nullptr, "terminal (half-blocks)"},
+  };
+  for (const Case& c : cases) {
+    DisplayEnvironment env;
+    if (c.environment) setenv("RL_TERMINAL_PICTURE", c.environment, 1);
+    Parts parts;
+    PresentationParts with = parts.with(DisplayChoice::Terminal, true);
+    with.terminalPicture = c.option;
+    PresentationResult r = buildPresentation(with);
+    ASSERT_NE(r.presentation, nullptr) << r.error;
+    EXPECT_EQ(r.presentation->describe(), c.shown) << (c.environment ? c.environment : "-");
   }
 }
 

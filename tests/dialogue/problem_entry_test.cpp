@@ -332,6 +332,36 @@ TEST(EnterProblem, EndOfInputInsideALongListEndsTheRun) {
   EXPECT_NE(rig.err.text.find("run-time error "), std::string::npos);
 }
 
+// The sketching rules start from the roots as typed: each factored entry
+// keeps them beside the polynomial they were multiplied into, unity feedback
+// has none, and an unfactored entry drops what an earlier problem typed.
+TEST(EnterProblem, KeepsTheTypedRootsOfEachFactoredPolynomial) {
+  DialogueRig rig(
+      "1\n2\n-6.1 -7.4\n0\n3\n2\n-6.7 -6.3\n1\n-3.4 0.9\n3\n"  // G factored, H unity
+      "2\n0\n1\n1\n1 1\n2\n0\n1\n0\n1\n");                        // then both unfactored
+  RunState& st = rig.dialogue.state();
+  ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
+  const TypedRoots& zeros = st.typedRoots[kTypedGNum];
+  const TypedRoots& poles = st.typedRoots[kTypedGDen];
+  EXPECT_TRUE(zeros.typed);
+  EXPECT_EQ(zeros.reals, 2);
+  EXPECT_EQ(zeros.pairs, 0);
+  EXPECT_EQ(zeros.real[1], -7.4f);
+  EXPECT_TRUE(poles.typed);
+  EXPECT_EQ(poles.reals, 2);
+  EXPECT_EQ(poles.real[0], -6.7f);
+  EXPECT_EQ(poles.real[1], -6.3f);
+  ASSERT_EQ(poles.pairs, 1);
+  EXPECT_EQ(poles.pairRe[0], -3.4f);
+  EXPECT_EQ(poles.pairIm[0], 0.9f);
+  for (int h : {kTypedHNum, kTypedHDen}) {
+    EXPECT_TRUE(st.typedRoots[h].typed);
+    EXPECT_EQ(st.typedRoots[h].reals + st.typedRoots[h].pairs, 0);
+  }
+  ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
+  for (const TypedRoots& t : st.typedRoots) EXPECT_FALSE(t.typed);
+}
+
 // When a person types, the complex pairs are one answer: a mistake in the
 // second pair shows the message again and takes every pair anew.
 TEST(EnterProblem, MistypedPairAsksForEveryPairAgain) {

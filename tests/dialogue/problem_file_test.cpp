@@ -105,6 +105,7 @@ TEST(LoadProblem, ReadsTheFourPolynomials) {
   DialogueRig rig(path + "\n");
   RunState& st = rig.dialogue.state();
   st.entryCounts[kRealPolesG] = 9;
+  for (TypedRoots& t : st.typedRoots) t.typed = true;  // an earlier typed problem
   ASSERT_EQ(load(rig), -1);
   EXPECT_EQ(rig.out.text, "    Input File Name?? (d:name.ext) ");
   EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{10}));
@@ -112,6 +113,8 @@ TEST(LoadProblem, ReadsTheFourPolynomials) {
   EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{1}));
   EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{1}));
   EXPECT_EQ(st.entryCounts[kRealPolesG], 9);
+  // The sketching rules take a loaded problem from its coefficients.
+  for (const TypedRoots& t : st.typedRoots) EXPECT_FALSE(t.typed);
 }
 
 TEST(LoadProblem, SavedProblemLoadsBackRoundedToFourDigits) {

@@ -87,12 +87,17 @@ struct Pixel {
   int column, row;  // display row, counted from the top
 };
 
-// A 640x350 frame over the window, blank, with GH = 1/(s(s+1)(s+2)).
+// A 640x350 frame over the window, blank, with G = 1/(s(s+1)(s+2)) typed
+// unfactored and unity feedback.
 struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
     RunState& st = rig.dialogue.state();
-    set(st.ghNum, {1});
-    set(st.ghDen, {1, 3, 2, 0});
+    set(st.gNum, {1});
+    set(st.gDen, {1, 3, 2, 0});
+    set(st.hNum, {1});
+    set(st.hDen, {1});
+    st.ghNum = st.gNum;
+    st.ghDen = st.gDen;
     st.xMin = xMin, st.xMax = xMax, st.yMin = yMin, st.yMax = yMax;
     frame(rig);
   }
@@ -213,7 +218,7 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  set(s.rig.dialogue.state().ghNum, {0});
+  set(s.rig.dialogue.state().gNum, {0});
   drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
 }
@@ -224,8 +229,10 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   RunState& st = rig.dialogue.state();
   useEgaPlotArea(st);
   useEgaColours(st);
-  set(st.ghNum, {1});
-  set(st.ghDen, {1, 3, 2, 0});
+  set(st.gNum, {1});
+  set(st.gDen, {1, 3, 2, 0});
+  set(st.hNum, {1});
+  set(st.hDen, {1});
   st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;
   st.points = 0;
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
@@ -234,6 +241,68 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   EXPECT_EQ(pen.colour, 14);
   EXPECT_EQ(pen.marker, 42);
   EXPECT_EQ(pen.markerColour, 14);
+}
+
+namespace reproducer {
+
+// G(s) typed factored: zeros -6.1, -7.4; poles -5.9, -2.2,
+// -6.4, -2.1, -0.2 and -2.5 +- 2.2j; unity feedback. Worked from the roots:
+// centroid (-21.8 + 13.5)/5 = -1.66, asymptotes at 36, 108, 180, -108, -36
+// degrees; N D' - N' D has the real roots -8.1794 (K = 26928), -5.4524
+// (K = 261.08) and -0.72977 (K = 6.9647), and a pair -6.1939 +- 0.2121j that
+// is no break point; the locus crosses at +-j1.2977.
+void typeProblem(RunState& st) {
+  auto typed = [](TypedRoots& t, std::initializer_list<float> reals,
+                  std::initializer_list<std::pair<float, float>> pairs) {
+    t = TypedRoots{true};
+    for (float r : reals) t.real[t.reals++] = r;
+    for (auto [re, im] : pairs) {
+      t.pairRe[t.pairs] = re;
+      t.pairIm[t.pairs++] = im;
+    }
+  };
+  typed(st.typedRoots[kTypedGNum], {-6.1f, -7.4f}, {});
+  typed(st.typedRoots[kTypedGDen], {-5.9f, -2.2f, -6.4f, -2.1f, -0.2f}, {{-2.5f, 2.2f}});
+  typed(st.typedRoots[kTypedHNum], {}, {});
+  typed(st.typedRoots[kTypedHDen], {}, {});
+  // The coefficients the entry multiplied out, to seven digits.
+  set(st.gNum, {1, 13.5f, 45.14f});
+  set(st.gDen, {1, 21.8f, 193.68f, 917.51f, 2502.893f, 3768.511f, 2595.287f, 386.9328f});
+  set(st.hNum, {1});
+  set(st.hDen, {1});
+}
+
+}  // namespace reproducer
+
+TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
+  SketchScreen s(-9.0f, 1.0f, -5.0f, 5.0f);
+  reproducer::typeProblem(s.rig.dialogue.state());
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+
+  DialogueRig reference("");
+  s.frame(reference);
+  bool first = true;
+  for (double angle : {36.0, 108.0, 180.0, -108.0, -36.0}) {
+    const auto seg = clipRay(-1.66, 0.0, angle, -9.0f, 1.0f, -5.0f, 5.0f);
+    if (!seg) continue;
+    if (first) reference.plot.setpen(kAsymptoteDash, kColour, -2, kColour);
+    first = false;
+    reference.plot.plotxy(1, 2, seg->x, seg->y);
+  }
+  const std::vector<float> bx = {-8.1793921f, -5.4523714f, -0.72976601f}, by = {0, 0, 0};
+  const std::vector<float> cx = {0, 0}, cy = {1.2977419f, -1.2977419f};
+  reference.plot.setpen(0, kColour, kBreakMarker, kColour);
+  reference.plot.plotxy(0, 3, bx, by);
+  reference.plot.setpen(0, kColour, kCrossingMarker, kColour);
+  reference.plot.plotxy(0, 2, cx, cy);
+
+  const std::vector<Pixel> want = s.lit(reference);
+  const std::vector<Pixel> got = s.lit(s.rig);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].column, want[i].column);
+    EXPECT_EQ(got[i].row, want[i].row);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gain_advice_text.h"
 #include "support/png_reader.h"
 #include "support/recorded_session.h"
 
@@ -158,6 +159,116 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
 
 INSTANTIATE_TEST_SUITE_P(Recorded, SketchSession, ::testing::ValuesIn(kSessionNames),
                          [](const auto& info) { return info.param; });
+
+// The rules block of a problem typed factored with unity feedback, listed on
+// disk (start-up answers: EGA, disk listing "list.txt", keyboard).
+std::string typedBlock(const std::string& zeros, int zeroCount, const std::string& poles,
+                       int poleCount, const std::string& pair) {
+  TempDir dir;
+  const std::string input = "1\n2\nlist.txt\n1\n1\n" + std::to_string(zeroCount) + "\n" +
+                            (zeroCount > 0 ? zeros + "\n" : "") + "0\n1\n" +
+                            std::to_string(poleCount) + "\n" + poles + "\n1\n" + pair +
+                            "\n3\n1 0 1\n1\n\nN\nN\nN\n";
+  const ProgramRun run = runProgram(RL_PROGRAM, {"--sketch", "--display=none"}, input, dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const std::string listing = readFile(dir.file("list.txt"));
+  const auto from = listing.find("\r\n  ROOT LOCUS SKETCH RULES FOR K > 0");
+  const auto to = listing.find("  ****************", from);
+  if (from == std::string::npos || to == std::string::npos) return listing;
+  return withoutGainAdvice(listing.substr(from + 2, to - from - 2));
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// The end of a block of an open loop without complex zeros, up to the
+// asterisks.
+const std::string kNoArrivalsToTheEnd =
+    crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
+               "      REAL           IMAG       ANGLE (DEG)", "    NONE", "  ", ""});
+
+// Poles -7.6, -6.7, -6.3, -5.3, -3.4 +- 0.9j: the real axis holds [-7.6, -6.7]
+// and [-6.3, -5.3]; worked from the roots, N D' - N' D = -D' has the real
+// roots -7.3201 (K = 5.7861) and -5.7058 (K = 2.7821) on them (and -6.5100,
+// where K < 0); the locus crosses at w = 2.9743 with K = 52004; the pair
+// leaves at 180 - 12.09 - 15.26 - 17.24 - 25.35 - 90 = +-20.06 degrees.
+TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
+  EXPECT_EQ(typedBlock("", 0, "-7.6 -6.7 -6.3 -5.3", 4, "-3.4 0.9"),
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   6    ZEROS AT INFINITY   6",
+                "     ",
+                "  ASYMPTOTES   6    CENTROID -.5450E+01",
+                "  ANGLES (DEGREES)",
+                "    .3000E+02    .9000E+02    .1500E+03   -.1500E+03",
+                "   -.9000E+02   -.3000E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "   -.7600E+01   -.6700E+01",
+                "   -.6300E+01   -.5300E+01",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.7320E+01    .5786E+01  BREAKAWAY",
+                "   -.5706E+01    .2782E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .2974E+01    .5200E+05  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.3400E+01   -.9000E+00   -.2006E+02  ",
+                "   -.3400E+01    .9000E+00    .2006E+02  ",
+            }) + kNoArrivalsToTheEnd);
+}
+
+// Zeros -6.1, -7.4; poles -5.9, -2.2, -6.4, -2.1, -0.2, -2.5 +- 2.2j: N D' - N' D
+// has the real roots -8.1794 (K = 26928, a break-in left of the zero -7.4),
+// -5.4524 (K = 261.08) and -0.72977 (K = 6.9647), both between poles, and
+// -2.1504, where K < 0; near -6.19 it has only the pair -6.1939 +- 0.2121j, so
+// there is no inflection there. Crossing w = 1.2977 at K = 79.656; the pair
+// leaves at +-108.93 degrees.
+TEST(SketchReproducer, NoInflectionWhereTheBreakEquationHasNoRealRoot) {
+  EXPECT_EQ(typedBlock("-6.1 -7.4", 2, "-5.9 -2.2 -6.4 -2.1 -0.2", 5, "-2.5 2.2"),
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   7    ZEROS AT INFINITY   5",
+                "     ",
+                "  ASYMPTOTES   5    CENTROID -.1660E+01",
+                "  ANGLES (DEGREES)",
+                "    .3600E+02    .1080E+03    .1800E+03   -.1080E+03",
+                "   -.3600E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "    -INFINITY   -.7400E+01",
+                "   -.6400E+01   -.6100E+01",
+                "   -.5900E+01   -.2200E+01",
+                "   -.2100E+01   -.2000E+00",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.8179E+01    .2693E+05  BREAK-IN",
+                "   -.5452E+01    .2611E+03  BREAKAWAY",
+                "   -.7298E+00    .6965E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .1298E+01    .7966E+02  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.2500E+01   -.2200E+01   -.1089E+03  ",
+                "   -.2500E+01    .2200E+01    .1089E+03  ",
+            }) + kNoArrivalsToTheEnd);
+}
 
 }  // namespace
 }  // namespace rl::testing

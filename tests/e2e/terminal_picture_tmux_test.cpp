@@ -27,7 +27,7 @@ constexpr std::string_view kHalfBlock = "\xe2\x96\x80";  // U+2580
 
 // How the half-blocks lie on a captured screen.
 struct HalfBlocks {
-  std::size_t total = 0;   // half-blocks on the whole screen
+  std::size_t total = 0;   // half-blocks and text between them on the whole screen
   std::size_t lines = 0;   // lines holding at least one
   std::size_t widest = 0;  // most on one line
 };
@@ -41,6 +41,14 @@ HalfBlocks countHalfBlocks(const std::string& screen) {
          at = line.find(kHalfBlock, at + kHalfBlock.size()))
       ++onLine;
     if (onLine == 0) continue;
+    // The text written over the picture counts as part of it.
+    for (std::size_t at = line.find(kHalfBlock); at != std::string::npos;) {
+      std::size_t next = line.find(kHalfBlock, at + kHalfBlock.size());
+      std::size_t end = next == std::string::npos ? line.size() : next;
+      for (std::size_t i = at + kHalfBlock.size(); i < end; ++i)
+        if (line[i] != ' ' && next != std::string::npos) ++onLine;
+      at = next;
+    }
     ++h.lines;
     h.total += onLine;
     if (onLine > h.widest) h.widest = onLine;
@@ -230,6 +238,48 @@ TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShows
 
 TEST_F(TerminalPictureTest, HalfBlockPictureFillsAStandardPaneUntilTheKey) {
   picturedPass(80, 24);
+}
+
+// tmux shows none of the image protocols, so the half-block picture it
+// gets carries the plot's text as characters: examples/three_poles at 80x24
+// shows its x-axis labels and its three open-loop poles readably.
+TEST_F(TerminalPictureTest, HalfBlockPictureShowsTheLabelsAndMarkersAsText) {
+  writeFile(dir.file("three_poles.dat"),
+            readFile(std::string(RL_SOURCE_DIR) + "/examples/three_poles.dat"));
+  TmuxPane pane(command(), dir.path(), 80, 24);
+  ASSERT_TRUE(pane.started());
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"Enter 1, 2 or 3 ==>", "1"},
+      {"2 -- Screen+Disk drive", "0"},
+      {"Enter 1 or 2 ==>", "2"},
+      {"Input File Name?? (d:name.ext)", "three_poles.dat"},
+      {" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"},
+      {" NUMBER OF ROOT LOCUS POINTS WANTED", "20"},
+  };
+  for (const auto& [question, answer] : answers) {
+    ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
+    pane.type(answer);
+  }
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  const std::string screen = waitForPicture(pane, 23);
+  // The x axis's labels, -4.5 to 0.5 every half, on one line between the
+  // half-blocks; those around the crossing point may lie under markers.
+  std::istringstream lines(screen);
+  bool labelLine = false;
+  for (std::string line; std::getline(lines, line);)
+    labelLine =
+        labelLine ||
+        (line.find("-4.5") != std::string::npos && line.find("-2.0") != std::string::npos &&
+         line.find("0.5") != std::string::npos && line.find(kHalfBlock) != std::string::npos);
+  EXPECT_TRUE(labelLine) << screen;
+  EXPECT_NE(screen.find("-2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("0"), std::string::npos) << screen;
+  // The open-loop poles 0, -1 and -2 as X.
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), 'X'), 3) << screen;
+  pane.type("q", false);
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  for (const char* answer : {"N", "N", "N"}) pane.type(answer);
+  ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
 }
 
 TEST_F(TerminalPictureTest, HalfBlockPictureScalesToALargePane) {

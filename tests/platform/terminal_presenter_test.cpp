@@ -5,10 +5,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/fd_output.h"
+#include "platform/font.h"
+#include "platform/kitty_graphics.h"
+#include "platform/png_snapshot.h"
+#include "support/carried_png.h"
 #include "support/fakes.h"
+#include "support/png_reader.h"
 #include "support/pty.h"
 
 namespace rl::platform {
@@ -24,29 +30,7 @@ bool contains(const std::string& s, std::string_view part) {
   return s.find(part) != std::string::npos;
 }
 
-class PseudoTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(rl::testing::openPseudoTerminal(master_, slave_));
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave_, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
-    winsize w{};
-    w.ws_col = 80;
-    w.ws_row = 24;
-    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
-  }
-  void TearDown() override {
-    close(slave_);
-    close(master_);
-  }
-  void typeIn(std::string_view bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  int master_ = -1;
-  int slave_ = -1;
-};
+using PseudoTerminal = rl::testing::RawPseudoTerminal;
 
 using TerminalPresenterTest = PseudoTerminal;
 
@@ -122,9 +106,154 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   display.setMode(4);
   out.text.clear();
   presenter.present();
-  EXPECT_EQ(out.text.rfind("\x1b[H\x1bP", 0), 0u);
+  // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
+  // over 61 columns and 23 lines, centred above the bottom line.
+  EXPECT_EQ(out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u) << out.text.substr(0, 40);
   EXPECT_TRUE(out.text.ends_with("\x1b\\"));
   display.setObserver(nullptr);
+}
+
+// A fresh display watched by a presenter writing to a string.
+struct PresentedDisplay {
+  PresentedDisplay(int sizeFd, TerminalPicture picture, const TerminalAnswers& answers = {})
+      : presenter(display, out, sizeFd, nullptr, picture, answers) {
+    display.setObserver(&presenter);
+  }
+  PresentedDisplay(int sizeFd, bool sixel) : presenter(display, out, sizeFd, nullptr, sixel) {
+    display.setObserver(&presenter);
+  }
+  ~PresentedDisplay() { display.setObserver(nullptr); }
+  DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter;
+};
+
+// A frame of the EGA screen with its four edges in distinct colours, so a
+// picture that loses any edge shows it.
+void drawEdges(DisplayAdapter& display) {
+  display.setMode(16);
+  for (int x = 0; x < 640; ++x) {
+    display.writePixel(x, 0, 14);
+    display.writePixel(x, 349, 12);
+  }
+  for (int y = 0; y < 350; ++y) {
+    display.writePixel(0, y, 10);
+    display.writePixel(639, y, 11);
+  }
+}
+
+// xterm started as a VT340 with 6x13 cells, as it answers the query.
+TerminalAnswers vt340Answers() {
+  TerminalAnswers a;
+  a.answered = true;
+  a.sixel = true;
+  a.graphicWidth = 1000;
+  a.graphicHeight = 1000;
+  a.cellWidth = 6;
+  a.cellHeight = 13;
+  return a;
+}
+
+TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120Columns) {
+  for (int columns : {80, 100, 120}) {
+    winsize w{};
+    w.ws_col = static_cast<unsigned short>(columns);
+    w.ws_row = 24;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+    PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
+    int line = 0, column = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(rig.out.text.c_str(), "\x1b[%d;%dH\x1bP0;1;0q\"1;1;%d;%d#", &line,
+                          &column, &width, &height),
+              4)
+        << rig.out.text.substr(0, 40);
+    SCOPED_TRACE(columns);
+    EXPECT_LE(width, 1000);
+    EXPECT_EQ(height % 6, 0) << "whole sixel bands";
+    // Clear of the last line, inside the columns.
+    EXPECT_LE((line - 1) * 13 + height, 23 * 13);
+    EXPECT_LE((column - 1) * 6 + width, columns * 6);
+    EXPECT_GE(height, 23 * 13 - 6) << "as large as the lines allow";
+    // All four edges are in the picture: every colour is used.
+    for (const char* colour : {"#10", "#11", "#12", "#14"})
+      EXPECT_NE(rig.out.text.find(colour, rig.out.text.find("#15;2;")), std::string::npos)
+          << colour;
+  }
+}
+
+TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCells) {
+  for (TerminalPicture picture : {TerminalPicture::Kitty, TerminalPicture::Inline}) {
+    SCOPED_TRACE(std::string(terminalPictureName(picture)));
+    TerminalAnswers answers;
+    answers.cellWidth = 10;
+    answers.cellHeight = 20;
+    PresentedDisplay rig(slave_, picture, answers);
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
+    // 80x24 cells of 10x20: 613x460 pixels over 62 columns and 23 lines.
+    EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H", 0), 0u);
+    const std::string png =
+        rl::testing::carriedPng(rig.out.text, picture == TerminalPicture::Kitty);
+    EXPECT_EQ(png, encodePngSnapshot(rig.display, {false, 613, 460}));
+    const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.width, 613);
+    EXPECT_EQ(decoded.height, 460);
+    // Each pixel is the screen pixel it stretches (edges and inside).
+    for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
+      const Rgb want = rig.display.rgbPalette()[rig.display.pixel(x * 640 / 613, y * 350 / 460)];
+      EXPECT_EQ((Rgb{decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]}), want)
+          << x << "," << y;
+    }
+    if (picture == TerminalPicture::Kitty) {
+      EXPECT_NE(rig.out.text.find("c=62,r=23"), std::string::npos);
+    } else {
+      EXPECT_NE(rig.out.text.find(";width=62;height=23;"), std::string::npos);
+    }
+    // Unchanged, nothing is sent again; back to text, the kitty image goes.
+    rig.out.text.clear();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    EXPECT_EQ(rig.out.text, "");
+    rig.display.setMode(2);
+    EXPECT_EQ(rig.out.text,
+              picture == TerminalPicture::Kitty
+                  ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
+                  : std::string(kLeaveAlternateScreen));
+  }
+}
+
+TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
+  PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+  drawEdges(rig.display);
+  rig.presenter.present();
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.find("\x1b[2J"), std::string::npos) << "same size";
+  winsize w{};
+  w.ws_col = 60;
+  w.ws_row = 20;
+  ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.rfind("\x1b[0m\x1b[2J\x1b[", 0), 0u);
+}
+
+TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
+  PresentedDisplay rig(slave_, false);
+  rig.display.setMode(16);
+  rig.display.writeGlyph(0, 0, glyph8x14('X'), 14);
+  rig.display.noteText(0, 0, 'X', 14);
+  rig.out.text.clear();
+  rig.presenter.present();
+  // The first line's blocks, then the X at the picture's first cell.
+  EXPECT_NE(rig.out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
+            std::string::npos);
 }
 
 TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {

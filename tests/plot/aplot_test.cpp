@@ -255,6 +255,20 @@ TEST(Gtext, DirectionsRunRightUpOrDown) {
   EXPECT_TRUE(rig.cellShows(300, 86, 'F', 5));
 }
 
+TEST(Gtext, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
+  PlotRig rig(16);
+  rig.plot.gtext(2, "AB", 21, 100, 100, 0);
+  rig.plot.gtext(2, "CD", 5, 200, 100, 1);
+  const auto drawn = rig.display.drawnText().inDrawingOrder();
+  // Cells counted from the top: the lower-left pixel y 100 of maxrow 349
+  // is row 249, the cell's top row 236.
+  const std::vector<platform::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
+                                                      {108, 236, 14, 'B', 5, drawn[1].order},
+                                                      {200, 236, 14, 'C', 5, drawn[2].order},
+                                                      {200, 222, 14, 'D', 5, drawn[3].order}};
+  EXPECT_EQ(drawn, want);
+}
+
 TEST(Gtext, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
   PlotRig rig(6);
   rig.plot.gtext(1, "W", 1, -4, -3, 0);

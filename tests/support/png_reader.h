@@ -31,13 +31,11 @@ struct DecodedPng {
   }
 };
 
-inline DecodedPng decodePng(const std::string& path) {
+// The PNG held in `bytes` (a file's contents, or data a terminal was sent).
+inline DecodedPng decodePngBytes(const std::string& bytes) {
   DecodedPng out;
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
   if (bytes.size() < 33) {
-    out.error = "missing or short file " + path;
+    out.error = "missing or short PNG";
     return out;
   }
   out.bitDepth = static_cast<unsigned char>(bytes[24]);
@@ -60,6 +58,14 @@ inline DecodedPng decodePng(const std::string& path) {
     return out;
   }
   out.ok = true;
+  return out;
+}
+
+inline DecodedPng decodePng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  DecodedPng out = decodePngBytes(bytes);
+  if (bytes.size() < 33) out.error = "missing or short file " + path;
   return out;
 }
 

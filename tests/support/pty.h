@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace rl::testing {
 
@@ -42,5 +45,31 @@ inline std::string drain(int fd, std::size_t expected, int laterWaitMs = 0) {
     got.append(buf, static_cast<std::size_t>(n));
   }
 }
+
+// A pseudo-terminal of 80x24 cells whose slave side is in raw mode, as the
+// terminal code finds it; the test types on the master side.
+class RawPseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(openPseudoTerminal(master_, slave_));
+    termios t{};
+    ASSERT_EQ(tcgetattr(slave_, &t), 0);
+    cfmakeraw(&t);
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+    winsize w{};
+    w.ws_col = 80;
+    w.ws_row = 24;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+  }
+  void TearDown() override {
+    close(slave_);
+    close(master_);
+  }
+  void typeIn(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int master_ = -1;
+  int slave_ = -1;
+};
 
 }  // namespace rl::testing
