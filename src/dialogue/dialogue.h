@@ -60,13 +60,13 @@ struct Services {
   // A person types the answers: a mistake asks the question again (see
   // Questions) instead of ending the run.
   bool askAgain = false;
-  bool branches = false;                     // --branches: the traced locus on the plot
-  SweepRecorder* recorder = nullptr;         // --csv, --trace-csv; may be null
-  bool pointer = false;                      // a live view reads the locus under the pointer
-  bool dampingGrid = false;                  // --damping-grid: constant damping and frequency
   // Threads a long sweep may use to find closed-loop poles ahead of the
   // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
   int threads = 1;
+  bool branches = false;              // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
+  bool pointer = false;               // a live view reads the locus under the pointer
+  bool dampingGrid = false;           // --damping-grid: constant damping and frequency
 };
 
 class Dialogue {

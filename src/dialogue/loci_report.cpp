@@ -108,9 +108,10 @@ void Dialogue::reportOpenLoop() {
 
 void Dialogue::askGainSweep() {
   TextIO& io = svc_.io;
-  questions_.ask(
-      [&] { io.writeFormatted(kConsole, kGainQuestion); },
-      [&] { io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier}); });
+  questions_.ask([&] { io.writeFormatted(kConsole, kGainQuestion); },
+                 [&] {
+                   io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier});
+                 });
   st_.currentGain = st_.initialGain;
   questions_.ask([&] { io.writeFormatted(kConsole, kPointsQuestion); },
                  [&] { io.readListDirected(kConsole, {st_.points}); });

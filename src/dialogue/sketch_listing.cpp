@@ -205,13 +205,14 @@ void listCancellations(TextIO& io, std::int16_t unit,
   if (cancelled.empty()) return;
   io.writeFormatted(unit, kCancelHeading);
   for (const sketch::CancelledRoot& c : cancelled)
-    io.writeFormatted(unit, kCancelled,
-                      {single(c.root.real()), single(c.root.imag()),
-                       static_cast<std::int16_t>(c.count)});
+    io.writeFormatted(
+        unit, kCancelled,
+        {single(c.root.real()), single(c.root.imag()), static_cast<std::int16_t>(c.count)});
 }
 
 sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
-  if (!t.typed) return sketch::OpenLoopFactor::fromCoefficients(coefficients(p), kFloatCoefficientError);
+  if (!t.typed)
+    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
   std::vector<std::complex<double>> pairs;
   for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
   return sketch::OpenLoopFactor::fromRoots(
@@ -258,8 +259,7 @@ trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial
   return trace::traceLocus(inDouble(num), inDouble(den), settings);
 }
 
-void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st,
-                     const GainAdvice* advice) {
+void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st, const GainAdvice* advice) {
   const sketch::SketchRules r = sketchOf(st);
   io.writeFormatted(unit, kHeading);
   if (r.status != sketch::SketchStatus::Ok) {
@@ -275,8 +275,8 @@ void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st,
     listCrossings(io, unit, r);
     listRootAngles(io, unit, kDepartureHeading, kRootUndefined, r.departures);
     listRootAngles(io, unit, kArrivalHeading, kRootUndefinedPole, r.arrivals);
-    listCancellations(io, unit, r.cancellations);
     if (advice != nullptr) listGainAdvice(io, unit, *advice);
+    listCancellations(io, unit, r.cancellations);
   }
   io.writeFormatted(unit, kEnd);
 }

@@ -76,15 +76,31 @@ std::vector<double> keyGainsOf(const sketch::SketchRules& r) {
   return g;
 }
 
+// The largest gain of a break point or crossing inside the region: the trace
+// goes on at least that far. One outside the region is off every picture and
+// is a vertex only when the trace gets there anyway.
+double lastGainInside(const sketch::SketchRules& r, const Trace& t) {
+  double last = 0.0;
+  auto take = [&](std::complex<double> at, double gain) {
+    if (std::abs(at - t.regionCentre) <= t.regionRadius && std::isfinite(gain))
+      last = std::max(last, gain);
+  };
+  for (const auto& b : r.breakPoints) take({b.sigma, 0.0}, b.gain);
+  for (const auto& c : r.crossings) take({0.0, c.omega}, c.gain);
+  return last;
+}
+
 // One traced locus in the making.
 class Stepper {
  public:
   Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
       : t_(t), settings_(s), zeros_(rules.zeros), scale_(gainScale(t)) {
     cap_ = s.capFactor * scale_;
-    if (!t.keyGains.empty()) cap_ = std::max(cap_, 10.0 * t.keyGains.back());
+    lastKeyGain_ = lastGainInside(rules, t);
+    cap_ = std::max(cap_, 10.0 * lastKeyGain_);
     match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread};
-    const double orderSquared = std::pow(static_cast<double>(std::max(t.num.size(), t.den.size())), 2.0);
+    const double orderSquared =
+        std::pow(static_cast<double>(std::max(t.num.size(), t.den.size())), 2.0);
     solvesAllowed_ = static_cast<int>(std::max(100.0, s.stepWork / orderSquared));
     solverCallsAllowed_ = static_cast<int>(std::max(20.0, s.solverWork / orderSquared));
   }
@@ -193,10 +209,10 @@ class Stepper {
     for (std::size_t i = 0; i < roots_.size(); ++i) t_.branches[i].push_back({gain_, roots_[i]});
   }
 
-  // Past every key gain, each zero has a root within reach and every other
-  // root has left the region.
+  // Past every key gain inside the region, each zero has a root within reach
+  // and every other root has left the region.
   bool arrived() const {
-    if (!t_.keyGains.empty() && gain_ < t_.keyGains.back()) return false;
+    if (gain_ < lastKeyGain_) return false;
     std::vector<bool> used(roots_.size(), false);
     for (const auto& z : zeros_) {
       bool found = false;
@@ -216,6 +232,7 @@ class Stepper {
   std::vector<std::complex<double>> zeros_;
   double scale_;
   double cap_ = 0.0;
+  double lastKeyGain_ = 0.0;
   MatchRules match_;
   double gain_ = 0.0;
   Roots roots_;

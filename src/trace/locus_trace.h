@@ -13,8 +13,9 @@
 //   and the match of the roots from one gain to the next was unambiguous, so
 //   a branch never swaps with another or jumps.
 // - The breakaway and break-in gains and the imaginary-axis crossing gains of
-//   the sketching rules are vertices.
-// - The final gain is the first gain at or above every such gain where each
+//   the sketching rules up to the final gain are vertices.
+// - The final gain is the first gain at or above every such gain whose point
+//   lies in the region where each
 //   branch bound for an open-loop zero is within zeroReach of one and every
 //   branch bound for infinity lies outside the region, or the hard cap.
 //
@@ -70,7 +71,7 @@ struct Trace {
   double spread = 0.0;     // size of the box holding the poles, zeros and centroid
   double stepBound = 0.0;  // stepFraction x spread
   double zeroReach = 0.0;
-  std::vector<double> keyGains;  // the sketching rules' gains that are vertices
+  std::vector<double> keyGains;  // the sketching rules' gains, vertices up to finalGain
 };
 
 // Traces the locus of 1 + K N/D = 0 for K >= 0; N and D highest power first.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sketch/polynomial_roots.h"
 #include "trace/trace_parts.h"
 
 namespace rl::trace {
@@ -61,12 +60,14 @@ bool correct(std::span<const double> c, Roots& z) {
   return true;
 }
 
-// A root as near the real axis as the solver's own rule allows is made real,
-// so that real branches stay on the axis as they do when the solver finds them.
+// A root this near the real axis, relative to max(1, |root|), is made real,
+// so that real branches stay on the axis as they do when the solver finds
+// them; the polishing leaves a real root a rounding error off the axis.
+constexpr double kRealRootTolerance = 1e-7;
+
 Roots onAxisWhereReal(Roots z) {
   for (auto& s : z)
-    if (std::fabs(s.imag()) <= sketch::kRealRootTolerance * std::max(1.0, std::abs(s)))
-      s = {s.real(), 0.0};
+    if (std::fabs(s.imag()) <= kRealRootTolerance * std::max(1.0, std::abs(s))) s = {s.real(), 0.0};
   return z;
 }
 

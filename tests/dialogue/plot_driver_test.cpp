@@ -509,8 +509,9 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
   for (bool pointer : {false, true}) {
     DialogueRig rig("x\n");
     FramedPasses heard;
-    dialogue::Dialogue d({rig.io, rig.plot, rig.keyboard, rig.speaker, &heard, false, false, false, nullptr,
-                pointer});
+    dialogue::Services services{rig.io, rig.plot, rig.keyboard, rig.speaker, &heard};
+    services.pointer = pointer;
+    dialogue::Dialogue d(services);
     twoPoleSweep(d.state());
     d.traceOpenLoop();
     EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);

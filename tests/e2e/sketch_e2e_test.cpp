@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gain_advice_text.h"
 #include "support/png_reader.h"
 #include "support/recorded_session.h"
 
@@ -174,7 +175,7 @@ std::string typedBlock(const std::string& zeros, int zeroCount, const std::strin
   const auto from = listing.find("\r\n  ROOT LOCUS SKETCH RULES FOR K > 0");
   const auto to = listing.find("  ****************", from);
   if (from == std::string::npos || to == std::string::npos) return listing;
-  return listing.substr(from + 2, to - from - 2);
+  return withoutGainAdvice(listing.substr(from + 2, to - from - 2));
 }
 
 std::string crlfLines(const std::vector<std::string>& lines) {
@@ -185,9 +186,9 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 
 // The end of a block of an open loop without complex zeros, up to the
 // asterisks.
-const std::string kNoArrivalsToTheEnd = crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
-                                                   "      REAL           IMAG       ANGLE (DEG)",
-                                                   "    NONE", "  ", ""});
+const std::string kNoArrivalsToTheEnd =
+    crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
+               "      REAL           IMAG       ANGLE (DEG)", "    NONE", "  ", ""});
 
 // Poles -7.6, -6.7, -6.3, -5.3, -3.4 +- 0.9j: the real axis holds [-7.6, -6.7]
 // and [-6.3, -5.3]; worked from the roots, N D' - N' D = -D' has the real
@@ -196,34 +197,35 @@ const std::string kNoArrivalsToTheEnd = crlfLines({"     ", "  ARRIVAL ANGLES AT
 // leaves at 180 - 12.09 - 15.26 - 17.24 - 25.35 - 90 = +-20.06 degrees.
 TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
   EXPECT_EQ(typedBlock("", 0, "-7.6 -6.7 -6.3 -5.3", 4, "-3.4 0.9"),
-            crlfLines({"  ROOT LOCUS SKETCH RULES FOR K > 0",
-                       "     ",
-                       "  BRANCHES   6    ZEROS AT INFINITY   6",
-                       "     ",
-                       "  ASYMPTOTES   6    CENTROID -.5450E+01",
-                       "  ANGLES (DEGREES)",
-                       "    .3000E+02    .9000E+02    .1500E+03   -.1500E+03",
-                       "   -.9000E+02   -.3000E+02  ",
-                       "     ",
-                       "  REAL AXIS ON THE LOCUS",
-                       "      FROM           TO",
-                       "   -.7600E+01   -.6700E+01",
-                       "   -.6300E+01   -.5300E+01",
-                       "     ",
-                       "  BREAK POINTS",
-                       "      SIGMA          GAIN",
-                       "   -.7320E+01    .5786E+01  BREAKAWAY",
-                       "   -.5706E+01    .2782E+01  BREAKAWAY",
-                       "     ",
-                       "  IMAGINARY AXIS CROSSINGS",
-                       "      OMEGA          GAIN",
-                       "    .2974E+01    .5200E+05  ",
-                       "     ",
-                       "  DEPARTURE ANGLES AT COMPLEX POLES",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "   -.3400E+01   -.9000E+00   -.2006E+02  ",
-                       "   -.3400E+01    .9000E+00    .2006E+02  ",
-                       }) + kNoArrivalsToTheEnd);
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   6    ZEROS AT INFINITY   6",
+                "     ",
+                "  ASYMPTOTES   6    CENTROID -.5450E+01",
+                "  ANGLES (DEGREES)",
+                "    .3000E+02    .9000E+02    .1500E+03   -.1500E+03",
+                "   -.9000E+02   -.3000E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "   -.7600E+01   -.6700E+01",
+                "   -.6300E+01   -.5300E+01",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.7320E+01    .5786E+01  BREAKAWAY",
+                "   -.5706E+01    .2782E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .2974E+01    .5200E+05  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.3400E+01   -.9000E+00   -.2006E+02  ",
+                "   -.3400E+01    .9000E+00    .2006E+02  ",
+            }) + kNoArrivalsToTheEnd);
 }
 
 // Zeros -6.1, -7.4; poles -5.9, -2.2, -6.4, -2.1, -0.2, -2.5 +- 2.2j: N D' - N' D
@@ -234,37 +236,38 @@ TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
 // leaves at +-108.93 degrees.
 TEST(SketchReproducer, NoInflectionWhereTheBreakEquationHasNoRealRoot) {
   EXPECT_EQ(typedBlock("-6.1 -7.4", 2, "-5.9 -2.2 -6.4 -2.1 -0.2", 5, "-2.5 2.2"),
-            crlfLines({"  ROOT LOCUS SKETCH RULES FOR K > 0",
-                       "     ",
-                       "  BRANCHES   7    ZEROS AT INFINITY   5",
-                       "     ",
-                       "  ASYMPTOTES   5    CENTROID -.1660E+01",
-                       "  ANGLES (DEGREES)",
-                       "    .3600E+02    .1080E+03    .1800E+03   -.1080E+03",
-                       "   -.3600E+02  ",
-                       "     ",
-                       "  REAL AXIS ON THE LOCUS",
-                       "      FROM           TO",
-                       "    -INFINITY   -.7400E+01",
-                       "   -.6400E+01   -.6100E+01",
-                       "   -.5900E+01   -.2200E+01",
-                       "   -.2100E+01   -.2000E+00",
-                       "     ",
-                       "  BREAK POINTS",
-                       "      SIGMA          GAIN",
-                       "   -.8179E+01    .2693E+05  BREAK-IN",
-                       "   -.5452E+01    .2611E+03  BREAKAWAY",
-                       "   -.7298E+00    .6965E+01  BREAKAWAY",
-                       "     ",
-                       "  IMAGINARY AXIS CROSSINGS",
-                       "      OMEGA          GAIN",
-                       "    .1298E+01    .7966E+02  ",
-                       "     ",
-                       "  DEPARTURE ANGLES AT COMPLEX POLES",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "   -.2500E+01   -.2200E+01   -.1089E+03  ",
-                       "   -.2500E+01    .2200E+01    .1089E+03  ",
-                       }) + kNoArrivalsToTheEnd);
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   7    ZEROS AT INFINITY   5",
+                "     ",
+                "  ASYMPTOTES   5    CENTROID -.1660E+01",
+                "  ANGLES (DEGREES)",
+                "    .3600E+02    .1080E+03    .1800E+03   -.1080E+03",
+                "   -.3600E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "    -INFINITY   -.7400E+01",
+                "   -.6400E+01   -.6100E+01",
+                "   -.5900E+01   -.2200E+01",
+                "   -.2100E+01   -.2000E+00",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.8179E+01    .2693E+05  BREAK-IN",
+                "   -.5452E+01    .2611E+03  BREAKAWAY",
+                "   -.7298E+00    .6965E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .1298E+01    .7966E+02  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.2500E+01   -.2200E+01   -.1089E+03  ",
+                "   -.2500E+01    .2200E+01    .1089E+03  ",
+            }) + kNoArrivalsToTheEnd);
 }
 
 }  // namespace

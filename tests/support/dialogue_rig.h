@@ -31,7 +31,12 @@ struct DialogueRig {
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, branches, recorder}) {}
+        dialogue([&] {
+          dialogue::Services s{io, plot, keyboard, speaker, nullptr, sketch, askAgain};
+          s.branches = branches;
+          s.recorder = recorder;
+          return s;
+        }()) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.

@@ -81,19 +81,24 @@ inline std::vector<std::string> splitLines(const std::string& text) {
 // The console with the gains of interest and the suggested sweep that
 // --sketch writes before the first gain question of each problem taken
 // out; the pieces taken out, in order, go to `pieces`.
+//
+// After a finished line the part starts with the end of its blank line and
+// comes out whole. After a prompt the blank line adds nothing, and the gain
+// question, which would have been written on the prompt's line with its
+// line-control blank, starts a line of its own instead: that is put back.
 inline std::string cutGainAdvice(std::string console, std::vector<std::string>& pieces) {
   for (;;) {
-    // The blank line before the heading is empty on the console; the line
-    // end that follows it is the piece's first byte, and the line end after
-    // the sweep line its last.
-    const auto from = console.find("\r\n GAINS OF INTEREST\r\n");
+    auto from = console.find("\r\n GAINS OF INTEREST\r\n");
     if (from == std::string::npos) return console;
     const auto sweep = console.find("\r\n SUGGESTED SWEEP", from);
     if (sweep == std::string::npos) return console;
     auto to = console.find("\r\n", sweep + 2);
-    to = to == std::string::npos ? console.size() : to + 2;
+    if (to == std::string::npos) to = console.size();
+    const bool afterPrompt = !(from >= 2 && console.compare(from - 2, 2, "\r\n") == 0);
+    if (!afterPrompt) from -= 2;
     pieces.push_back(console.substr(from, to - from));
     console.erase(from, to - from);
+    if (afterPrompt && console.compare(from, 3, "\r\n ") == 0) console.replace(from, 3, "  ");
   }
 }
 
