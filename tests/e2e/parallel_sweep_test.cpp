@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/recorded_session.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 
@@ -82,7 +83,10 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
     SCOPED_TRACE(p.what);
     const Outcome serial = runWith(p, {"RL_THREADS=1"});
     ASSERT_EQ(serial.run.exitStatus, 0) << serial.run.err;
-    EXPECT_EQ(serial.run.out, p.script.screen());
+    // With --sketch the console also carries the gain advice, which the
+    // transcript of the questions does not hold.
+    std::vector<std::string> advice;
+    EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
     ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
     for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2"}) {
       const Outcome threaded = runWith(p, {threads});
