@@ -6,12 +6,14 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/thread_count.h"
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
@@ -85,6 +87,10 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   }
   Presentation& view = *shown.presentation;
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
+  const ThreadCount threads =
+      threadCount(std::getenv("RL_THREADS"), std::thread::hardware_concurrency());
+  if (!threads.warning.empty()) reportProblem(threads.warning);
+  services.threads = threads.threads;
   // A person at the keyboard gets a mistyped answer asked again; a script
   // (or --strict) gets the error stop it relies on.
   services.askAgain = stdinInput.isTerminal() && !options.strict;

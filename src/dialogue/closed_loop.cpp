@@ -1,5 +1,7 @@
 // The closed-loop poles of the current gain and their block on the listing
 // unit, in rectangular and polar form; the same poles for the recorder.
+#include "dialogue/closed_loop.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -28,37 +30,38 @@ float magnitude(float re, float im) {
   return static_cast<float>(std::sqrt(r * r + i * i));
 }
 
+void tidyRoots(RunState& st) {
+  numerics::roottidy(st.rootRe, st.rootIm, usableOrder(st.closedLoop.order));
+}
+
 }  // namespace
 
-void Dialogue::closedLoopPoles() {
-  RunState& st = st_;
+void findClosedLoopPoles(RunState& st) {
   numerics::charpoly(st.ghDen.c, st.ghDen.order, st.ghNum.c, st.ghNum.order, st.currentGain,
                      st.closedLoop.c, st.closedLoop.order);
   copyReversed(st.closedLoop, st);
   findRoots(st, st.closedLoop.order);
 }
 
-void Dialogue::listClosedLoop() {
-  RunState& st = st_;
-  if (st.outputDestination == 0) return;
-  textio::TextIO& io = svc_.io;
-  io.writeFormatted(st.outputDestination, kGainLine, {st.currentGain});
-  io.writeFormatted(st.outputDestination, kPolesHeading);
-  if (svc_.sketch)
-    listSketchFormHeading(io, st.outputDestination);
+void formatClosedLoopBlock(RunState& st, bool sketch, textio::RecordText& block) {
+  block.clear();
+  block.add(kGainLine, {st.currentGain});
+  block.add(kPolesHeading);
+  if (sketch)
+    listSketchFormHeading(block);
   else
-    io.writeFormatted(st.outputDestination, kFormHeading);
+    block.add(kFormHeading);
+  tidyRoots(st);
   const std::int16_t nc = usableOrder(st.closedLoop.order);
-  numerics::roottidy(st.rootRe, st.rootIm, nc);
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
     const float re = st.rootRe[i];
     const float im = st.rootIm[i];
     const float mag = magnitude(re, im);
     const float angle = numerics::pointangle(re, im);
-    if (svc_.sketch)
-      listSketchPoleLine(io, st.outputDestination, re, im, mag, angle);
+    if (sketch)
+      listSketchPoleLine(block, re, im, mag, angle);
     else
-      io.writeFormatted(st.outputDestination, kPoleLine, {re, im, mag, angle});
+      block.add(kPoleLine, {re, im, mag, angle});
   }
 }
 
@@ -77,6 +80,22 @@ void Dialogue::recordClosedLoop() {
                      static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
   }
   svc_.recorder->sweptGain(problemNumber_, passNumber_, st.currentGain, poles);
+}
+
+void Dialogue::closedLoopPoles() {
+  findClosedLoopPoles(st_);
+}
+
+void Dialogue::listClosedLoop() {
+  if (st_.outputDestination == 0) return;
+  formatClosedLoopBlock(st_, svc_.sketch, block_);
+  svc_.io.writeRecords(st_.outputDestination, block_);
+}
+
+void Dialogue::listClosedLoop(const textio::RecordText& block) {
+  if (st_.outputDestination == 0) return;
+  tidyRoots(st_);
+  svc_.io.writeRecords(st_.outputDestination, block);
 }
 
 }  // namespace rl::dialogue

@@ -14,6 +14,7 @@
 #include "dialogue/gain_advice.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
+#include "textio/record_text.h"
 #include "trace/locus_trace.h"
 
 namespace rl::textio {
@@ -53,6 +54,9 @@ struct Services {
   // A person types the answers: a mistake asks the question again (see
   // Questions) instead of ending the run.
   bool askAgain = false;
+  // Threads a long sweep may use to find closed-loop poles ahead of the
+  // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
+  int threads = 1;
   bool branches = false;              // --branches: the traced locus on the plot
   SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
 };
@@ -89,6 +93,9 @@ class Dialogue {
   // The traced locus of GH and the gains it advises, when an option uses
   // them; handed to the recorder.
   void traceOpenLoop();
+  // The same, with the block formatted ahead from the roots the state holds
+  // (tidied here, as listClosedLoop() tidies them).
+  void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
@@ -113,6 +120,7 @@ class Dialogue {
   int passNumber_ = 0;
   trace::Trace trace_;
   GainAdvice advice_;
+  textio::RecordText block_;  // reused from gain to gain
   Questions questions_;
 };
 

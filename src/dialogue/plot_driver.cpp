@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/branch_plot.h"
+#include "dialogue/closed_loop_source.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
 #include "dialogue/sketch_plot.h"
@@ -164,14 +165,16 @@ void keepWindowPoints(RunState& st) {
   st.windowCount = count;
 }
 
+// Each point takes the next gain by the rule and its closed-loop poles (found
+// ahead on other threads in a long sweep), draws and lists them in order.
 void sweep(Dialogue& d) {
   RunState& st = d.state();
+  ClosedLoopSource poles(d);
   for (int i = 1; i <= st.points; ++i) {
-    st.currentGain = (st.currentGain + st.increment) * st.multiplier;
-    d.closedLoopPoles();
+    poles.next();
     keepWindowPoints(st);
     d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
-    d.listClosedLoop();
+    poles.list();
     d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
   }

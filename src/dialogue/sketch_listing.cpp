@@ -281,15 +281,14 @@ void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st, const Ga
   io.writeFormatted(unit, kEnd);
 }
 
-void listSketchFormHeading(TextIO& io, std::int16_t unit) {
-  io.writeFormatted(unit, kFormHeading);
+void listSketchFormHeading(textio::RecordText& block) {
+  block.add(kFormHeading);
 }
 
-void listSketchPoleLine(TextIO& io, std::int16_t unit, float re, float im, float magnitude,
+void listSketchPoleLine(textio::RecordText& block, float re, float im, float magnitude,
                         float angle) {
   const sketch::DampingFrequency df = sketch::dampingOf(re, im);
-  io.writeFormatted(unit, kPoleLine,
-                    {re, im, magnitude, angle, single(df.zeta), single(df.omegaN)});
+  block.add(kPoleLine, {re, im, magnitude, angle, single(df.zeta), single(df.omegaN)});
 }
 
 }  // namespace rl::dialogue

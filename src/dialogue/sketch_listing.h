@@ -14,7 +14,8 @@
 
 namespace rl::textio {
 class TextIO;
-}
+class RecordText;
+}  // namespace rl::textio
 
 namespace rl::dialogue {
 
@@ -47,12 +48,12 @@ void listSketchRules(textio::TextIO& io, std::int16_t unit, const RunState& st,
                      const GainAdvice* advice = nullptr);
 
 // The closed-loop column heading with the damping and natural-frequency
-// columns added.
-void listSketchFormHeading(textio::TextIO& io, std::int16_t unit);
+// columns added, into a gain's block.
+void listSketchFormHeading(textio::RecordText& block);
 
-// One closed-loop pole: rectangular and polar form as without the rules, then
-// its damping ratio and natural frequency.
-void listSketchPoleLine(textio::TextIO& io, std::int16_t unit, float re, float im, float magnitude,
+// One closed-loop pole into a gain's block: rectangular and polar form as
+// without the rules, then its damping ratio and natural frequency.
+void listSketchPoleLine(textio::RecordText& block, float re, float im, float magnitude,
                         float angle);
 
 }  // namespace rl::dialogue

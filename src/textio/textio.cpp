@@ -52,19 +52,6 @@ bool isConsoleNumber(Unit u) {
   return u == kConsole || u == 0 || u == 5 || u == 6;
 }
 
-bool fits(FieldKind f, ItemKind i) {
-  switch (f) {
-    case FieldKind::Integer:
-      return i == ItemKind::Integer || i == ItemKind::IntegerArray;
-    case FieldKind::Real:
-      return i == ItemKind::Real || i == ItemKind::RealArray;
-    case FieldKind::Character:
-      return i == ItemKind::Character;
-    default:
-      return false;
-  }
-}
-
 // The line advance a console-type line's first character asks for.
 std::string_view advanceFor(char control, bool lineOpen) {
   switch (control) {
@@ -368,120 +355,44 @@ void TextIO::stopRun() {
 
 // ---- writing ---------------------------------------------------------------
 
-void TextIO::emitRecord(Connection& c, bool keepOpen) {
+void TextIO::emitRecord(Connection& c, std::string& rec, int trailingBlanks, bool keepOpen) {
   if (!c.consoleType) {
-    if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
-    pendingBlanks_ = 0;
-    c.file->writeLine(rec_);
-    rec_.clear();
+    if (trailingBlanks > 0) rec.append(static_cast<std::size_t>(trailingBlanks), ' ');
+    c.file->writeLine(rec);
     return;
   }
   lineOut_.clear();
   if (c.keepLine) {
-    lineOut_.append(rec_);
+    lineOut_.append(rec);
   } else {
-    char control = rec_.empty() ? ' ' : rec_[0];
+    char control = rec.empty() ? ' ' : rec[0];
     lineOut_.append(advanceFor(control, c.lineOpen));
-    if (rec_.size() > 1) lineOut_.append(rec_, 1, std::string::npos);
+    if (rec.size() > 1) lineOut_.append(rec, 1, std::string::npos);
   }
-  rec_.clear();
-  pendingBlanks_ = 0;
   c.lineOpen = true;
   c.keepLine = keepOpen;
   c.out->write(lineOut_);
 }
 
-void TextIO::writeItem(const Field& f, const OutItem& item, std::size_t e) {
-  if (!fits(f.kind, item.kind)) throw IoError{ErrorCode::ItemMismatch, ""};
-  if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
-  pendingBlanks_ = 0;
-  std::size_t at = rec_.size();
-  switch (f.kind) {
-    case FieldKind::Integer:
-      rec_.resize(at + f.a);
-      formatInteger(rec_.data() + at, f.a, item.kind == ItemKind::Integer ? item.i : item.ints[e]);
-      break;
-    case FieldKind::Real:
-      rec_.resize(at + f.a);
-      formatReal(rec_.data() + at, f.a, f.b, item.kind == ItemKind::Real ? item.f : item.reals[e]);
-      break;
-    default: {
-      std::string_view t = item.text;
-      if (f.a == 0) {
-        rec_.append(t);
-      } else if (f.a >= t.size()) {
-        rec_.append(f.a - t.size(), ' ');
-        rec_.append(t);
-      } else {
-        rec_.append(t.substr(0, f.a));
-      }
-    }
-  }
-}
-
 void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const OutItem> items) {
   guarded(Statement::Write, unit, [&] {
     Connection& c = connectionFor(unit, false);
-    rec_.clear();
-    pendingBlanks_ = 0;
-    LayoutWalk walk(layout);
-    std::size_t item = 0;
-    std::size_t element = 0;
-    while (item < items.size() && items[item].count() == 0) ++item;
-    bool dataSinceRevert = false;
-    bool keepOpen = false;
-    while (true) {
-      const Field* f = walk.next();
-      if (!f) {
-        if (item >= items.size()) break;
-        if (!dataSinceRevert) throw IoError{ErrorCode::NoFieldForItem, ""};
-        emitRecord(c, false);
-        walk.revert();
-        dataSinceRevert = false;
-        continue;
-      }
-      switch (f->kind) {
-        case FieldKind::Literal: {
-          if (pendingBlanks_ > 0) rec_.append(static_cast<std::size_t>(pendingBlanks_), ' ');
-          pendingBlanks_ = 0;
-          std::string_view t = layout.literalText(*f);
-          // Runs between quotes go in whole; "" stands for one quote.
-          while (!t.empty()) {
-            const std::size_t q = t.find('"');
-            if (q == std::string_view::npos) {
-              rec_.append(t);
-              break;
-            }
-            rec_.append(t.substr(0, q + 1));
-            t.remove_prefix(std::min(q + 2, t.size()));
-          }
-          break;
-        }
-        case FieldKind::Skip:
-          pendingBlanks_ += f->a;
-          break;
-        case FieldKind::Slash:
-          emitRecord(c, false);
-          keepOpen = false;
-          break;
-        case FieldKind::NoLineEnd:
-          if (item >= items.size()) keepOpen = true;
-          break;
-        case FieldKind::BlankNull:
-          break;
-        default:
-          if (item >= items.size()) goto done;
-          writeItem(*f, items[item], element);
-          dataSinceRevert = true;
-          if (++element >= items[item].count()) {
-            element = 0;
-            ++item;
-            while (item < items.size() && items[item].count() == 0) ++item;
-          }
-      }
+    RecordCallback sink([&](std::string& rec, int trailingBlanks, bool keepOpen) {
+      emitRecord(c, rec, trailingBlanks, keepOpen && c.consoleType);
+    });
+    formatRecords(layout, items, rec_, sink);
+  });
+}
+
+void TextIO::writeRecords(Unit unit, const RecordText& records) {
+  guarded(Statement::Write, unit, [&] {
+    Connection& c = connectionFor(unit, false);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const RecordText::Record r = records[i];
+      rec_.assign(r.text);
+      emitRecord(c, rec_, r.trailingBlanks, r.keepOpen && c.consoleType);
     }
-  done:
-    emitRecord(c, keepOpen && c.consoleType);
+    if (records.fault()) throw *records.fault();
   });
 }
 
@@ -587,7 +498,7 @@ void FormattedRead::act(const Field& f) {
 }
 
 void FormattedRead::transfer(const Field& f, const InItem& item, std::size_t e) {
-  if (!fits(f.kind, item.kind)) throw IoError{ErrorCode::ItemMismatch, ""};
+  if (!fieldTakes(f.kind, item.kind)) throw IoError{ErrorCode::ItemMismatch, ""};
   if (f.kind == FieldKind::Integer) {
     IntResult r = parseInteger(fieldText(f.a, true));
     if (!r.ok) throw IoError{r.error, ""};

@@ -36,6 +36,7 @@
 #include "textio/items.h"
 #include "textio/layout.h"
 #include "textio/line_source.h"
+#include "textio/record_text.h"
 #include "textio/run_end.h"
 #include "textio/units.h"
 #include "textio/walk.h"
@@ -121,6 +122,10 @@ class TextIO {
     writeFormatted(unit, layout, std::span(items.begin(), items.size()));
   }
   void writeFormatted(Unit unit, const Layout& layout, std::span<const OutItem> items);
+  // The kept records of earlier-formatted statements, as one write
+  // statement: the same bytes those statements would have written, and a
+  // fault the records carry ends the run as that statement would have.
+  void writeRecords(Unit unit, const RecordText& records);
 
   void readFormatted(Unit unit, const Layout& layout, std::initializer_list<InItem> items) {
     readFormatted(unit, layout, std::span(items.begin(), items.size()));
@@ -175,10 +180,9 @@ class TextIO {
   void closeConnection(Connection& c, bool remove, bool endOfRun);
   void closeAll(bool quietly);
 
-  void emitRecord(Connection& c, bool keepOpen);
+  void emitRecord(Connection& c, std::string& rec, int trailingBlanks, bool keepOpen);
   void beginConsoleRead(Connection& c);
   void endConsoleRead(Connection& c);
-  void writeItem(const Field& f, const OutItem& item, std::size_t element);
 
   Devices dev_;
   // Input and output share the console's line state only when both are the
@@ -193,7 +197,6 @@ class TextIO {
   const Excuse* excuse_ = nullptr;  // set while attempt() runs
   bool stopping_ = false;
   std::string rec_;        // the record being written
-  int pendingBlanks_ = 0;  // nX blanks not yet followed by a character
   std::string lineOut_;    // console-type output of one record
 };
 

@@ -295,6 +295,9 @@ TEST_P(SignalTest, EndsByTheSignalWithFilesClosedAndTerminalRestored) {
     std::size_t gains = count(text, "GAIN =");
     EXPECT_GT(gains, 0u);
     EXPECT_LT(gains, 32767u);  // cut short in the middle of the sweep
+    // The last gain's block is whole: its gain line, two headings, 40 poles.
+    const std::string last = text.substr(text.rfind("GAIN ="));
+    EXPECT_EQ(count(last, "\r\n"), 43u);
   } else {
     std::string whole = referenceListing();
     EXPECT_EQ(whole.compare(0, text.size(), text), 0) << "not a prefix of the whole listing";

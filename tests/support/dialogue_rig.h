@@ -31,7 +31,7 @@ struct DialogueRig {
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, branches, recorder}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.

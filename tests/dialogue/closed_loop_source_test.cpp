@@ -1,0 +1,183 @@
+#include "dialogue/closed_loop_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogue/console_frame_reporter.h"
+#include "platform/display_adapter.h"
+#include "plot/plot_layer.h"
+#include "support/fakes.h"
+#include "support/order_hundred.h"
+#include "support/order_ten.h"
+#include "support/pass_setup.h"
+#include "textio/textio.h"
+
+namespace rl::testing {
+namespace {
+
+using dialogue::RunState;
+
+std::size_t threadsRunning() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                                std::filesystem::directory_iterator()));
+}
+
+// Each listed on the printer.
+struct Sweep {
+  const char* what;
+  PassSetup pass;
+  bool sketch = false;
+};
+
+OpenLoop numeratorAboveDenominator() {
+  OpenLoop gh;  // (s + 1)(s + 3)(s + 5) / (s + 2)
+  gh.num.order = 3;
+  gh.num.c = {1.0f, 9.0f, 23.0f, 15.0f};
+  gh.den.order = 1;
+  gh.den.c = {1.0f, 2.0f};
+  return gh;
+}
+
+const std::vector<Sweep> kSweeps = {
+    {"order 10", {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.01f, 1.0f, 3000, 1}},
+    {"order 10 with the sketch columns",
+     {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 0.0f, 0.05f, 1.0f, 1000, 1},
+     true},
+    {"order 100, roots left unfound",
+     {orderHundredOpenLoop(), -1.0f, 1.0f, 1.0f, 0.0f, 0.5f, 1.0f, 40, 1}},
+    {"gains that overflow", {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 1.0e30f, 0.0f, 3.0f, 1500, 1}},
+    {"closed-loop order changing with the gain",
+     {numeratorAboveDenominator(), -5.0f, 0.5f, 2.5f, 0.0f, 1.0e-39f, 1.5f, 8000, 1}},
+};
+
+// Stops the pass after `stopAfter` gains (0: never), as the interrupt check
+// does, and keeps the gains drawn and what the screen held at the key wait.
+struct Recorder : dialogue::PlotPassObserver {
+  Recorder(const platform::DisplayAdapter& d, int stop) : display(d), stopAfter(stop) {}
+  struct Stop {};
+  void afterSweepPoint() override {
+    gains.push_back(st->currentGain);
+    if (static_cast<int>(gains.size()) == stopAfter) throw Stop{};
+  }
+  void beforeKeyWait() override { screen.assign(display.pixels().begin(), display.pixels().end()); }
+  const platform::DisplayAdapter& display;
+  int stopAfter;
+  const RunState* st = nullptr;
+  std::vector<float> gains;
+  std::vector<std::uint8_t> screen;
+};
+
+// One pass with the listing on the printer.
+struct Pass {
+  StringOutput out, err, printer, aux;
+  ScriptedInput in;
+  textio::TextIO io{{out, err, in, printer, aux, {}}};
+  dialogue::ConsoleFrameReporter reporter{io};
+  platform::DisplayAdapter display;
+  plot::PlotLayer plot{display, reporter};
+  FakeKeyboard keys;
+  FakeSpeaker speaker;
+  RunState final;
+  std::vector<float> gains;
+  std::vector<std::uint8_t> screen;
+
+  void run(const Sweep& s, int threads, int stopAfter = 0) {
+    Recorder recorder(display, stopAfter);
+    dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, false, threads});
+    recorder.st = &d.state();
+    setUpPass(d.state(), s.pass);
+    io.openUnit(1, "LPT1", "UNKNOWN");
+    try {
+      d.drawRootLocus();
+    } catch (const Recorder::Stop&) {
+    }
+    final = d.state();
+    gains = recorder.gains;
+    screen = recorder.screen;
+  }
+};
+
+template <class A>
+bool sameBits(const A& a, const A& b) {
+  return std::memcmp(&a, &b, sizeof(A)) == 0;
+}
+
+void expectSameState(const RunState& a, const RunState& b, const std::string& what) {
+  EXPECT_TRUE(sameBits(a.currentGain, b.currentGain)) << what;
+  EXPECT_EQ(a.closedLoop.order, b.closedLoop.order) << what;
+  EXPECT_TRUE(sameBits(a.closedLoop.c, b.closedLoop.c)) << what;
+  EXPECT_TRUE(sameBits(a.rootRe, b.rootRe)) << what;
+  EXPECT_TRUE(sameBits(a.rootIm, b.rootIm)) << what;
+  EXPECT_TRUE(sameBits(a.finderRe, b.finderRe)) << what;
+  EXPECT_TRUE(sameBits(a.finderIm, b.finderIm)) << what;
+  EXPECT_TRUE(sameBits(a.windowX, b.windowX)) << what;
+  EXPECT_TRUE(sameBits(a.windowY, b.windowY)) << what;
+  EXPECT_EQ(a.windowCount, b.windowCount) << what;
+}
+
+TEST(ClosedLoopSource, ThreadsGiveTheListingScreenAndStateOfTheSerialPass) {
+  for (const Sweep& s : kSweeps) {
+    const int order = std::max(s.pass.gh.num.order, s.pass.gh.den.order);
+    ASSERT_GT(dialogue::workersFor(4, s.pass.points, order), 0u)
+        << s.what << ": the pass is too short to be spread";
+    Pass serial;
+    serial.run(s, 1);
+    Pass threaded;
+    threaded.run(s, 4);
+    ASSERT_EQ(serial.gains.size(), static_cast<std::size_t>(s.pass.points)) << s.what;
+    EXPECT_EQ(threaded.printer.text, serial.printer.text) << s.what;
+    EXPECT_TRUE(threaded.screen == serial.screen) << s.what;
+    EXPECT_TRUE(sameBits(threaded.gains.back(), serial.gains.back())) << s.what;
+    EXPECT_EQ(std::memcmp(threaded.gains.data(), serial.gains.data(),
+                          serial.gains.size() * sizeof(float)),
+              0)
+        << s.what;
+    expectSameState(threaded.final, serial.final, s.what);
+  }
+}
+
+TEST(ClosedLoopSource, TheSweepsListTheMarkersOfUnfoundRootsAndOverflowingGains) {
+  Pass unfound;
+  unfound.run(kSweeps[2], 4);
+  EXPECT_NE(unfound.printer.text.find("  .1000E+39"), std::string::npos);
+  Pass overflow;
+  overflow.run(kSweeps[3], 4);
+  EXPECT_NE(overflow.printer.text.find("GAIN = **************"), std::string::npos);
+}
+
+TEST(ClosedLoopSource, StoppedBetweenGainsTheListingEndsOnThatGainsBlockAndNoThreadIsLeft) {
+  const std::size_t before = threadsRunning();
+  for (int stop : {1, 700, 2999}) {
+    Pass serial;
+    serial.run(kSweeps[0], 1, stop);
+    Pass threaded;
+    threaded.run(kSweeps[0], 4, stop);
+    EXPECT_EQ(threaded.gains.size(), static_cast<std::size_t>(stop));
+    EXPECT_EQ(threaded.printer.text, serial.printer.text) << stop;
+    expectSameState(threaded.final, serial.final, std::to_string(stop));
+    EXPECT_EQ(threadsRunning(), before) << stop;
+  }
+}
+
+struct ShareCase {
+  int threads, points, order;
+  std::size_t workers;
+};
+
+TEST(ClosedLoopSource, OnlyPassesWorthTheThreadsAreSpread) {
+  const std::vector<ShareCase> cases = {
+      {15, 100, 10, 0},  {15, 20, 2, 0},   {15, 32767, 2, 15}, {15, 827, 10, 13},
+      {15, 826, 10, 0},  {15, 20, 100, 10}, {15, 9, 100, 0},    {1, 32767, 100, 0},
+      {4, 30000, 10, 4}, {15, 0, 100, 0},   {15, -5, 100, 0},   {2, 30000, 0, 0},
+  };
+  for (const ShareCase& c : cases)
+    EXPECT_EQ(dialogue::workersFor(c.threads, c.points, c.order), c.workers)
+        << c.threads << " threads, " << c.points << " points, order " << c.order;
+}
+
+}  // namespace
+}  // namespace rl::testing

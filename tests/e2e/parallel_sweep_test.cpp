@@ -1,0 +1,116 @@
+// The whole program on long passes, once with every gain's poles found on
+// the drawing thread (RL_THREADS=1) and again with worker threads finding
+// them ahead: the console, the listing file and every PNG snapshot are the
+// same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/recorded_session.h"
+#include "support/run_program.h"
+#include "support/transcript.h"
+
+namespace rl::testing {
+namespace {
+
+// 1 / (s^100 + 1), the coefficients twenty to a line.
+Unfactored order100() {
+  std::string c = "1";
+  for (int i = 1; i < 100; ++i) c += i % 20 == 0 ? "\n0" : " 0";
+  return {"0", "1", "100", c + " 1"};
+}
+
+// (s+1)(s+3) / (s (s+2)(s+4)(s+5)(s+6)(s+7)(s^2+2s+5)(s^2+4s+8)).
+Factored order10() {
+  return {{"-1", "-3"}, {}, "1", {"0", "-2", "-4", "-5", "-6", "-7"}, {"-1,2", "-2,2"}};
+}
+
+struct LongPass {
+  const char* what;
+  bool sketch;
+  Transcript script;
+};
+
+std::vector<LongPass> passes() {
+  std::vector<LongPass> p;
+  Transcript a;  // a long pass, then twenty more gains drawn on the same plot
+  a.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
+  a.gains("0 0.01 1", "3000").key("A").key("").rerun({"N"}).save("N").another({"N"}).stop();
+  p.push_back({"order 10 and a continuation", false, a});
+  Transcript b;  // roots the finder leaves unfound, and a continuation worth threads too
+  b.startUp("1", "2", "1", "list.txt").unfactoredG(order100()).unityH();
+  b.gains("0 0.5 1", "60").key("a").key("").rerun({"N"}).save("N").another({"N"}).stop();
+  p.push_back({"order 100 with unfound roots", false, b});
+  Transcript c;  // gains that overflow to asterisks, in the four-colour mode, then a second pass
+  c.startUp("3", "2", "1", "list.txt").factoredG(order10()).unityH();
+  c.gains("1E30 0 3", "1000").key("").rerun({"Y"}).gains("0 1 1", "900").changeOutput("N");
+  c.key("").rerun({"N"}).save("N").another({"N"}).stop();
+  p.push_back({"overflowing gains and a second pass", false, c});
+  Transcript d;  // the damping columns of the sketching rules
+  d.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
+  d.gains("0 0.05 1", "1000").key("").rerun({"N"}).save("N").another({"N"}).stop();
+  p.push_back({"the sketching rules' columns", true, d});
+  return p;
+}
+
+// Every file the run left, by name.
+std::vector<std::pair<std::string, std::string>> filesIn(const TempDir& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    files.emplace_back(e.path().filename().string(), readFile(e.path().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct Outcome {
+  ProgramRun run;
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+Outcome runWith(const LongPass& p, const std::vector<std::string>& env) {
+  TempDir dir;
+  std::vector<std::string> args = {"--display=none", "--png-native", "--png=shot%d.png"};
+  if (p.sketch) args.push_back("--sketch");
+  Outcome o{runProgram(RL_PROGRAM, args, p.script.script(), dir.path(), env), {}};
+  o.files = filesIn(dir);
+  return o;
+}
+
+TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) {
+  for (const LongPass& p : passes()) {
+    SCOPED_TRACE(p.what);
+    const Outcome serial = runWith(p, {"RL_THREADS=1"});
+    ASSERT_EQ(serial.run.exitStatus, 0) << serial.run.err;
+    // A pass under --sketch also shows the gain advice before the gain question.
+    std::vector<std::string> advice;
+    EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
+    ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
+    for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2"}) {
+      const Outcome threaded = runWith(p, {threads});
+      EXPECT_EQ(threaded.run.exitStatus, 0) << threads << threaded.run.err;
+      EXPECT_EQ(threaded.run.out, serial.run.out) << threads;
+      EXPECT_EQ(threaded.run.err, serial.run.err) << threads;
+      ASSERT_EQ(threaded.files.size(), serial.files.size()) << threads;
+      for (std::size_t i = 0; i < serial.files.size(); ++i) {
+        EXPECT_EQ(threaded.files[i].first, serial.files[i].first) << threads;
+        EXPECT_TRUE(threaded.files[i].second == serial.files[i].second)
+            << threads << ": " << serial.files[i].first << " differs";
+      }
+    }
+  }
+}
+
+TEST(ParallelSweepTest, ARefusedThreadCountIsReportedAndTheMachinesCountUsed) {
+  const LongPass p = passes()[1];
+  const Outcome o = runWith(p, {"RL_THREADS=many"});
+  EXPECT_EQ(o.run.exitStatus, 0);
+  EXPECT_EQ(o.run.out, p.script.screen());
+  EXPECT_EQ(
+      o.run.err.find("rootlocus: RL_THREADS=many is not a whole number from 1 to 256; using "), 0u)
+      << o.run.err;
+}
+
+}  // namespace
+}  // namespace rl::testing

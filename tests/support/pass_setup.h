@@ -1,0 +1,37 @@
+// A plot pass on the EGA screen set up without the questions, for tests and
+// benchmarks that run long sweeps: the open loop, the extent the open-loop
+// report would leave for it, the gain sweep and the listing destination.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/run_state.h"
+#include "support/ega_screen.h"
+#include "support/order_ten.h"
+
+namespace rl::testing {
+
+struct PassSetup {
+  OpenLoop gh;
+  float lowestReal, highestReal, highestImag;
+  float initial, increment, multiplier;
+  std::int16_t points;
+  std::int16_t destination;  // 0 none, 1 printer, 2 disk listing file
+};
+
+inline void setUpPass(dialogue::RunState& st, const PassSetup& p) {
+  useEgaPlotArea(st);
+  useEgaColours(st);
+  st.outputDestination = p.destination;
+  st.ghNum = p.gh.num;
+  st.ghDen = p.gh.den;
+  st.lowestReal = p.lowestReal;
+  st.highestReal = p.highestReal;
+  st.highestImag = p.highestImag;
+  st.currentGain = p.initial;
+  st.increment = p.increment;
+  st.multiplier = p.multiplier;
+  st.points = p.points;
+}
+
+}  // namespace rl::testing
