@@ -14,8 +14,8 @@
 #include "dialogue/questions.h"
 #include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
-#include "trace/locus_trace.h"
 #include "textio/record_text.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;

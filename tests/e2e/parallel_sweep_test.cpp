@@ -83,8 +83,7 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
     SCOPED_TRACE(p.what);
     const Outcome serial = runWith(p, {"RL_THREADS=1"});
     ASSERT_EQ(serial.run.exitStatus, 0) << serial.run.err;
-    // With --sketch the console also carries the gain advice, which the
-    // transcript of the questions does not hold.
+    // A pass under --sketch also shows the gain advice before the gain question.
     std::vector<std::string> advice;
     EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
     ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
@@ -108,8 +107,8 @@ TEST(ParallelSweepTest, ARefusedThreadCountIsReportedAndTheMachinesCountUsed) {
   const Outcome o = runWith(p, {"RL_THREADS=many"});
   EXPECT_EQ(o.run.exitStatus, 0);
   EXPECT_EQ(o.run.out, p.script.screen());
-  EXPECT_EQ(o.run.err.find("rootlocus: RL_THREADS=many is not a whole number from 1 to 256; using "),
-            0u)
+  EXPECT_EQ(
+      o.run.err.find("rootlocus: RL_THREADS=many is not a whole number from 1 to 256; using "), 0u)
       << o.run.err;
 }
 

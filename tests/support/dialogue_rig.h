@@ -31,12 +31,7 @@ struct DialogueRig {
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue([&] {
-          dialogue::Services s{io, plot, keyboard, speaker, nullptr, sketch, askAgain};
-          s.branches = branches;
-          s.recorder = recorder;
-          return s;
-        }()) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.
