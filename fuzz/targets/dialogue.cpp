@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/sweep_recorder.h"
 #include "scratch_dir.h"
 #include "support/dialogue_rig.h"
 #include "targets.h"
@@ -65,6 +66,35 @@ int fuzzDialogue(const std::uint8_t* data, std::size_t size) {
     testing::DialogueRig rig(script, {}, false, askAgain);
     rig.runWhole();
   }
+  return 0;
+}
+
+namespace whole {
+
+// Takes what the dialogue records and looks at every number, so that a
+// value that is not initialised shows under the sanitizers.
+struct CheckingRecorder : dialogue::SweepRecorder {
+  void sweptGain(int, int, float gain, std::span<const dialogue::PoleRecord> poles) override {
+    sum += gain;
+    for (const auto& p : poles) sum += p.re + p.im + p.magnitude + p.angleDeg + p.damping;
+  }
+  void traced(int, const trace::Trace& t) override {
+    for (const auto& b : t.branches)
+      for (const auto& v : b) sum += static_cast<float>(v.gain + v.s.real() + v.s.imag());
+  }
+  float sum = 0.0f;
+};
+
+}  // namespace whole
+
+int fuzzDialogueTraced(const std::uint8_t* data, std::size_t size) {
+  whole::enterScratchDir();
+  emptyScratchDir();
+  whole::CheckingRecorder recorder;
+  testing::DialogueRig rig(
+      whole::script(std::string_view(reinterpret_cast<const char*>(data), size)), {}, true, false,
+      testing::Console::Redirected, true, &recorder);
+  rig.runWhole();
   return 0;
 }
 

@@ -23,4 +23,8 @@ int fuzzProblemFile(const std::uint8_t* data, std::size_t size);
 // The bytes as the standard input of a whole dialogue.
 int fuzzDialogue(const std::uint8_t* data, std::size_t size);
 
+// The same with the traced locus in use: sketching rules with the gain
+// advice, branches on the plot and every swept gain and trace recorded.
+int fuzzDialogueTraced(const std::uint8_t* data, std::size_t size);
+
 }  // namespace rl::fuzz

@@ -32,6 +32,14 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.sketch = true;
   } else if (arg == "--strict") {
     o.strict = true;
+  } else if (arg == "--branches") {
+    o.branches = true;
+  } else if (arg == "--damping-grid") {
+    o.dampingGrid = true;
+  } else if (takeValue(arg, "--csv", v)) {
+    o.csv = v;
+  } else if (takeValue(arg, "--trace-csv", v)) {
+    o.traceCsv = v;
   } else if (arg == "--png-native") {
     o.pngNative = true;
   } else if (takeValue(arg, "--printer", v)) {
@@ -92,7 +100,13 @@ std::string usageText() {
          "                    answers it can show; RL_TERMINAL_PICTURE sets it too)\n"
          "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
          "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
-         "  --sketch          add the sketching rules to the listing and the plot\n"
+         "  --sketch          add the sketching rules to the listing and the plot,\n"
+         "                    with the gains of interest and a suggested sweep\n"
+         "  --branches        draw the traced branches of the locus on the plot\n"
+         "  --damping-grid    draw lines of constant damping ratio and circles of\n"
+         "                    constant natural frequency on the plot\n"
+         "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
+         "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
          "  --strict          at a terminal too, an answer or file name that cannot be\n"
          "                    read ends the run with the error report, as with\n"
          "                    redirected input (default: it is reported and asked again)\n"

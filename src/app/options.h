@@ -22,6 +22,10 @@ struct Options {
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
   bool sketch = false;                    // --sketch
   bool strict = false;                    // --strict: a typing mistake ends the run
+  bool branches = false;                  // --branches
+  bool dampingGrid = false;               // --damping-grid
+  std::optional<std::string> csv;         // --csv=FILE
+  std::optional<std::string> traceCsv;    // --trace-csv=FILE
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -22,6 +22,10 @@ class PassObservers : public dialogue::PlotPassObserver {
   void beforeKeyWait() override {
     for (auto* o : observers_) o->beforeKeyWait();
   }
+  void plotFramed(const plot::PlotFrame& frame, std::int16_t maxrow,
+                  const trace::Trace& locus) override {
+    for (auto* o : observers_) o->plotFramed(frame, maxrow, locus);
+  }
 
  private:
   std::vector<dialogue::PlotPassObserver*> observers_;

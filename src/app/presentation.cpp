@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/locus_pointer.h"
 #include "platform/presenting_keyboard.h"
 #include "platform/sdl_presenter.h"
+#include "platform/terminal_keyboard.h"
 #include "platform/terminal_picture.h"
 #include "platform/terminal_presenter.h"
 #include "platform/terminal_query.h"
@@ -12,16 +14,27 @@ namespace rl::app {
 namespace {
 
 // The plot pass's moments handed to a presenter: each sweep point may
-// refresh (the presenter paces itself), the key wait gets a full picture.
+// refresh (the presenter paces itself), the key wait gets a full picture,
+// and the pointer is read against the pass's frame and locus.
 template <class Presenter>
 class LiveRefresh : public dialogue::PlotPassObserver {
  public:
-  explicit LiveRefresh(Presenter& presenter) : presenter_(presenter) {}
+  explicit LiveRefresh(Presenter& presenter) : presenter_(presenter) {
+    presenter_.setPointerReader(&pointer_);
+  }
+  ~LiveRefresh() override { presenter_.setPointerReader(nullptr); }
+  LiveRefresh(const LiveRefresh&) = delete;
+  LiveRefresh& operator=(const LiveRefresh&) = delete;
   void afterSweepPoint() override { presenter_.tick(); }
   void beforeKeyWait() override { presenter_.present(); }
+  void plotFramed(const plot::PlotFrame& frame, std::int16_t maxrow,
+                  const trace::Trace& locus) override {
+    pointer_.framed(frame, maxrow, locus);
+  }
 
  private:
   Presenter& presenter_;
+  LocusPointer pointer_;
 };
 
 bool displayServerNamed() {
@@ -67,6 +80,8 @@ struct PresentationBuilder {
         platform::choosePicture(forced, answers), answers);
     p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);
     p.display_.setObserver(p.terminal_.get());
+    p.mouseKeys_ = parts.terminalKeys;
+    if (p.mouseKeys_) p.mouseKeys_->setMouseListener(p.terminal_.get());
   }
 };
 
@@ -75,6 +90,7 @@ Presentation::Presentation(const PresentationParts& parts)
 
 Presentation::~Presentation() {
   display_.setObserver(nullptr);
+  if (mouseKeys_) mouseKeys_->setMouseListener(nullptr);
 }
 
 std::string Presentation::describe() const {

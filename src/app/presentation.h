@@ -31,6 +31,7 @@
 namespace rl::platform {
 class SdlPresenter;
 class TerminalPresenter;
+class TerminalKeyboard;
 class PresentingKeyboard;
 }  // namespace rl::platform
 
@@ -47,6 +48,9 @@ struct PresentationParts {
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
   int sixelQueryMs = 500;  // how long the terminal may take to answer
+  // The key wait on the terminal, which hands the terminal's mouse reports
+  // to the picture in the terminal; may be null.
+  platform::TerminalKeyboard* terminalKeys = nullptr;
   // Told the name of a display server lost under the window; must not
   // return (see sdl_presenter.h). Null: the process ends with status 1.
   std::function<void(const std::string&)> displayLost = nullptr;
@@ -81,6 +85,7 @@ class Presentation {
   std::unique_ptr<platform::TerminalPresenter> terminal_;
   std::unique_ptr<platform::PresentingKeyboard> windowKeys_;
   std::unique_ptr<dialogue::PlotPassObserver> observer_;
+  platform::TerminalKeyboard* mouseKeys_ = nullptr;  // told the terminal's mouse reports
 };
 
 struct PresentationResult {

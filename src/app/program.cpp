@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
 #include "app/presentation.h"
@@ -70,6 +71,7 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // --display that cannot be had stops the run before anything is asked.
   PresentationParts parts{
       options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1};
+  if (keys.terminal) parts.terminalKeys = &*keys.terminal;
   // The window library cannot go on without its display server: the run
   // ends here, after one line of report, with every file written out.
   parts.displayLost = [&](const std::string& name) {
@@ -93,6 +95,15 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   // A person at the keyboard gets a mistyped answer asked again; a script
   // (or --strict) gets the error stop it relies on.
   services.askAgain = stdinInput.isTerminal() && !options.strict;
+  services.branches = options.branches;
+  services.dampingGrid = options.dampingGrid;
+  services.pointer = view.live();
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.

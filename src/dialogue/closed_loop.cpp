@@ -1,12 +1,15 @@
 // The closed-loop poles of the current gain and their block on the listing
-// unit, in rectangular and polar form.
+// unit, in rectangular and polar form; the same poles for the recorder.
 #include "dialogue/closed_loop.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
 #include "dialogue/sketch_listing.h"
+#include "dialogue/sweep_recorder.h"
 #include "numerics/measures.h"
 #include "numerics/polyalg.h"
 #include "textio/textio.h"
@@ -60,6 +63,23 @@ void formatClosedLoopBlock(RunState& st, bool sketch, textio::RecordText& block)
     else
       block.add(kPoleLine, {re, im, mag, angle});
   }
+}
+
+void Dialogue::recordClosedLoop() {
+  if (svc_.recorder == nullptr) return;
+  RunState& st = st_;
+  const std::int16_t nc = usableOrder(st.closedLoop.order);
+  // Tidied as the listing shows them, without touching the state's roots.
+  std::array<float, numerics::kSlots> re = st.rootRe;
+  std::array<float, numerics::kSlots> im = st.rootIm;
+  numerics::roottidy(re, im, nc);
+  std::vector<PoleRecord> poles;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
+    const sketch::DampingFrequency df = sketch::dampingOf(re[i], im[i]);
+    poles.push_back({re[i], im[i], magnitude(re[i], im[i]), numerics::pointangle(re[i], im[i]),
+                     static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
+  }
+  svc_.recorder->sweptGain(problemNumber_, passNumber_, st.currentGain, poles);
 }
 
 void Dialogue::closedLoopPoles() {

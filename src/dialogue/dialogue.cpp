@@ -183,8 +183,11 @@ void offerSave(Dialogue& d) {
 
 void Dialogue::runDialogue() {
   for (;;) {
+    ++problemNumber_;
+    passNumber_ = 0;
     askStartUpQuestions(*this);
     reportOpenLoop();
+    if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.firstPassFlag = 0;
 
     // Plot passes, as long as a new gain range is asked for.
@@ -192,6 +195,7 @@ void Dialogue::runDialogue() {
       askGainSweep();
       if (st_.firstPassFlag == 1) offerOutputChange(*this);
       st_.firstPassFlag = 1;
+      ++passNumber_;
       drawRootLocus();
     } while (askYesNoUntilAnswered(*this, kRerunPrompt));
 

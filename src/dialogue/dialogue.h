@@ -12,15 +12,18 @@
 #include <span>
 
 #include "dialogue/questions.h"
+#include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
 #include "textio/record_text.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;
 }
 namespace rl::plot {
 class PlotLayer;
-}
+struct PlotFrame;
+}  // namespace rl::plot
 namespace rl::platform {
 class Keyboard;
 class Speaker;
@@ -30,6 +33,8 @@ namespace rl::dialogue {
 
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
+class SweepRecorder;
+
 class PlotPassObserver {
  public:
   virtual ~PlotPassObserver() = default;
@@ -38,6 +43,11 @@ class PlotPassObserver {
   virtual void afterSweepPoint() {}
   // The graphics screen is complete and the pass is about to wait for a key.
   virtual void beforeKeyWait() {}
+  // The frame of a new pass is set up (before its sweep): how world points
+  // map to the screen, whose bottom row is `maxrow`, and the problem's traced
+  // locus (with no branches when nothing asked for a trace).
+  virtual void plotFramed(const plot::PlotFrame& /*frame*/, std::int16_t /*maxrow*/,
+                          const trace::Trace& /*locus*/) {}
 };
 
 struct Services {
@@ -53,6 +63,10 @@ struct Services {
   // Threads a long sweep may use to find closed-loop poles ahead of the
   // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
   int threads = 1;
+  bool branches = false;              // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
+  bool pointer = false;               // a live view reads the locus under the pointer
+  bool dampingGrid = false;           // --damping-grid: constant damping and frequency
 };
 
 class Dialogue {
@@ -82,6 +96,11 @@ class Dialogue {
   void closedLoopPoles();
   // The current gain's block on the listing unit (nothing for destination 0).
   void listClosedLoop();
+  // The current gain's poles to the recorder, whatever the destination.
+  void recordClosedLoop();
+  // The traced locus of GH and the gains it advises, when an option uses
+  // them; handed to the recorder.
+  void traceOpenLoop();
   // The same, with the block formatted ahead from the roots the state holds
   // (tidied here, as listClosedLoop() tidies them).
   void listClosedLoop(const textio::RecordText& block);
@@ -97,12 +116,20 @@ class Dialogue {
   const Services& services() const { return svc_; }
   // Every question of the dialogue is asked through this one place.
   Questions& questions() { return questions_; }
+  const trace::Trace& tracedLocus() const { return trace_; }
+  const GainAdvice& gainAdvice() const { return advice_; }
 
  private:
   RunState st_;
   Services svc_;
   textio::RecordText block_;  // reused from gain to gain
   Questions questions_;
+  // Counted for the recorder: problems of the run and plot passes of the
+  // current problem, both from 1.
+  int problemNumber_ = 0;
+  int passNumber_ = 0;
+  trace::Trace trace_;
+  GainAdvice advice_;
 };
 
 }  // namespace rl::dialogue

@@ -97,8 +97,9 @@ void Dialogue::reportOpenLoop() {
     listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
   reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
+  traceOpenLoop();
   if (svc_.sketch && st.outputDestination != 0)
-    listSketchRules(io, st.outputDestination, st);
+    listSketchRules(io, st.outputDestination, st, &advice_);
 
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;
@@ -107,9 +108,10 @@ void Dialogue::reportOpenLoop() {
 
 void Dialogue::askGainSweep() {
   TextIO& io = svc_.io;
-  questions_.ask(
-      [&] { io.writeFormatted(kConsole, kGainQuestion); },
-      [&] { io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier}); });
+  questions_.ask([&] { io.writeFormatted(kConsole, kGainQuestion); },
+                 [&] {
+                   io.readListDirected(kConsole, {st_.initialGain, st_.increment, st_.multiplier});
+                 });
   st_.currentGain = st_.initialGain;
   questions_.ask([&] { io.writeFormatted(kConsole, kPointsQuestion); },
                  [&] { io.readListDirected(kConsole, {st_.points}); });

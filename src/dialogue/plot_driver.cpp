@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "dialogue/branch_plot.h"
+#include "dialogue/damping_grid.h"
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
@@ -174,6 +176,7 @@ void sweep(Dialogue& d) {
     keepWindowPoints(st);
     d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
     poles.list();
+    d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
   }
 }
@@ -225,11 +228,14 @@ void Dialogue::drawRootLocus() {
   // On the two-colour screen the grid keeps the pen aplot left: colour 1.
   if (st.displayMode != kTwoColourMode) plot.setpen(0, st.gridColour, kNoMarker, st.gridColour);
   drawGrid(plot, st);
+  if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
   markOpenLoop(plot, st, st.ghNum, kZeroMarker);
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
+  if (svc_.branches) drawBranches(plot, st, trace_, locus);
   plot.setpen(0, locus, kLocusMarker, locus);
+  if (svc_.passObserver != nullptr) svc_.passObserver->plotFramed(plot.frame(), plot.maxrow(), trace_);
 
   for (;;) {
     sweep(*this);

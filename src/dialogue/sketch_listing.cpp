@@ -127,11 +127,6 @@ float single(double v) {
   return static_cast<float>(v);
 }
 
-std::vector<double> coefficients(const numerics::Polynomial& p) {
-  const auto n = static_cast<std::size_t>(p.order) + 1;
-  return std::vector<double>(p.c.begin(), p.c.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 bool usable(const numerics::Polynomial& p) {
   return p.order >= 0 && p.order < numerics::kSlots;
 }
@@ -210,13 +205,14 @@ void listCancellations(TextIO& io, std::int16_t unit,
   if (cancelled.empty()) return;
   io.writeFormatted(unit, kCancelHeading);
   for (const sketch::CancelledRoot& c : cancelled)
-    io.writeFormatted(unit, kCancelled,
-                      {single(c.root.real()), single(c.root.imag()),
-                       static_cast<std::int16_t>(c.count)});
+    io.writeFormatted(
+        unit, kCancelled,
+        {single(c.root.real()), single(c.root.imag()), static_cast<std::int16_t>(c.count)});
 }
 
 sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
-  if (!t.typed) return sketch::OpenLoopFactor::fromCoefficients(coefficients(p), kFloatCoefficientError);
+  if (!t.typed)
+    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
   std::vector<std::complex<double>> pairs;
   for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
   return sketch::OpenLoopFactor::fromRoots(
@@ -246,12 +242,24 @@ sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Po
     r.status = sketch::SketchStatus::OrderTooHigh;
     return r;
   }
-  const std::vector<double> n = coefficients(num);
-  const std::vector<double> d = coefficients(den);
+  const std::vector<double> n = inDouble(num);
+  const std::vector<double> d = inDouble(den);
   return sketch::computeSketch(n, d, kFloatCoefficientError);
 }
 
-void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st) {
+std::vector<double> inDouble(const numerics::Polynomial& p) {
+  const auto n = static_cast<std::size_t>(p.order) + 1;
+  return std::vector<double>(p.c.begin(), p.c.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den) {
+  if (!usable(num) || !usable(den)) return {};
+  trace::TraceSettings settings;
+  settings.coefficientError = kFloatCoefficientError;
+  return trace::traceLocus(inDouble(num), inDouble(den), settings);
+}
+
+void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st, const GainAdvice* advice) {
   const sketch::SketchRules r = sketchOf(st);
   io.writeFormatted(unit, kHeading);
   if (r.status != sketch::SketchStatus::Ok) {
@@ -267,6 +275,7 @@ void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st) {
     listCrossings(io, unit, r);
     listRootAngles(io, unit, kDepartureHeading, kRootUndefined, r.departures);
     listRootAngles(io, unit, kArrivalHeading, kRootUndefinedPole, r.arrivals);
+    if (advice != nullptr) listGainAdvice(io, unit, *advice);
     listCancellations(io, unit, r.cancellations);
   }
   io.writeFormatted(unit, kEnd);

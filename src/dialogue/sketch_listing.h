@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "dialogue/gain_advice.h"
 #include "dialogue/run_state.h"
 #include "numerics/polynomial.h"
 #include "sketch/sketch_rules.h"
+#include "trace/locus_trace.h"
 
 namespace rl::textio {
 class TextIO;
@@ -27,14 +30,22 @@ inline constexpr double kFloatCoefficientError = 0x1p-24;
 // the coefficient slots cannot hold gives the status OrderTooHigh.
 sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
 
+// The coefficients of p in double, highest power first.
+std::vector<double> inDouble(const numerics::Polynomial& p);
+
+// The traced locus of 1 + K N/D = 0, from the state's GH coefficients.
+trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
+
 // The rules of the state's problem: G(s) and H(s) each from the roots typed
 // for it when it was entered in factored form, otherwise from its
 // coefficients.
 sketch::SketchRules sketchOf(const RunState& st);
 
 // The whole block of the state's problem, ended by a line of asterisks, on
-// the unit.
-void listSketchRules(textio::TextIO& io, std::int16_t unit, const RunState& st);
+// the unit; with advice, the gains of interest and the suggested sweep
+// before the asterisks.
+void listSketchRules(textio::TextIO& io, std::int16_t unit, const RunState& st,
+                     const GainAdvice* advice = nullptr);
 
 // The closed-loop column heading with the damping and natural-frequency
 // columns added, into a gain's block.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/sketch_listing.h"
+#include "dialogue/window_clip.h"
 #include "plot/plot_layer.h"
 
 namespace rl::dialogue {
@@ -22,17 +23,6 @@ void directionOf(double angleDeg, double& dx, double& dy) {
   dy = std::sin(a);
   if (std::fabs(dx) < 1e-12) dx = 0.0;
   if (std::fabs(dy) < 1e-12) dy = 0.0;
-}
-
-// Narrows [t0, t1] to where x0 + t d lies within [lo, hi]; false when empty.
-bool clipAxis(double x0, double d, double lo, double hi, double& t0, double& t1) {
-  if (d == 0.0) return x0 >= lo && x0 <= hi;
-  double a = (lo - x0) / d;
-  double b = (hi - x0) / d;
-  if (a > b) std::swap(a, b);
-  t0 = std::max(t0, a);
-  t1 = std::min(t1, b);
-  return t0 <= t1;
 }
 
 bool inWindow(float x, float y, const RunState& st) {
@@ -57,7 +47,7 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
   directionOf(angleDeg, dx, dy);
   double t0 = 0.0;
   double t1 = std::numeric_limits<double>::infinity();
-  if (!clipAxis(x0, dx, xMin, xMax, t0, t1) || !clipAxis(y0, dy, yMin, yMax, t0, t1))
+  if (!clipToInterval(x0, dx, xMin, xMax, t0, t1) || !clipToInterval(y0, dy, yMin, yMax, t0, t1))
     return std::nullopt;
   if (!std::isfinite(t1) || t1 <= t0) return std::nullopt;
   WindowSegment s;

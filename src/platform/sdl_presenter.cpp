@@ -1,11 +1,14 @@
 #include "platform/sdl_presenter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <vector>
 
+#include "platform/font.h"
+#include "platform/pick_overlay.h"
 #include "platform/terminal_presenter.h"
 
 #ifdef RL_HAVE_SDL2
@@ -108,6 +111,7 @@ struct SdlPresenter::Impl {
     if (window) SDL_HideWindow(window);
     visible = false;
     keys.clear();
+    forgetPick();
   }
 
   void redraw() {
@@ -134,6 +138,7 @@ struct SdlPresenter::Impl {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    if (picked) drawPick(*picked, r);
     SDL_RenderPresent(renderer);
     drawnChanges = display.changeCount();
     pacer.framed(start);
@@ -201,9 +206,114 @@ struct SdlPresenter::Impl {
     if (first != 0) keys.push_back(Key{1, static_cast<std::int16_t>(first)});
   }
 
+  // --- the pointer ---
+
+  void setTitle(const std::string& text) {
+    if (window && text != shownTitle) SDL_SetWindowTitle(window, text.c_str());
+    shownTitle = text;
+  }
+
+  void forgetPick() {
+    picked.reset();
+    setTitle(kTitle);
+  }
+
+  // Window coordinates to screen pixels; false outside the picture.
+  bool toScreen(int wx, int wy, double& x, double& y, double& windowPixelsPerPixel) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (ww < 1 || wh < 1 || textureWidth < 1 || textureHeight < 1) return false;
+    const double ox = static_cast<double>(wx) * ow / ww;
+    const double oy = static_cast<double>(wy) * oh / wh;
+    const ScreenRect r = fitScreen(ow, oh, textureWidth);
+    x = (ox - r.x) * textureWidth / r.w;
+    y = (oy - r.y) * textureHeight / r.h;
+    windowPixelsPerPixel = static_cast<double>(r.w) / textureWidth;
+    return x >= 0.0 && y >= 0.0 && x < textureWidth && y < textureHeight;
+  }
+
+  void pointerMoved(const SDL_MouseMotionEvent& e) {
+    // A window that appears under a still pointer reports a motion of zero;
+    // only the person's own moves change the title.
+    if (!reader || (e.xrel == 0 && e.yrel == 0)) return;
+    if (e.state & SDL_BUTTON_LMASK) return pickAt(e.x, e.y);
+    double x = 0.0, y = 0.0, k = 1.0;
+    const std::string at = toScreen(e.x, e.y, x, y, k) ? reader->coordinates(x, y) : "";
+    setTitle(at.empty() ? std::string(kTitle) : std::string(kTitle) + "  " + at);
+  }
+
+  void pickAt(int wx, int wy) {
+    if (!reader) return;
+    double x = 0.0, y = 0.0, k = 1.0;
+    if (!toScreen(wx, wy, x, y, k)) return;
+    picked = reader->pick(x, y, kReachPixels / k, kSnapPixels / k);
+    const std::string at = reader->coordinates(x, y);
+    if (picked)
+      setTitle(std::string(kTitle) + "  " + picked->summary);
+    else
+      setTitle(at.empty() ? std::string(kTitle) : std::string(kTitle) + "  " + at);
+    needRedraw = true;
+  }
+
+  void drawGlyphs(const std::string& line, int x, int y, int unit, int cellHeight) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      for (int row = 0; row < cellHeight; ++row) {
+        const std::uint8_t bits = cellHeight == 14 ? glyph8x14(c)[static_cast<std::size_t>(row)]
+                                                   : glyph8x8(c)[static_cast<std::size_t>(row)];
+        for (int col = 0; col < 8; ++col) {
+          if (!(bits & (0x80 >> col))) continue;
+          SDL_Rect dot{x + (static_cast<int>(i) * 8 + col) * unit, y + row * unit, unit, unit};
+          SDL_RenderFillRect(renderer, &dot);
+        }
+      }
+    }
+  }
+
+  void drawRing(int cx, int cy, int radius) {
+    std::vector<SDL_Point> points;
+    for (int i = 0; i < 64; ++i) {
+      const double a = i * 6.283185307179586 / 64.0;
+      points.push_back({cx + static_cast<int>(std::lround(radius * std::cos(a))),
+                        cy + static_cast<int>(std::lround(radius * std::sin(a)))});
+    }
+    SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
+  }
+
+  void drawPick(const PointerPick& pick, const ScreenRect& r) {
+    const int cellHeight = textureHeight >= 350 ? 14 : 8;
+    const PickOverlay o =
+        layoutPickOverlay(pick, r, textureWidth, textureHeight, cellHeight);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    for (int t = 0; t < o.unit; ++t) {
+      SDL_RenderDrawLine(renderer, o.crossX - o.crossArm, o.crossY + t, o.crossX + o.crossArm,
+                         o.crossY + t);
+      SDL_RenderDrawLine(renderer, o.crossX + t, o.crossY - o.crossArm, o.crossX + t,
+                         o.crossY + o.crossArm);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 255, 255, 255);
+    for (const auto& [x, y] : o.rings)
+      for (int t = 0; t < o.unit; ++t) drawRing(x, y, o.ringRadius + t);
+    SDL_Rect box{o.box.x, o.box.y, o.box.w, o.box.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &box);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderDrawRect(renderer, &box);
+    for (std::size_t i = 0; i < pick.lines.size(); ++i)
+      drawGlyphs(pick.lines[i], o.textX, o.textY + static_cast<int>(i) * o.lineHeight, o.unit,
+                 cellHeight);
+  }
+
   void handle(const SDL_Event& e) {
     if (!visible) return;
     switch (e.type) {
+      case SDL_MOUSEMOTION:
+        pointerMoved(e.motion);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) pickAt(e.button.x, e.button.y);
+        break;
       case SDL_QUIT:
         closedByUser();
         break;
@@ -234,9 +344,17 @@ struct SdlPresenter::Impl {
     }
   }
 
+  static constexpr const char* kTitle = "rootlocus";
+  // How near a branch a click must be, in window pixels.
+  static constexpr double kReachPixels = 12.0;
+  static constexpr double kSnapPixels = 5.0;
+
   DisplayAdapter& display;
   DisplayLost lost;
   RefreshPacer pacer;
+  const PointerReader* reader = nullptr;
+  std::optional<PointerPick> picked;
+  std::string shownTitle = kTitle;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -332,6 +450,7 @@ void SdlPresenter::modeChanged() {
     m.closed = false;
     return;
   }
+  m.forgetPick();  // a new pass
   if (m.closed) return;
   if (!m.visible)
     m.show();
@@ -381,6 +500,14 @@ bool SdlPresenter::showing() const {
   return impl_->visible || !impl_->keys.empty();
 }
 
+void SdlPresenter::setPointerReader(const PointerReader* reader) {
+  impl_->reader = reader;
+}
+
+std::string SdlPresenter::title() const {
+  return impl_->shownTitle;
+}
+
 unsigned long SdlPresenter::nativeWindowId() const {
   if (!impl_->window) return 0;
   SDL_SysWMinfo info;
@@ -408,6 +535,10 @@ std::optional<Key> SdlPresenter::pollKey() {
 void SdlPresenter::waitForEvent(int) {}
 bool SdlPresenter::showing() const {
   return false;
+}
+void SdlPresenter::setPointerReader(const PointerReader*) {}
+std::string SdlPresenter::title() const {
+  return "rootlocus";
 }
 unsigned long SdlPresenter::nativeWindowId() const {
   return 0;

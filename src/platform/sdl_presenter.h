@@ -13,6 +13,12 @@
 // the window counts as the Escape key; the window then stays hidden until
 // the next graphics mode after a text mode.
 //
+// With a pointer reader, moving the mouse over the picture puts the world
+// point under it in the title ("rootlocus  σ + jω = ..."); a click, or a drag
+// with the left button held, picks the locus there and draws the pick over
+// the picture (never into the screen itself), with its read-out in the
+// title, until the next pick or the return to text mode. Clicks are not keys.
+//
 // A display server that goes away under the window (killed, or the window
 // killed with xkill) is fatal to the window library: it is told once
 // through the DisplayLost callback, which must not return (the run cannot
@@ -29,6 +35,7 @@
 
 #include "platform/display_adapter.h"
 #include "platform/key_decoder.h"
+#include "platform/pointer_reader.h"
 
 namespace rl::platform {
 
@@ -79,6 +86,11 @@ class SdlPresenter : public DisplayObserver {
   std::optional<Key> pollKey();
   // Sleeps up to `ms` milliseconds or until a window event arrives.
   void waitForEvent(int ms);
+
+  // Who answers the pointer's questions; null (the default) ignores the mouse.
+  void setPointerReader(const PointerReader* reader);
+  // The window's title now ("rootlocus" with no pointer read-out).
+  std::string title() const;
 
   // The window is on the screen (a graphics mode, not closed by the user).
   bool showing() const;

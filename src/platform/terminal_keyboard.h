@@ -8,6 +8,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_report.h"
 #include "platform/stdin_input.h"
 
 namespace rl::platform {
@@ -22,12 +23,17 @@ class TerminalKeyboard : public Keyboard {
 
   // Waits for one key and reports it as described in key_decoder.h. The end
   // of input counts as Enter.
+  // Mouse reports (when the terminal sends them) are never keys: they go to
+  // `listener` (or nowhere when it is null) and the wait goes on.
   void readkey(std::int16_t& kind, std::int16_t& code) override;
+  void setMouseListener(MouseListener* listener) { listener_ = listener; }
 
  private:
   Key nextKey();
+  bool takeMouseReport();
 
   StdinInput& input_;
+  MouseListener* listener_ = nullptr;
 };
 
 }  // namespace rl::platform

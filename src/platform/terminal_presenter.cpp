@@ -124,14 +124,18 @@ void TerminalPresenter::present() {
 
 void TerminalPresenter::enter() {
   showing_ = true;
-  if (guard_) guard_->setRestoreSequence(kLeaveAlternateScreen, guardSlot_);
+  mouseOn_ = reader_ != nullptr;
+  if (guard_)
+    guard_->setRestoreSequence(mouseOn_ ? kLeaveWithMouse : kLeaveAlternateScreen, guardSlot_);
   send(kEnterAlternateScreen);
+  if (mouseOn_) send(kMouseOn);
 }
 
 // The stop left the alternate screen, whose contents are gone.
 void TerminalPresenter::showAgain() {
   if (!showing_) return;
   send(kEnterAlternateScreen);
+  if (mouseOn_) send(kMouseOn);
   shown_ = Picture{};
   draw(true);
 }
@@ -139,12 +143,76 @@ void TerminalPresenter::showAgain() {
 void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
+  picked_.reset();
+  readout_.clear();
+  const bool mouse = mouseOn_;
+  mouseOn_ = false;
   // A signal's restore may have written the leave bytes already; a second
   // copy would put back a cursor saved long before, over the dialogue.
   if (guard_ && !guard_->clearRestoreSequence(guardSlot_)) return;
   // The image would outlive the alternate screen in some terminals.
   if (picture_ == TerminalPicture::Kitty) send(kKittyDeleteImage);
-  send(kLeaveAlternateScreen);
+  send(mouse ? kLeaveWithMouse : kLeaveAlternateScreen);
+}
+
+void TerminalPresenter::mouse(const MouseReport& report) {
+  if (!showing_ || !reader_ || report.wheel || report.release || report.button != 0) return;
+  const PicturePlace& p = shownPlace_;
+  if (p.columns < 1 || p.lines < 1) return;
+  // The middle of the cell, as a fraction of the picture's cells, on the screen.
+  const double cellWidth = static_cast<double>(display_.width()) / p.columns;
+  const double cellHeight = static_cast<double>(display_.height()) / p.lines;
+  const double x = (report.column - 1 - p.column + 0.5) * cellWidth;
+  const double y = (report.line - 1 - p.line + 0.5) * cellHeight;
+  // A cell is the pointer's whole precision: the reach is a cell and a
+  // half, and a crossing or breakaway within most of a cell is taken.
+  const double cell = std::max(cellWidth, cellHeight);
+  picked_ = reader_->pick(x, y, 1.5 * cell, 0.75 * cell);
+  readout_ = picked_ ? picked_->summary : reader_->coordinates(x, y);
+  draw(true);
+}
+
+// The cross at the pick and a small diamond at each closed-loop pole, in
+// the picture's own pixels (the screen itself is left as it is).
+void TerminalPresenter::markPick(Picture& picture) const {
+  if (!picked_ || picture.width < 1 || display_.width() < 1 || display_.height() < 1) return;
+  const double sx = static_cast<double>(picture.width) / display_.width();
+  const double sy = static_cast<double>(picture.height) / display_.height();
+  auto put = [&](int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+    picture.index[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                  static_cast<std::size_t>(x)] = colour;
+  };
+  const int arm = std::max(2, picture.width / 80);
+  for (const auto& [px, py] : picked_->poles) {
+    const int x = static_cast<int>(px * sx), y = static_cast<int>(py * sy);
+    for (int d = 0; d < arm; ++d) {
+      put(x - arm + d, y - d, 11);
+      put(x + d, y - arm + d, 11);
+      put(x + arm - d, y + d, 11);
+      put(x - d, y + arm - d, 11);
+    }
+  }
+  const int cx = static_cast<int>(picked_->x * sx), cy = static_cast<int>(picked_->y * sy);
+  for (int d = -arm; d <= arm; ++d) {
+    put(cx + d, cy, 15);
+    put(cx, cy + d, 15);
+  }
+}
+
+// The read-out on the bottom line, cut to the line's width so that the
+// terminal never wraps or scrolls.
+void TerminalPresenter::showReadout() {
+  if (readout_.empty()) return;
+  const CellGeometry size = cellGeometry(sizeFd_, answers_);
+  std::string line;
+  int shown = 0;
+  for (std::size_t i = 0; i < readout_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(readout_[i]);
+    if ((c & 0xc0) != 0x80 && ++shown > size.columns - 1) break;
+    line += readout_[i];
+  }
+  send("\x1b[" + std::to_string(size.lines) + ";1H\x1b[0m\x1b[2K" + line);
 }
 
 void TerminalPresenter::draw(bool full) {
@@ -174,6 +242,7 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   HalfBlockLayout layout = halfBlockLayout(size.columns, size.lines);
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     layout.pictureWidth, layout.pictureHeight);
+  markPick(picture);
   bool sameShape = shown_.width == picture.width && shown_.height == picture.height &&
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
   const int lines = picture.height / 2;
@@ -204,6 +273,9 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   shown_ = std::move(picture);
   shownText_ = std::move(text);
   layout_ = layout;
+  shownPlace_ = {layout.leftColumn, layout.topLine, layout.pictureWidth, lines,
+                 layout.pictureWidth, layout.pictureHeight};
+  if (!sameShape || full) showReadout();
 }
 
 void TerminalPresenter::drawSixel() {
@@ -211,8 +283,11 @@ void TerminalPresenter::drawSixel() {
       fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth, answers_.graphicHeight, 6);
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     place.width, place.height);
+  markPick(picture);
   send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture, display_.rgbPalette()));
   shown_ = std::move(picture);
+  shownPlace_ = place;
+  showReadout();
 }
 
 void TerminalPresenter::drawImage() {
@@ -223,7 +298,11 @@ void TerminalPresenter::drawImage() {
        (picture_ == TerminalPicture::Kitty ? encodeKittyImage(png, place.columns, place.lines)
                                            : encodeInlineImage(png, place.columns, place.lines)));
   // Stands for the image sent: the next frame is drawn only after a change.
+  // (The pick is not marked on an image the terminal decodes itself; its
+  // read-out still stands on the bottom line.)
   shown_ = Picture{place.width, place.height, {0}};
+  shownPlace_ = place;
+  showReadout();
 }
 
 std::string TerminalPresenter::clearedIfResized(const PicturePlace& place) const {

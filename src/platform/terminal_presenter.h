@@ -21,12 +21,15 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/display_adapter.h"
 #include "platform/halfblock_renderer.h"
+#include "platform/mouse_report.h"
+#include "platform/pointer_reader.h"
 #include "platform/picture_fit.h"
 #include "platform/stdin_input.h"
 #include "platform/streams.h"
@@ -80,8 +83,18 @@ bool terminalHasSixel(StdinInput& input, OutputStream& out, int timeoutMs);
 // The restore bytes: attributes reset, cursor shown, main screen.
 inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+// Mouse reports in the SGR form, for presses, releases and drags.
+inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// The restore bytes while mouse reports are on: off, then as above.
+inline constexpr std::string_view kLeaveWithMouse =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
-class TerminalPresenter : public DisplayObserver {
+// With a pointer reader, mouse reporting is on while the plot is shown; a
+// click (or a drag with the left button) picks the locus: the pick is marked
+// on the picture and its read-out stands on the bottom line, which the
+// picture never uses; a click away from the locus shows the point there.
+class TerminalPresenter : public DisplayObserver, public MouseListener {
  public:
   static constexpr int kFramesPerSecond = 10;
   static constexpr unsigned kStride = 4;
@@ -108,6 +121,13 @@ class TerminalPresenter : public DisplayObserver {
   // Draws the whole screen now (before the key wait).
   void present();
 
+  // Who answers the pointer's questions; null (the default) ignores clicks
+  // and leaves mouse reporting off. Set it before the plot is shown.
+  void setPointerReader(const PointerReader* reader) { reader_ = reader; }
+  void mouse(const MouseReport& report) override;
+  // The bottom line's read-out now (empty before a click).
+  const std::string& readout() const { return readout_; }
+
   bool showing() const { return showing_; }
   bool sixel() const { return sixel_; }
   TerminalPicture picture() const { return picture_; }
@@ -122,6 +142,8 @@ class TerminalPresenter : public DisplayObserver {
   void drawImage();
   std::string clearedIfResized(const PicturePlace& place) const;
   void send(std::string_view bytes);
+  void markPick(Picture& picture) const;
+  void showReadout();
 
   DisplayAdapter& display_;
   OutputStream& out_;
@@ -131,6 +153,10 @@ class TerminalPresenter : public DisplayObserver {
   TerminalPicture picture_;
   TerminalAnswers answers_;
   std::size_t guardSlot_;
+  const PointerReader* reader_ = nullptr;
+  bool mouseOn_ = false;
+  std::optional<PointerPick> picked_;
+  std::string readout_;
   bool showing_ = false;
   bool failed_ = false;  // the output refused bytes: stop drawing
   RefreshPacer pacer_;
@@ -138,6 +164,7 @@ class TerminalPresenter : public DisplayObserver {
   Picture shown_;  // what the half-block picture shows now
   HalfBlockLayout layout_{};
   std::vector<std::string> shownText_;  // the text written over each line now
+  PicturePlace shownPlace_{0, 0, 0, 0, 0, 0};  // the cells the picture covers now
 };
 
 }  // namespace rl::platform

@@ -28,6 +28,13 @@ TEST(OptionsTest, StrictIsOffUnlessGiven) {
   EXPECT_NE(usageText().find("  --strict  "), std::string::npos);
 }
 
+TEST(OptionsTest, DampingGridIsOffUnlessGiven) {
+  EXPECT_FALSE(parseOptions({}).options.dampingGrid);
+  EXPECT_TRUE(parseOptions({"--damping-grid"}).options.dampingGrid);
+  EXPECT_FALSE(parseOptions({"--", "--damping-grid"}).options.dampingGrid);
+  EXPECT_NE(usageText().find("  --damping-grid  "), std::string::npos);
+}
+
 TEST(OptionsTest, ReadsEveryValueOption) {
   auto r = parseOptions({"--printer=|lp -d x", "--aux=line.txt", "--display=none",
                          "--png=plot-%d.png", "--png-native"});
@@ -37,6 +44,18 @@ TEST(OptionsTest, ReadsEveryValueOption) {
   EXPECT_EQ(r.options.display, DisplayChoice::None);
   EXPECT_EQ(r.options.pngPattern, "plot-%d.png");
   EXPECT_TRUE(r.options.pngNative);
+}
+
+TEST(OptionsTest, ReadsTheTracedLocusOptions) {
+  auto r = parseOptions({"--branches", "--csv=poles.csv", "--trace-csv=a,b.csv"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.branches);
+  EXPECT_EQ(r.options.csv, "poles.csv");
+  EXPECT_EQ(r.options.traceCsv, "a,b.csv");
+  const Options none = parseOptions({}).options;
+  EXPECT_FALSE(none.branches);
+  EXPECT_FALSE(none.csv.has_value());
+  EXPECT_FALSE(none.traceCsv.has_value());
 }
 
 TEST(OptionsTest, TerminalPictureNamesAKindOrIsLeftUnset) {
@@ -61,6 +80,9 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   const Case cases[] = {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--printer"}, "unknown option '--printer'"},
+      {{"--csv"}, "unknown option '--csv'"},
+      {{"--trace-csv="}, "unknown option '--trace-csv='"},
+      {{"--branches=yes"}, "unknown option '--branches=yes'"},
       {{"--display=big"}, "invalid value for --display: 'big' (auto, window, terminal, none)"},
       {{"--terminal-picture=png"},
        "invalid value for --terminal-picture: 'png' (auto, kitty, inline, sixel, blocks)"},

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/sweep_recorder.h"
 #include "support/dialogue_rig.h"
 #include "support/run_program.h"
+#include "support/transcript.h"
 
 namespace rl::testing {
 namespace {
@@ -150,6 +152,94 @@ TEST_F(ClosedLoop, ARootTheFinderDidNotFindListsItsMarkerWithAFiniteModulus) {
   EXPECT_NE(
       readFile(path).find(poleLine("  .1000E+39", "  .1000E+39", "  .1414E+39", "  .4500E+02")),
       std::string::npos);
+}
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+// Keeps what the dialogue hands to the recorder.
+struct RecordedGain {
+  int problem;
+  int pass;
+  float gain;
+  std::vector<dialogue::PoleRecord> poles;
+};
+struct FakeRecorder : dialogue::SweepRecorder {
+  void sweptGain(int problem, int pass, float gain,
+                 std::span<const dialogue::PoleRecord> poles) override {
+    gains.push_back({problem, pass, gain, {poles.begin(), poles.end()}});
+  }
+  void traced(int problem, const trace::Trace& t) override {
+    tracedProblems.push_back(problem);
+    tracedBranches.push_back(t.branches.size());
+  }
+  std::vector<RecordedGain> gains;
+  std::vector<int> tracedProblems;
+  std::vector<std::size_t> tracedBranches;
+};
+
+// G(s) = 1/(s(s+4)) twice: two passes of the first problem, one of the second.
+Transcript twoProblems(std::string_view dest, std::string_view listingName) {
+  Transcript t;
+  t.startUp("1", dest, "1", listingName).factoredG({{}, {}, "1", {"0", "-4"}, {}}).unityH();
+  t.gains("1 0 2", "2").key("");
+  t.rerun({"Y"}).gains("0 1 1", "1").changeOutput("N").key("");
+  t.rerun({"N"}).save("N").another({"Y"});
+  t.startUp("1", "0", "1").factoredG({{}, {}, "1", {"0", "-4"}, {}}).unityH();
+  t.gains("1 0 2", "1").key("").rerun({"N"}).save("N").another({"N"}).stop();
+  return t;
+}
+
+std::vector<RecordedGain> recordedRun(std::string_view dest, FakeRecorder& recorder) {
+  TempDir dir;
+  const std::string listing = dir.file("list.txt");
+  DialogueRig rig(twoProblems(dest, listing).script(), {}, false, false, Console::Redirected, false,
+                  &recorder);
+  EXPECT_EQ(rig.runWhole(), 0);
+  return recorder.gains;
+}
+
+TEST(RecordClosedLoop, EverySweptGainIsRecordedWithItsProblemAndPass) {
+  FakeRecorder recorder;
+  const auto gains = recordedRun("0", recorder);
+  ASSERT_EQ(gains.size(), 4u);
+  const int problems[] = {1, 1, 1, 2};
+  const int passes[] = {1, 1, 2, 1};
+  const float values[] = {2.0f, 4.0f, 1.0f, 2.0f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(gains[i].problem, problems[i]) << i;
+    EXPECT_EQ(gains[i].pass, passes[i]) << i;
+    EXPECT_EQ(gains[i].gain, values[i]) << i;
+    EXPECT_EQ(gains[i].poles.size(), 2u) << i;
+  }
+  EXPECT_EQ(recorder.tracedProblems, (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder.tracedBranches, (std::vector<std::size_t>{2, 2}));
+}
+
+// K = 4: s^2 + 4s + 4, the double pole -2 (modulus 2, angle 180, damping 1,
+// natural frequency 2).
+TEST(RecordClosedLoop, PolesAreTheListedOnesWhateverTheDestination) {
+  FakeRecorder screenOnly;
+  FakeRecorder onDisk;
+  const auto a = recordedRun("0", screenOnly);
+  const auto b = recordedRun("2", onDisk);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < a[i].poles.size(); ++j) {
+      EXPECT_EQ(a[i].poles[j].re, b[i].poles[j].re);
+      EXPECT_EQ(a[i].poles[j].im, b[i].poles[j].im);
+    }
+  for (const dialogue::PoleRecord& p : a[1].poles) {
+    EXPECT_NEAR(p.re, -2.0f, 1e-3f);
+    EXPECT_EQ(p.im, 0.0f);
+    EXPECT_NEAR(p.magnitude, 2.0f, 1e-3f);
+    EXPECT_EQ(p.angleDeg, 180.0f);
+    EXPECT_EQ(p.damping, 1.0f);
+    EXPECT_NEAR(p.naturalFrequency, 2.0f, 1e-3f);
+  }
 }
 
 }  // namespace

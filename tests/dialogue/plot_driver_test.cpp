@@ -384,9 +384,8 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
   }
 }
 
-TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
-  DialogueRig rig("A\nx\n");
-  RunState& st = rig.dialogue.state();
+// GH = 1/(s(s+4)) on the EGA plot area, three gains 1, 2, 3 from 0.
+void twoPoleSweep(RunState& st) {
   useEgaPlotArea(st);
   st.ghNum = poly({1.0f});
   st.ghDen = poly({1.0f, 4.0f, 0.0f});
@@ -396,6 +395,12 @@ TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   st.increment = 1.0f;
   st.multiplier = 1.0f;
   st.points = 3;
+}
+
+TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
+  DialogueRig rig("A\nx\n");
+  RunState& st = rig.dialogue.state();
+  twoPoleSweep(st);
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
   EXPECT_EQ(st.currentGain, 23.0f);
   EXPECT_EQ(rig.in.linesRead, 2);
@@ -479,6 +484,44 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   EXPECT_NEAR(zeros[1], -1.0f, 1e-4f);
   for (std::size_t i = 0; i < 2; ++i)
     EXPECT_TRUE(s.cellAt(m.col(p.st.rootRe[i]), m.row(p.st.rootIm[i]), '0', 13));
+}
+
+// What a live view hears when a pass has its frame: the plotting layer's own
+// frame, the bottom row and, when the pointer is read, the problem's locus;
+// once per pass, before the sweep's first point.
+struct FramedPasses : dialogue::PlotPassObserver {
+  void afterSweepPoint() override { ++points; }
+  void plotFramed(const plot::PlotFrame& f, std::int16_t maxrow,
+                  const trace::Trace& locus) override {
+    frames.push_back(f);
+    rows.push_back(maxrow);
+    branches.push_back(locus.branches.size());
+    pointsBefore.push_back(points);
+  }
+  int points = 0;
+  std::vector<plot::PlotFrame> frames;
+  std::vector<std::int16_t> rows;
+  std::vector<std::size_t> branches;
+  std::vector<int> pointsBefore;
+};
+
+TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
+  for (bool pointer : {false, true}) {
+    DialogueRig rig("x\n");
+    FramedPasses heard;
+    dialogue::Services services{rig.io, rig.plot, rig.keyboard, rig.speaker, &heard};
+    services.pointer = pointer;
+    dialogue::Dialogue d(services);
+    twoPoleSweep(d.state());
+    d.traceOpenLoop();
+    EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
+    ASSERT_EQ(heard.frames.size(), 1u);
+    EXPECT_EQ(heard.pointsBefore[0], 0);
+    EXPECT_EQ(heard.frames[0].xscale, rig.plot.frame().xscale);
+    EXPECT_EQ(heard.frames[0].yoffset, rig.plot.frame().yoffset);
+    EXPECT_EQ(heard.rows[0], 349);
+    EXPECT_EQ(heard.branches[0], pointer ? 2u : 0u) << "traced only for the pointer";
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/dialogue_rig.h"
+#include "support/gain_advice_text.h"
 #include "support/run_program.h"
 
 namespace rl::dialogue {
@@ -67,7 +68,7 @@ std::string sketchBlock(const std::string& listing) {
 std::string blockOf(const std::vector<float>& num, const std::vector<float>& den) {
   DialogueRig rig("", {}, true);
   setProblem(rig.dialogue.state(), num, den);
-  return sketchBlock(diskListing(rig));
+  return testing::withoutGainAdvice(sketchBlock(diskListing(rig)));
 }
 
 struct TextbookCase {
@@ -350,14 +351,14 @@ TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
   st.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
   st.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
   const std::string block = sketchBlock(diskListing(rig));
-  EXPECT_NE(block.find(lines({"     ", "  POLES CANCELLED BY ZEROS",
-                              "      REAL           IMAG   COUNT",
-                              "   -.2000E+01    .0000E+00      1",
-                              "   -.1000E+01    .0000E+00      1"}) +
-                       kAsterisks),
-            std::string::npos)
+  EXPECT_NE(
+      block.find(lines({"     ", "  POLES CANCELLED BY ZEROS", "      REAL           IMAG   COUNT",
+                        "   -.2000E+01    .0000E+00      1", "   -.1000E+01    .0000E+00      1"}) +
+                 kAsterisks),
+      std::string::npos)
       << block;
-  EXPECT_NE(block.find(lines({"  BRANCHES   4    ZEROS AT INFINITY   2"})), std::string::npos) << block;
+  EXPECT_NE(block.find(lines({"  BRANCHES   4    ZEROS AT INFINITY   2"})), std::string::npos)
+      << block;
   EXPECT_NE(block.find(lines({"    THE LOCUS RUNS ALONG THE IMAGINARY AXIS"})), std::string::npos)
       << block;
   EXPECT_NE(block.find(lines({"    .0000E+00   -.1000E+01   -.9000E+02  ",

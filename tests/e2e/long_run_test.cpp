@@ -8,14 +8,7 @@
 #include <string>
 
 #include "support/run_program.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RL_SANITIZED 1
-#endif
-#endif
+#include "support/sanitized.h"
 
 namespace rl::testing {
 namespace {

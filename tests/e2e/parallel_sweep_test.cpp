@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/recorded_session.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 
@@ -82,7 +83,9 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
     SCOPED_TRACE(p.what);
     const Outcome serial = runWith(p, {"RL_THREADS=1"});
     ASSERT_EQ(serial.run.exitStatus, 0) << serial.run.err;
-    EXPECT_EQ(serial.run.out, p.script.screen());
+    // A pass under --sketch also shows the gain advice before the gain question.
+    std::vector<std::string> advice;
+    EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
     ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
     for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2"}) {
       const Outcome threaded = runWith(p, {threads});
@@ -104,8 +107,8 @@ TEST(ParallelSweepTest, ARefusedThreadCountIsReportedAndTheMachinesCountUsed) {
   const Outcome o = runWith(p, {"RL_THREADS=many"});
   EXPECT_EQ(o.run.exitStatus, 0);
   EXPECT_EQ(o.run.out, p.script.screen());
-  EXPECT_EQ(o.run.err.find("rootlocus: RL_THREADS=many is not a whole number from 1 to 256; using "),
-            0u)
+  EXPECT_EQ(
+      o.run.err.find("rootlocus: RL_THREADS=many is not a whole number from 1 to 256; using "), 0u)
       << o.run.err;
 }
 

@@ -2,8 +2,9 @@
 // (typed and loaded problems, listings on the printer and on disk, display
 // modes 1 to 3, a saved problem) are run again: without the option every
 // output is byte for byte what the program wrote before the option existed;
-// with it the console and the saved problem are still the same, the listings
-// differ only by the rules block and the damping columns, and the pictures
+// with it the saved problem is still the same, the console differs only by
+// the gains of interest before each problem's first gain question, the
+// listings only by the rules block and the damping columns, and the pictures
 // only by pixels of one marker colour.
 #include <gtest/gtest.h>
 
@@ -14,60 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "support/gain_advice_text.h"
 #include "support/png_reader.h"
-#include "support/run_program.h"
+#include "support/recorded_session.h"
 
 namespace rl::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(RL_SOURCE_DIR) / "tests/e2e/fixtures/sketch";
-const std::vector<std::string> kSessions = {"typed_disk", "loaded_printer", "unfactored_rerun",
-                                            "screen_only"};
-
-struct SessionRun {
-  TempDir dir;
-  ProgramRun run;
-  std::set<std::string> inputs;  // files put there before the run
-};
-
-// The session's files (all but input.txt and expected/) go into a fresh
-// folder, where the program runs on input.txt.
 void runSession(const std::string& name, bool sketch, SessionRun& s) {
-  const fs::path session = kFixtures / name;
-  for (const auto& e : fs::directory_iterator(session)) {
-    if (!e.is_regular_file() || e.path().filename() == "input.txt") continue;
-    fs::copy_file(e.path(), fs::path(s.dir.path()) / e.path().filename());
-    s.inputs.insert(e.path().filename().string());
-  }
-  std::vector<std::string> args = {"--display=none", "--png-native", "--png=shot%d.png",
-                                   "--printer=printer.txt"};
-  if (sketch) args.insert(args.begin(), "--sketch");
-  s.run = runProgram(RL_PROGRAM, args, readFile((session / "input.txt").string()), s.dir.path());
+  runSession(name, sketch ? std::vector<std::string>{"--sketch"} : std::vector<std::string>{}, s);
 }
 
-// Expected outputs by file name; stdout.txt and stderr.txt are the streams.
-std::map<std::string, std::string> expectedFiles(const std::string& name) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(kFixtures / name / "expected"))
-    files[e.path().filename().string()] = readFile(e.path().string());
-  return files;
-}
-
-std::set<std::string> producedFiles(const SessionRun& s) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(s.dir.path()))
-    if (!s.inputs.contains(e.path().filename().string()))
-      names.insert(e.path().filename().string());
-  return names;
-}
-
-std::set<std::string> outputNames(const std::map<std::string, std::string>& expected) {
-  std::set<std::string> names;
-  for (const auto& [n, bytes] : expected)
-    if (n != "stdout.txt" && n != "stderr.txt") names.insert(n);
-  return names;
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 class SketchSession : public ::testing::TestWithParam<std::string> {};
@@ -82,18 +46,6 @@ TEST_P(SketchSession, WithoutTheOptionEveryOutputIsAsBefore) {
   EXPECT_EQ(producedFiles(s), outputNames(expected));
   for (const std::string& n : outputNames(expected))
     EXPECT_TRUE(readFile(s.dir.file(n)) == expected.at(n)) << n << " differs";
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return out;
 }
 
 std::string rtrim(std::string s) {
@@ -181,13 +133,17 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
   runSession(GetParam(), true, s);
   const auto expected = expectedFiles(GetParam());
   EXPECT_EQ(s.run.exitStatus, 0);
-  EXPECT_EQ(s.run.out, expected.at("stdout.txt"));  // the console is unchanged
+  // The console gains only the advice before each problem's first gain question.
+  std::vector<std::string> advice;
+  EXPECT_EQ(cutGainAdvice(s.run.out, advice), expected.at("stdout.txt"));
+  EXPECT_EQ(advice.size(), countOf(expected.at("stdout.txt"), "Do you want to do another") + 0u);
   EXPECT_EQ(s.run.err, "");
   EXPECT_EQ(producedFiles(s), outputNames(expected));
   for (const std::string& n : outputNames(expected)) {
     const std::string got = readFile(s.dir.file(n));
     if (n.ends_with(".png")) {
-      expectOnlyMarksAdded((kFixtures / GetParam() / "expected" / n).string(), s.dir.file(n));
+      expectOnlyMarksAdded((kRecordedSessions / GetParam() / "expected" / n).string(),
+                           s.dir.file(n));
     } else if (n == "list.txt" || n == "printer.txt") {
       const Stripped st = stripSketch(got);
       EXPECT_GT(st.dampedLines, 0) << n;
@@ -201,7 +157,7 @@ TEST_P(SketchSession, WithTheOptionOnlyTheRulesAreAdded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, SketchSession, ::testing::ValuesIn(kSessions),
+INSTANTIATE_TEST_SUITE_P(Recorded, SketchSession, ::testing::ValuesIn(kSessionNames),
                          [](const auto& info) { return info.param; });
 
 // The rules block of a problem typed factored with unity feedback, listed on
@@ -219,7 +175,7 @@ std::string typedBlock(const std::string& zeros, int zeroCount, const std::strin
   const auto from = listing.find("\r\n  ROOT LOCUS SKETCH RULES FOR K > 0");
   const auto to = listing.find("  ****************", from);
   if (from == std::string::npos || to == std::string::npos) return listing;
-  return listing.substr(from + 2, to - from - 2);
+  return withoutGainAdvice(listing.substr(from + 2, to - from - 2));
 }
 
 std::string crlfLines(const std::vector<std::string>& lines) {
@@ -230,9 +186,9 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 
 // The end of a block of an open loop without complex zeros, up to the
 // asterisks.
-const std::string kNoArrivalsToTheEnd = crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
-                                                   "      REAL           IMAG       ANGLE (DEG)",
-                                                   "    NONE", "  ", ""});
+const std::string kNoArrivalsToTheEnd =
+    crlfLines({"     ", "  ARRIVAL ANGLES AT COMPLEX ZEROS",
+               "      REAL           IMAG       ANGLE (DEG)", "    NONE", "  ", ""});
 
 // Poles -7.6, -6.7, -6.3, -5.3, -3.4 +- 0.9j: the real axis holds [-7.6, -6.7]
 // and [-6.3, -5.3]; worked from the roots, N D' - N' D = -D' has the real
@@ -241,34 +197,35 @@ const std::string kNoArrivalsToTheEnd = crlfLines({"     ", "  ARRIVAL ANGLES AT
 // leaves at 180 - 12.09 - 15.26 - 17.24 - 25.35 - 90 = +-20.06 degrees.
 TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
   EXPECT_EQ(typedBlock("", 0, "-7.6 -6.7 -6.3 -5.3", 4, "-3.4 0.9"),
-            crlfLines({"  ROOT LOCUS SKETCH RULES FOR K > 0",
-                       "     ",
-                       "  BRANCHES   6    ZEROS AT INFINITY   6",
-                       "     ",
-                       "  ASYMPTOTES   6    CENTROID -.5450E+01",
-                       "  ANGLES (DEGREES)",
-                       "    .3000E+02    .9000E+02    .1500E+03   -.1500E+03",
-                       "   -.9000E+02   -.3000E+02  ",
-                       "     ",
-                       "  REAL AXIS ON THE LOCUS",
-                       "      FROM           TO",
-                       "   -.7600E+01   -.6700E+01",
-                       "   -.6300E+01   -.5300E+01",
-                       "     ",
-                       "  BREAK POINTS",
-                       "      SIGMA          GAIN",
-                       "   -.7320E+01    .5786E+01  BREAKAWAY",
-                       "   -.5706E+01    .2782E+01  BREAKAWAY",
-                       "     ",
-                       "  IMAGINARY AXIS CROSSINGS",
-                       "      OMEGA          GAIN",
-                       "    .2974E+01    .5200E+05  ",
-                       "     ",
-                       "  DEPARTURE ANGLES AT COMPLEX POLES",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "   -.3400E+01   -.9000E+00   -.2006E+02  ",
-                       "   -.3400E+01    .9000E+00    .2006E+02  ",
-                       }) + kNoArrivalsToTheEnd);
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   6    ZEROS AT INFINITY   6",
+                "     ",
+                "  ASYMPTOTES   6    CENTROID -.5450E+01",
+                "  ANGLES (DEGREES)",
+                "    .3000E+02    .9000E+02    .1500E+03   -.1500E+03",
+                "   -.9000E+02   -.3000E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "   -.7600E+01   -.6700E+01",
+                "   -.6300E+01   -.5300E+01",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.7320E+01    .5786E+01  BREAKAWAY",
+                "   -.5706E+01    .2782E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .2974E+01    .5200E+05  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.3400E+01   -.9000E+00   -.2006E+02  ",
+                "   -.3400E+01    .9000E+00    .2006E+02  ",
+            }) + kNoArrivalsToTheEnd);
 }
 
 // Zeros -6.1, -7.4; poles -5.9, -2.2, -6.4, -2.1, -0.2, -2.5 +- 2.2j: N D' - N' D
@@ -279,37 +236,38 @@ TEST(SketchReproducer, CloseRealPolesKeepTheirOwnSegments) {
 // leaves at +-108.93 degrees.
 TEST(SketchReproducer, NoInflectionWhereTheBreakEquationHasNoRealRoot) {
   EXPECT_EQ(typedBlock("-6.1 -7.4", 2, "-5.9 -2.2 -6.4 -2.1 -0.2", 5, "-2.5 2.2"),
-            crlfLines({"  ROOT LOCUS SKETCH RULES FOR K > 0",
-                       "     ",
-                       "  BRANCHES   7    ZEROS AT INFINITY   5",
-                       "     ",
-                       "  ASYMPTOTES   5    CENTROID -.1660E+01",
-                       "  ANGLES (DEGREES)",
-                       "    .3600E+02    .1080E+03    .1800E+03   -.1080E+03",
-                       "   -.3600E+02  ",
-                       "     ",
-                       "  REAL AXIS ON THE LOCUS",
-                       "      FROM           TO",
-                       "    -INFINITY   -.7400E+01",
-                       "   -.6400E+01   -.6100E+01",
-                       "   -.5900E+01   -.2200E+01",
-                       "   -.2100E+01   -.2000E+00",
-                       "     ",
-                       "  BREAK POINTS",
-                       "      SIGMA          GAIN",
-                       "   -.8179E+01    .2693E+05  BREAK-IN",
-                       "   -.5452E+01    .2611E+03  BREAKAWAY",
-                       "   -.7298E+00    .6965E+01  BREAKAWAY",
-                       "     ",
-                       "  IMAGINARY AXIS CROSSINGS",
-                       "      OMEGA          GAIN",
-                       "    .1298E+01    .7966E+02  ",
-                       "     ",
-                       "  DEPARTURE ANGLES AT COMPLEX POLES",
-                       "      REAL           IMAG       ANGLE (DEG)",
-                       "   -.2500E+01   -.2200E+01   -.1089E+03  ",
-                       "   -.2500E+01    .2200E+01    .1089E+03  ",
-                       }) + kNoArrivalsToTheEnd);
+            crlfLines({
+                "  ROOT LOCUS SKETCH RULES FOR K > 0",
+                "     ",
+                "  BRANCHES   7    ZEROS AT INFINITY   5",
+                "     ",
+                "  ASYMPTOTES   5    CENTROID -.1660E+01",
+                "  ANGLES (DEGREES)",
+                "    .3600E+02    .1080E+03    .1800E+03   -.1080E+03",
+                "   -.3600E+02  ",
+                "     ",
+                "  REAL AXIS ON THE LOCUS",
+                "      FROM           TO",
+                "    -INFINITY   -.7400E+01",
+                "   -.6400E+01   -.6100E+01",
+                "   -.5900E+01   -.2200E+01",
+                "   -.2100E+01   -.2000E+00",
+                "     ",
+                "  BREAK POINTS",
+                "      SIGMA          GAIN",
+                "   -.8179E+01    .2693E+05  BREAK-IN",
+                "   -.5452E+01    .2611E+03  BREAKAWAY",
+                "   -.7298E+00    .6965E+01  BREAKAWAY",
+                "     ",
+                "  IMAGINARY AXIS CROSSINGS",
+                "      OMEGA          GAIN",
+                "    .1298E+01    .7966E+02  ",
+                "     ",
+                "  DEPARTURE ANGLES AT COMPLEX POLES",
+                "      REAL           IMAG       ANGLE (DEG)",
+                "   -.2500E+01   -.2200E+01   -.1089E+03  ",
+                "   -.2500E+01    .2200E+01    .1089E+03  ",
+            }) + kNoArrivalsToTheEnd);
 }
 
 }  // namespace

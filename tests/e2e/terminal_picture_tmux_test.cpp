@@ -94,18 +94,7 @@ class TerminalPictureTest : public ::testing::Test {
   // Types G(s) = 1/(s(s+1)(s+2)) factored, unity feedback, gains 0, 0.5,
   // ... and ten points, each answer after its question shows.
   static void typeProblem(TmuxPane& pane) {
-    std::vector<TypedAnswer> answers = {
-        {"Enter 1, 2 or 3 ==>", "1"},
-        {"2 -- Screen+Disk drive", "1"},
-        {"Enter 1 or 2 ==>", "1"},
-    };
-    for (const TypedAnswer& a : threePoleEntry()) answers.push_back(a);
-    answers.push_back({" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"});
-    answers.push_back({" NUMBER OF ROOT LOCUS POINTS WANTED", "10"});
-    for (const auto& [question, answer] : answers) {
-      ASSERT_TRUE(pane.waitFor(question)) << pane.screen();
-      pane.type(answer);
-    }
+    ASSERT_TRUE(pane.answer(threePoleRunToTheKeyWait())) << pane.screen();
   }
 
   // Polls until the pane shows a half-block picture of at least `lines`

@@ -128,12 +128,7 @@ TEST_F(TerminalTest, ExtendedKeyAtTheKeyWaitEndsThePass) {
   pane.key("F1");
   ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
   EXPECT_NE(::access(dir.file("p2.png").c_str(), F_OK), 0);
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("Save this problem to disk?? (Y/N)")) << pane.screen();
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("Do you want to do another problem? (Y/N)")) << pane.screen();
-  pane.type("N");
-  ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
+  ASSERT_TRUE(pane.declineToTheEnd()) << pane.screen();
 }
 
 // The end-of-file key at a question is an end of input: the error stop.

@@ -52,5 +52,9 @@ TEST(CorpusReplay, Dialogue) {
   replay("dialogue", fuzzDialogue);
 }
 
+TEST(CorpusReplay, DialogueWithTheTracedLocus) {
+  replay("dialogue", fuzzDialogueTraced);
+}
+
 }  // namespace
 }  // namespace rl::fuzz

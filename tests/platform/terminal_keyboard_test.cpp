@@ -77,6 +77,33 @@ TEST_F(TerminalKeyboardTest, ReadsFunctionKeysInTheirSeveralForms) {
   EXPECT_EQ(key(keyboard), (KeyPair{0, 75}));
 }
 
+struct HeardReports : MouseListener {
+  void mouse(const MouseReport& r) override { heard.push_back({r.column, r.line}); }
+  std::vector<std::pair<int, int>> heard;
+};
+
+TEST_F(TerminalKeyboardTest, MouseReportsAreNeverKeys) {
+  StdinInput in(slave_);
+  TerminalKeyboard keyboard(in);
+  HeardReports listener;
+  keyboard.setMouseListener(&listener);
+  // Before the key: heard; right after it: dropped, so the line that follows
+  // is the answer alone; a report cut off is dropped as well.
+  type("\x1b[<0;85;10M\x1b[<0;85;10mq\x1b[<0;3;4MN\n");
+  EXPECT_EQ(key(keyboard), (KeyPair{1, 'q'}));
+  EXPECT_EQ(in.buffered(), "N\n");
+  EXPECT_EQ(listener.heard, (std::vector<std::pair<int, int>>{{85, 10}, {85, 10}, {3, 4}}));
+  in.consume(2);
+  keyboard.setMouseListener(nullptr);
+  type("\x1b[<0;5;5M\x1b");
+  EXPECT_EQ(key(keyboard), (KeyPair{1, 27})) << "no listener: still no key; Escape stays Escape";
+  expectSettingsAsFound();
+  // A report cut off by the end of input is dropped; the end is Enter.
+  type("\x1b[<0;1");
+  closeMaster();
+  EXPECT_EQ(key(keyboard), (KeyPair{1, 13}));
+}
+
 TEST_F(TerminalKeyboardTest, LoneEscapeIsEscapeKey) {
   StdinInput in(slave_);
   TerminalKeyboard keyboard(in);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/fd_output.h"
 #include "platform/font.h"
@@ -73,6 +75,73 @@ TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
   EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
   display.setMode(2);
   EXPECT_EQ(drain(master_), "") << "the leave bytes were already written once";
+  display.setObserver(nullptr);
+}
+
+// Answers every point with a pick there, or nothing left of column 320.
+struct FakeReader : PointerReader {
+  std::string coordinates(double x, double y) const override {
+    return "at " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+  }
+  std::optional<PointerPick> pick(double x, double y, double reach, double snap) const override {
+    asked.push_back({x, y, reach, snap});
+    if (x < 320.0) return std::nullopt;
+    PointerPick p;
+    p.x = x;
+    p.y = y;
+    p.poles = {{x, y}};
+    p.summary = "K = 6.00  s = 0.000 \u00b1 1.414j";
+    return p;
+  }
+  struct Asked {
+    double x, y, reach, snap;
+  };
+  mutable std::vector<Asked> asked;
+};
+
+TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
+  DisplayAdapter display;
+  FdOutput out(slave_);
+  TerminalGuard guard(slave_, slave_);
+  FakeReader reader;
+  TerminalPresenter presenter(display, out, slave_, &guard, false);
+  presenter.setPointerReader(&reader);
+  display.setObserver(&presenter);
+  display.setMode(16);
+  EXPECT_EQ(drain(master_), std::string(kEnterAlternateScreen) + std::string(kMouseOn));
+  presenter.present();
+  drain(master_);
+
+  // The middle of cell (41, 12), counted from 1, in screen pixels.
+  const HalfBlockLayout l = halfBlockLayout(80, 24);
+  presenter.mouse({0, false, false, false, 41, 12});
+  ASSERT_EQ(reader.asked.size(), 1u);
+  EXPECT_NEAR(reader.asked[0].x, (40 - l.leftColumn + 0.5) * 640.0 / l.pictureWidth, 1e-9);
+  EXPECT_NEAR(reader.asked[0].y, (11 - l.topLine + 0.5) * 2.0 * 350.0 / l.pictureHeight, 1e-9);
+  EXPECT_GT(reader.asked[0].reach, reader.asked[0].snap);
+  const std::string picked = drain(master_);
+  EXPECT_TRUE(contains(picked, "\x1b[24;1H\x1b[0m\x1b[2KK = 6.00  s = 0.000 \u00b1 1.414j")) << picked;
+  EXPECT_TRUE(contains(picked, ";2;255;255;255m")) << "the white cross on the picture";
+  EXPECT_EQ(presenter.readout(), "K = 6.00  s = 0.000 \u00b1 1.414j");
+
+  // Away from the locus: the point; releases, drags of other buttons and
+  // the wheel ask nothing.
+  presenter.mouse({0, false, false, false, 11, 1});
+  EXPECT_EQ(presenter.readout().substr(0, 3), "at ");
+  for (MouseReport r : {MouseReport{0, false, false, true, 41, 12},
+                        MouseReport{2, false, false, false, 41, 12},
+                        MouseReport{0, false, true, false, 41, 12}})
+    presenter.mouse(r);
+  EXPECT_EQ(reader.asked.size(), 2u);
+  drain(master_);
+
+  display.setMode(2);
+  EXPECT_EQ(drain(master_), kLeaveWithMouse);
+  EXPECT_EQ(presenter.readout(), "");
+  display.setMode(16);
+  drain(master_);
+  guard.restore();
+  EXPECT_EQ(drain(master_), kLeaveWithMouse) << "a signal turns the mouse off too";
   display.setObserver(nullptr);
 }
 

@@ -24,13 +24,14 @@ struct DialogueRig {
   // console: whether standard input and output stand for the terminal.
   explicit DialogueRig(std::string_view script, std::vector<std::string> nameWords = {},
                        bool sketch = false, bool askAgain = false,
-                       Console console = Console::Redirected)
+                       Console console = Console::Redirected, bool branches = false,
+                       dialogue::SweepRecorder* recorder = nullptr)
       : in(ScriptedInput::fromText(script)),
         io(devices(console, std::move(nameWords))),
         reporter(io),
         plot(display, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {}
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.

@@ -80,6 +80,21 @@ inline std::vector<TypedAnswer> threePoleEntry() {
   };
 }
 
+// From the first question to the number of points: the EGA screen, the
+// listing to the printer, 1/(s(s+1)(s+2)) from the keyboard, gains 0, 0.5,
+// 1, ... and ten points.
+inline std::vector<TypedAnswer> threePoleRunToTheKeyWait() {
+  std::vector<TypedAnswer> answers = {
+      {"Enter 1, 2 or 3 ==>", "1"},
+      {"2 -- Screen+Disk drive", "1"},
+      {"Enter 1 or 2 ==>", "1"},
+  };
+  for (const TypedAnswer& a : threePoleEntry()) answers.push_back(a);
+  answers.push_back({" GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER", "0 0.5 1"});
+  answers.push_back({" NUMBER OF ROOT LOCUS POINTS WANTED", "10"});
+  return answers;
+}
+
 class TmuxPane {
  public:
   static constexpr int kColumns = 100;
@@ -136,6 +151,24 @@ class TmuxPane {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // Types each answer once its question shows; false when one never shows.
+  bool answer(const std::vector<TypedAnswer>& answers) {
+    for (const auto& [question, typed] : answers) {
+      if (!waitFor(question)) return false;
+      type(typed);
+    }
+    return true;
+  }
+
+  // After a pass: N to running again, to saving and to another problem,
+  // each once asked; true when the run then ends with status 0.
+  bool declineToTheEnd() {
+    return answer({{"Change gain range and run again? (Y/N)", "N"},
+                   {"Save this problem to disk?? (Y/N)", "N"},
+                   {"Do you want to do another problem? (Y/N)", "N"}}) &&
+           waitFor("[exit 0]");
   }
 
   // Whether some screen line is exactly `line` (trailing blanks aside).

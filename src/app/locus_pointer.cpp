@@ -1,0 +1,39 @@
+#include "app/locus_pointer.h"
+
+namespace rl::app {
+
+trace::ScreenMap LocusPointer::screenMap(const plot::PlotFrame& f, std::int16_t maxrow) {
+  // A world point lands on column trunc(x * scale + offset) and on the row
+  // maxrow - trunc(y * scale + offset) counted from the top; half a pixel
+  // puts it in the middle of that pixel.
+  return {f.xscale, f.xoffset + 0.5, -f.yscale, maxrow - f.yoffset + 0.5};
+}
+
+void LocusPointer::framed(const plot::PlotFrame& frame, std::int16_t maxrow,
+                          const trace::Trace& locus) {
+  map_ = screenMap(frame, maxrow);
+  framed_ = frame.xscale != 0.0f && frame.yscale != 0.0f;
+  locus_ = &locus;
+}
+
+std::string LocusPointer::coordinates(double x, double y) const {
+  if (!framed_) return "";
+  return trace::pointText({map_.worldX(x), map_.worldY(y)});
+}
+
+std::optional<platform::PointerPick> LocusPointer::pick(double x, double y, double reach,
+                                                       double snap) const {
+  if (!framed_ || locus_ == nullptr) return std::nullopt;
+  const auto found = trace::pickLocus(*locus_, map_, x, y, {reach, snap});
+  if (!found) return std::nullopt;
+  platform::PointerPick p;
+  p.x = map_.screenX(found->s.real());
+  p.y = map_.screenY(found->s.imag());
+  for (const auto& pole : found->poles)
+    p.poles.emplace_back(map_.screenX(pole.real()), map_.screenY(pole.imag()));
+  p.lines = trace::readoutLines(*found);
+  p.summary = trace::readoutLine(*found);
+  return p;
+}
+
+}  // namespace rl::app

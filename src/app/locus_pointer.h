@@ -1,0 +1,32 @@
+// Answers a live view's pointer questions from the current pass: the frame
+// that maps world points to the screen and the problem's traced locus, both
+// handed over when a pass has set up its frame.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pointer_reader.h"
+#include "plot/plot_layer.h"
+#include "trace/locus_pick.h"
+
+namespace rl::app {
+
+class LocusPointer : public platform::PointerReader {
+ public:
+  // The locus must outlive the pass (it is the dialogue's own).
+  void framed(const plot::PlotFrame& frame, std::int16_t maxrow, const trace::Trace& locus);
+
+  std::string coordinates(double x, double y) const override;
+  std::optional<platform::PointerPick> pick(double x, double y, double reach,
+                                            double snap) const override;
+
+  // The frame's mapping in screen pixels, y downward, through pixel centres.
+  static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t maxrow);
+
+ private:
+  bool framed_ = false;
+  trace::ScreenMap map_;
+  const trace::Trace* locus_ = nullptr;
+};
+
+}  // namespace rl::app

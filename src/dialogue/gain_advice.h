@@ -1,0 +1,59 @@
+// Gains of interest and a suggested sweep (--sketch): the gains at which the
+// locus does something worth seeing, and an answer to the gain question that
+// covers them, listed in the sketch block and on the console.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "sketch/sketch_rules.h"
+#include "trace/locus_trace.h"
+
+namespace rl::textio {
+class TextIO;
+}
+
+namespace rl::dialogue {
+
+enum class GainEvent { Breakaway, BreakIn, Inflection, Crossing, Damping707, Damping05, TraceEnd };
+
+struct GainOfInterest {
+  double gain = 0.0;
+  GainEvent event = GainEvent::Breakaway;
+};
+
+// An answer to "GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER" and to the
+// number of points, each value as the listing shows it (four significant
+// digits), so that typing the listed numbers gives this very sweep.
+struct SuggestedSweep {
+  float initialGain = 0.0f;
+  float increment = 0.0f;
+  float multiplier = 1.0f;
+  std::int16_t points = 0;
+};
+
+struct GainAdvice {
+  std::vector<GainOfInterest> gains;  // ascending gain
+  std::optional<SuggestedSweep> sweep;
+};
+
+// About how many points the suggested sweep takes.
+inline constexpr int kSuggestedPoints = 60;
+
+// The break, crossing and damping gains and the trace's final gain (unless
+// the trace was capped), those positive and within single precision,
+// ascending.
+std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
+                                            const trace::Trace& trace);
+
+// Under gain = (gain + increment) x multiplier: from a tenth of the smallest
+// gain of interest to ten times the largest; none without gains.
+std::optional<SuggestedSweep> suggestSweep(const std::vector<GainOfInterest>& gains);
+
+GainAdvice adviseGains(const sketch::SketchRules& rules, const trace::Trace& trace);
+
+// The "GAINS OF INTEREST" part and the "SUGGESTED SWEEP" line on the unit.
+void listGainAdvice(textio::TextIO& io, std::int16_t unit, const GainAdvice& advice);
+
+}  // namespace rl::dialogue

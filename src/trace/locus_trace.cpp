@@ -1,0 +1,270 @@
+// The stepping of the tracer: from the open-loop poles, one gain step at a
+// time, each step taken only when the roots it gives continue the branches
+// without doubt, otherwise halved.
+#include "trace/locus_trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sketch/sketch_rules.h"
+#include "trace/trace_parts.h"
+
+namespace rl::trace {
+namespace {
+
+// The region in which branches are followed closely, in spreads of the
+// poles and zeros about their centre.
+constexpr double kRegionSpreads = 4.0;
+// How near a branch must come to its zero to count as arrived, in spreads.
+constexpr double kZeroReachSpreads = 0.005;
+// Roots closer than this many spreads are one multiple root.
+constexpr double kCoincidentSpreads = 1e-6;
+// Polished roots closer than this many spreads are left to the solver, which
+// can tell a multiple root from a close pair.
+constexpr double kSeparateSpreads = 1e-5;
+// The first step, and the start of an improper locus, in gain scales.
+constexpr double kFirstStepScales = 1e-6;
+// Steps below this fraction of the gain reached are no longer halved.
+constexpr double kSmallestRelativeStep = 1e-13;
+// The predictor extrapolates at most this many last steps ahead.
+constexpr double kLongestPrediction = 4.0;
+// D + K N is taken as exact at every step, so that the roots found are those
+// of the traced polynomial and not a multiple root merged from a close pair.
+constexpr double kExactCoefficients = 0.0;
+
+std::vector<double> withoutLeadingZeros(std::span<const double> p) {
+  std::size_t i = 0;
+  while (i < p.size() && p[i] == 0.0) ++i;
+  return {p.begin() + static_cast<std::ptrdiff_t>(i), p.end()};
+}
+
+// The box around the poles, the zeros and the asymptotes' centroid.
+void placeRegion(const sketch::SketchRules& r, Trace& t) {
+  std::vector<std::complex<double>> pts = r.poles;
+  pts.insert(pts.end(), r.zeros.begin(), r.zeros.end());
+  if (r.asymptotes.count > 0) pts.emplace_back(r.asymptotes.centroid, 0.0);
+  double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  if (!pts.empty()) x0 = x1 = pts[0].real(), y0 = y1 = pts[0].imag();
+  for (const auto& p : pts) {
+    x0 = std::min(x0, p.real()), x1 = std::max(x1, p.real());
+    y0 = std::min(y0, p.imag()), y1 = std::max(y1, p.imag());
+  }
+  t.regionCentre = {(x0 + x1) / 2.0, (y0 + y1) / 2.0};
+  double spread = std::max(x1 - x0, y1 - y0);
+  // One point, or all at one place: the size comes from where it is.
+  if (!(spread > 1e-9 * std::abs(t.regionCentre))) spread = std::max(std::abs(t.regionCentre), 1.0);
+  t.spread = spread;
+  t.regionRadius = kRegionSpreads * spread;
+  t.zeroReach = kZeroReachSpreads * spread;
+}
+
+// The gain at which K N and D are of one size at the edge of the region.
+double gainScale(const Trace& t) {
+  const double r = std::abs(t.regionCentre) + t.spread;
+  const double g = termSize(t.den, r) / termSize(t.num, r);
+  return std::isfinite(g) && g > 0.0 ? g : 1.0;
+}
+
+std::vector<double> keyGainsOf(const sketch::SketchRules& r) {
+  std::vector<double> g;
+  for (const auto& b : r.breakPoints) g.push_back(b.gain);
+  for (const auto& c : r.crossings) g.push_back(c.gain);
+  std::erase_if(g, [](double k) { return !(k > 0.0) || !std::isfinite(k); });
+  std::sort(g.begin(), g.end());
+  g.erase(std::unique(g.begin(), g.end()), g.end());
+  return g;
+}
+
+// The largest gain of a break point or crossing inside the region: the trace
+// goes on at least that far. One outside the region is off every picture and
+// is a vertex only when the trace gets there anyway.
+double lastGainInside(const sketch::SketchRules& r, const Trace& t) {
+  double last = 0.0;
+  auto take = [&](std::complex<double> at, double gain) {
+    if (std::abs(at - t.regionCentre) <= t.regionRadius && std::isfinite(gain))
+      last = std::max(last, gain);
+  };
+  for (const auto& b : r.breakPoints) take({b.sigma, 0.0}, b.gain);
+  for (const auto& c : r.crossings) take({0.0, c.omega}, c.gain);
+  return last;
+}
+
+// One traced locus in the making.
+class Stepper {
+ public:
+  Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
+      : t_(t), settings_(s), zeros_(rules.zeros), scale_(gainScale(t)) {
+    cap_ = s.capFactor * scale_;
+    lastKeyGain_ = lastGainInside(rules, t);
+    cap_ = std::max(cap_, 10.0 * lastKeyGain_);
+    match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread};
+    const double orderSquared =
+        std::pow(static_cast<double>(std::max(t.num.size(), t.den.size())), 2.0);
+    solvesAllowed_ = static_cast<int>(std::max(100.0, s.stepWork / orderSquared));
+    solverCallsAllowed_ = static_cast<int>(std::max(20.0, s.solverWork / orderSquared));
+  }
+
+  bool workLeft() const { return solves_ < solvesAllowed_ && solverCalls_ < solverCallsAllowed_; }
+
+  bool start(std::size_t branches) {
+    // With N of higher order than D, some branches start at infinity: the
+    // trace begins just above 0, where all of them are finite.
+    gain_ = t_.num.size() > t_.den.size() ? kFirstStepScales * scale_ : 0.0;
+    roots_ = closedLoopRoots(t_.num, t_.den, gain_, kExactCoefficients);
+    if (roots_.size() != branches) return false;
+    t_.branches.assign(branches, {});
+    record();
+    return true;
+  }
+
+  void run() {
+    double h = kFirstStepScales * scale_;
+    while (!arrived()) {
+      if (gain_ >= cap_ || !workLeft()) {
+        t_.capped = true;
+        break;
+      }
+      if (!advance(h)) {
+        t_.capped = true;
+        break;
+      }
+    }
+    t_.finalGain = gain_;
+  }
+
+ private:
+  // Takes one step of at most h (clipped at the next key gain and the cap),
+  // halving it until the roots continue the branches; h grows after a step
+  // taken at once. False when no step could be taken at all.
+  bool advance(double& h) {
+    bool halved = false;
+    for (;;) {
+      const double target = nextGain(h);
+      const bool clipped = target < gain_ + h;
+      const double step = target - gain_;
+      const Roots guess = predicted(step);
+      const Roots found = rootsNear(target, guess);
+      ++solves_;
+      std::optional<Roots> next = matchRoots(roots_, guess, found, match_);
+      const bool smallest = step <= kSmallestRelativeStep * std::max(gain_, scale_);
+      if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
+      if (next) {
+        take(target, *next);
+        if (!halved && !clipped) h *= 2.0;
+        return true;
+      }
+      if (smallest || !workLeft()) return false;
+      h = step / 2.0;
+      halved = true;
+    }
+  }
+
+  // The roots at `gain`, polished from the guesses where that works and
+  // otherwise found by the solver.
+  Roots rootsNear(double gain, const Roots& guess) const {
+    const std::vector<double> c = closedLoop(t_.num, t_.den, gain);
+    const double separation = kSeparateSpreads * t_.spread;
+    if (auto polished = polishRoots(c, guess, separation)) return *polished;
+    if (solverCalls_ >= solverCallsAllowed_) return {};
+    ++solverCalls_;
+    return closedLoopRoots(t_.num, t_.den, gain, kExactCoefficients);
+  }
+
+  double nextGain(double h) const {
+    double target = std::min(gain_ + h, cap_);
+    const auto key = std::upper_bound(t_.keyGains.begin(), t_.keyGains.end(), gain_);
+    if (key != t_.keyGains.end() && target > *key) target = *key;
+    return target;
+  }
+
+  bool coincidesWithAnother(const Roots& r, std::size_t i) const {
+    for (std::size_t j = 0; j < r.size(); ++j)
+      if (j != i && std::abs(r[j] - r[i]) <= match_.coincident) return true;
+    return false;
+  }
+
+  // Where each branch is expected after a step: straight on from the last
+  // step, except where branches meet, whose way out is not the way in.
+  Roots predicted(double step) const {
+    if (older_.empty() || !(lastStep_ > 0.0)) return roots_;
+    const double ahead = std::min(step / lastStep_, kLongestPrediction);
+    Roots p = roots_;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (coincidesWithAnother(roots_, i) || coincidesWithAnother(older_, i)) continue;
+      p[i] += (roots_[i] - older_[i]) * ahead;
+    }
+    return p;
+  }
+
+  void take(double gain, const Roots& next) {
+    older_ = roots_;
+    lastStep_ = gain - gain_;
+    roots_ = next;
+    gain_ = gain;
+    record();
+  }
+
+  void record() {
+    for (std::size_t i = 0; i < roots_.size(); ++i) t_.branches[i].push_back({gain_, roots_[i]});
+  }
+
+  // Past every key gain inside the region, each zero has a root within reach
+  // and every other root has left the region.
+  bool arrived() const {
+    if (gain_ < lastKeyGain_) return false;
+    std::vector<bool> used(roots_.size(), false);
+    for (const auto& z : zeros_) {
+      bool found = false;
+      for (std::size_t i = 0; i < roots_.size() && !found; ++i) {
+        if (used[i] || std::abs(roots_[i] - z) > t_.zeroReach) continue;
+        used[i] = found = true;
+      }
+      if (!found) return false;
+    }
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+      if (!used[i] && std::abs(roots_[i] - t_.regionCentre) <= t_.regionRadius) return false;
+    return true;
+  }
+
+  Trace& t_;
+  const TraceSettings& settings_;
+  std::vector<std::complex<double>> zeros_;
+  double scale_;
+  double cap_ = 0.0;
+  double lastKeyGain_ = 0.0;
+  MatchRules match_;
+  double gain_ = 0.0;
+  Roots roots_;
+  Roots older_;
+  double lastStep_ = 0.0;
+  int solves_ = 0;
+  mutable int solverCalls_ = 0;
+  int solvesAllowed_ = 0;
+  int solverCallsAllowed_ = 0;
+};
+
+}  // namespace
+
+Trace traceLocus(std::span<const double> num, std::span<const double> den,
+                 const TraceSettings& settings) {
+  Trace t;
+  t.num = withoutLeadingZeros(num);
+  t.den = withoutLeadingZeros(den);
+  const sketch::SketchRules rules = sketch::computeSketch(num, den, settings.coefficientError);
+  if (rules.status != sketch::SketchStatus::Ok) return t;
+  if (rules.branches == 0) {
+    t.status = TraceStatus::NoBranches;
+    return t;
+  }
+  placeRegion(rules, t);
+  t.stepBound = settings.stepFraction * t.spread;
+  t.keyGains = keyGainsOf(rules);
+  Stepper stepper(t, rules, settings);
+  if (!stepper.start(static_cast<std::size_t>(rules.branches))) return t;
+  t.status = TraceStatus::Ok;
+  stepper.run();
+  return t;
+}
+
+}  // namespace rl::trace

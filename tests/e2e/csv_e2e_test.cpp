@@ -1,0 +1,169 @@
+// --csv and --trace-csv read back with a standard CSV reader (python3's csv
+// module, strict): the pole rows are the listing's numbers to the listing's
+// digits and give back single-precision values exactly; the files are whole
+// at the error stop too. Without python3 the reader cases are skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/recorded_session.h"
+
+namespace rl::testing {
+namespace {
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Reads both files strictly; prints each pole row's fields separated by
+// blanks, then "branches N" with the number of trace rows. A field that does
+// not give back its float32 value, or a malformed row, prints "BAD ...".
+constexpr const char* kReader = R"PY(
+import csv, struct, sys
+def f32(t):
+    return '%.9g' % struct.unpack('f', struct.pack('f', float(t)))[0]
+with open(sys.argv[1], newline='') as f:
+    rows = list(csv.reader(f, strict=True))
+if rows[0] != ['problem','pass','gain','pole','re','im','magnitude','angle_deg','damping','natural_frequency']:
+    print('BAD header', rows[0])
+for r in rows[1:]:
+    if len(r) != 10:
+        print('BAD row', r); continue
+    int(r[0]); int(r[1]); int(r[3])
+    for t in [r[2]] + r[4:]:
+        if f32(t) != t: print('BAD digits', t)
+    print(' '.join(r))
+with open(sys.argv[2], newline='') as f:
+    rows = list(csv.reader(f, strict=True))
+if rows[0] != ['problem','branch','gain','re','im']:
+    print('BAD header', rows[0])
+for r in rows[1:]:
+    if len(r) != 5: print('BAD row', r)
+    int(r[0]); int(r[1]); [float(x) for x in r[2:]]
+print('branches', len(rows) - 1)
+)PY";
+
+struct Listed {
+  double value;
+  double halfUnit;  // half a unit in the last digit shown
+};
+
+// An E field's text: its value and the half unit of its last digit.
+Listed listed(const std::string& field, int digits) {
+  const auto e = field.find('E');
+  const int exponent = std::atoi(field.c_str() + e + 1);
+  return {std::strtod(field.c_str(), nullptr), 0.5 * std::pow(10.0, exponent - digits)};
+}
+
+// The gains and pole fields of a listing, in order: one entry per pole of
+// each gain: gain, re, im, magnitude, angle.
+std::vector<std::vector<Listed>> listedPoles(const std::string& listing) {
+  std::vector<std::vector<Listed>> rows;
+  Listed gain{0.0, 0.0};
+  bool inPoles = false;
+  for (const std::string& line : splitLines(listing)) {
+    if (line.starts_with("  GAIN =")) {
+      gain = listed(line.substr(8), 7);
+      inPoles = false;
+      continue;
+    }
+    if (line.find("RECTANGULAR FORM") != std::string::npos) {
+      inPoles = true;
+      continue;
+    }
+    if (!inPoles || line.size() < 60) {
+      inPoles = inPoles && line.size() >= 60;
+      continue;
+    }
+    rows.push_back({gain, listed(line.substr(2, 11), 4), listed(line.substr(15, 11), 4),
+                    listed(line.substr(36, 11), 4), listed(line.substr(49, 11), 4)});
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> words(const std::string& text) {
+  std::vector<std::vector<std::string>> out;
+  std::stringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::stringstream in(line);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    out.push_back(w);
+  }
+  return out;
+}
+
+TEST(Csv, ReadsBackWithAStandardReaderAsTheListingShows) {
+  if (!std::filesystem::exists(kPython)) GTEST_SKIP() << "no python3";
+  SessionRun s;
+  runSession("typed_disk", {"--csv=poles.csv", "--trace-csv=branches.csv"}, s);
+  ASSERT_EQ(s.run.exitStatus, 0);
+  const ProgramRun read =
+      runProgram(kPython, {"-c", kReader, "poles.csv", "branches.csv"}, "", s.dir.path());
+  ASSERT_EQ(read.exitStatus, 0) << read.err;
+  EXPECT_EQ(read.out.find("BAD"), std::string::npos) << read.out;
+  const auto rows = words(read.out);
+  const auto poles = listedPoles(readFile(s.dir.file("list.txt")));
+  ASSERT_EQ(poles.size(), 12u);  // four gains, three poles each
+  ASSERT_EQ(rows.size(), poles.size() + 1);
+  for (std::size_t i = 0; i < poles.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 10u);
+    EXPECT_EQ(rows[i][0], "1");
+    EXPECT_EQ(rows[i][1], "1");
+    EXPECT_EQ(rows[i][3], std::to_string(i % 3 + 1));
+    const int columns[] = {2, 4, 5, 6, 7};
+    for (int k = 0; k < 5; ++k) {
+      const double got =
+          std::strtod(rows[i][static_cast<std::size_t>(columns[k])].c_str(), nullptr);
+      EXPECT_NEAR(got, poles[i][static_cast<std::size_t>(k)].value,
+                  poles[i][static_cast<std::size_t>(k)].halfUnit * 1.0001)
+          << "row " << i << " column " << columns[k];
+    }
+  }
+  ASSERT_EQ(rows.back().size(), 2u);
+  EXPECT_EQ(rows.back()[0], "branches");
+  EXPECT_GT(std::atoi(rows.back()[1].c_str()), 100);
+}
+
+TEST(Csv, RecordsEndInCarriageReturnLineFeed) {
+  SessionRun s;
+  runSession("typed_disk", {"--csv=poles.csv", "--trace-csv=branches.csv"}, s);
+  for (const char* name : {"poles.csv", "branches.csv"}) {
+    const std::string text = readFile(s.dir.file(name));
+    ASSERT_TRUE(text.ends_with("\r\n")) << name;
+    std::size_t bare = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++bare;
+    EXPECT_EQ(bare, 0u) << name;
+  }
+}
+
+// The answers end after the key of the first pass, so the next question
+// meets the end of input: the error stop, with every swept gain in the file.
+TEST(Csv, IsWholeAtTheErrorStop) {
+  std::string input = readFile((kRecordedSessions / "typed_disk" / "input.txt").string());
+  input = input.substr(0, input.find("0.5 0 2\n4\n\n") + 11);
+  TempDir dir;
+  const ProgramRun run =
+      runProgram(RL_PROGRAM, {"--display=none", "--csv=poles.csv"}, input, dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  const auto lines = splitLines(readFile(dir.file("poles.csv")));
+  ASSERT_EQ(lines.size(), 13u);  // the header and three poles of four gains
+  EXPECT_TRUE(lines.back().starts_with("1,1,8,3,")) << lines.back();
+}
+
+TEST(Csv, AFileThatCannotBeOpenedStopsBeforeTheFirstQuestion) {
+  TempDir dir;
+  const ProgramRun run = runProgram(
+      RL_PROGRAM, {"--display=none", "--csv=no/such/folder/poles.csv"}, "1\n", dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("rootlocus: cannot open --csv file 'no/such/folder/poles.csv': "))
+      << run.err;
+}
+
+}  // namespace
+}  // namespace rl::testing

@@ -1,0 +1,236 @@
+// The tracer on anchor systems whose loci are known in closed form, and the
+// promises every trace keeps, checked on a table of systems.
+
+#include "trace/locus_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace rl::trace {
+namespace {
+
+using Poly = std::vector<double>;
+
+Poly times(const Poly& a, const Poly& b) {
+  Poly c(a.size() + b.size() - 1, 0.0);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+  return c;
+}
+
+struct System {
+  std::string name;
+  Poly num;
+  Poly den;
+};
+
+// 1/(s(s+1)(s+2)): breakaway at -0.4226 (K = 0.3849), crossing at j1.4142 (K = 6).
+const System kThirdOrder{"ThirdOrder", {1.0}, {1.0, 3.0, 2.0, 0.0}};
+// (s+2)/(s^2+2s+3): the complex part of the locus is the circle |s + 2| = sqrt(3).
+const System kCircle{"Circle", {1.0, 2.0}, {1.0, 2.0, 3.0}};
+// Zeros -1 +- 1.7321j, poles 0, -4, -6, -0.7 +- 0.71414j: branches pass close by
+// one another, where a tracer that matches roots carelessly jumps.
+const System kCloseBranches{
+    "CloseBranches",
+    {1.0, 2.0, 4.0},
+    times(times({1.0, 0.0}, {1.0, 4.0}), times({1.0, 6.0}, {1.0, 1.4, 1.0}))};
+
+std::vector<System> systems() {
+  return {kThirdOrder,
+          kCircle,
+          kCloseBranches,
+          {"DoublePoleAtOrigin", {1.0, 1.0}, {1.0, 9.0, 0.0, 0.0}},
+          {"TriplePole", {1.0}, {1.0, 3.0, 3.0, 1.0}},
+          {"Improper", {1.0, 3.0, 2.0}, {1.0, 0.0}},
+          {"Biproper", {1.0, 1.0}, {1.0, 5.0}},
+          {"CommonFactor", {1.0, 1.0}, times({1.0, 1.0}, {1.0, 3.0})},
+          {"ComplexPolesOnly", {1.0}, {1.0, 2.0, 5.0}},
+          {"NegativeLeadingRatio", {-1.0, 1.0}, {1.0, 3.0, 2.0}}};
+}
+
+bool insideRegion(const Trace& t, std::complex<double> s) {
+  return std::abs(s - t.regionCentre) <= t.regionRadius;
+}
+
+// The vertex of the trace at exactly this gain, on every branch.
+std::vector<std::complex<double>> rootsAtGain(const Trace& t, double gain) {
+  std::vector<std::complex<double>> r;
+  for (const Branch& b : t.branches)
+    for (const Vertex& v : b)
+      if (v.gain == gain) r.push_back(v.s);
+  return r;
+}
+
+class EveryTrace : public ::testing::TestWithParam<System> {};
+
+TEST_P(EveryTrace, BranchesShareIncreasingGainsFromTheOpenLoop) {
+  const Trace t = traceLocus(GetParam().num, GetParam().den);
+  ASSERT_EQ(t.status, TraceStatus::Ok);
+  EXPECT_FALSE(t.capped);
+  ASSERT_FALSE(t.branches.empty());
+  const Branch& first = t.branches.front();
+  if (GetParam().num.size() <= GetParam().den.size()) {
+    EXPECT_EQ(first.front().gain, 0.0);
+  }
+  EXPECT_EQ(first.back().gain, t.finalGain);
+  for (const Branch& b : t.branches) {
+    ASSERT_EQ(b.size(), first.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      EXPECT_EQ(b[i].gain, first[i].gain);
+      if (i > 0) {
+        EXPECT_GT(b[i].gain, b[i - 1].gain);
+      }
+    }
+  }
+}
+
+TEST_P(EveryTrace, EveryVertexIsAClosedLoopPole) {
+  const Trace t = traceLocus(GetParam().num, GetParam().den);
+  for (const Branch& b : t.branches)
+    for (const Vertex& v : b) {
+      const Residual r = residualAt(t, v.gain, v.s);
+      ASSERT_LE(r.value, 1e-11 * r.terms) << "K = " << v.gain << " s = " << v.s;
+    }
+}
+
+TEST_P(EveryTrace, NoStepInsideTheRegionIsLongerThanTheBound) {
+  const Trace t = traceLocus(GetParam().num, GetParam().den);
+  ASSERT_GT(t.stepBound, 0.0);
+  for (const Branch& b : t.branches)
+    for (std::size_t i = 1; i < b.size(); ++i) {
+      if (!insideRegion(t, b[i].s) && !insideRegion(t, b[i - 1].s)) continue;
+      ASSERT_LE(std::abs(b[i].s - b[i - 1].s), t.stepBound) << "K = " << b[i].gain;
+    }
+}
+
+TEST_P(EveryTrace, KeyGainsAreVertices) {
+  const Trace t = traceLocus(GetParam().num, GetParam().den);
+  for (double k : t.keyGains) {
+    if (k > t.finalGain) continue;
+    EXPECT_EQ(rootsAtGain(t, k).size(), t.branches.size()) << k;
+  }
+}
+
+TEST_P(EveryTrace, EndsWithBranchesAtZerosOrOutsideTheRegion) {
+  const Trace t = traceLocus(GetParam().num, GetParam().den);
+  const std::size_t zeros = GetParam().num.size() - 1;
+  std::size_t outside = 0;
+  for (const Branch& b : t.branches)
+    if (!insideRegion(t, b.back().s)) ++outside;
+  EXPECT_EQ(outside, t.branches.size() - std::min(zeros, t.branches.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, EveryTrace, ::testing::ValuesIn(systems()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ThirdOrder, CrossesTheImaginaryAxisAtGainSix) {
+  const Trace t = traceLocus(kThirdOrder.num, kThirdOrder.den);
+  const auto roots = rootsAtGain(t, 6.0);
+  ASSERT_EQ(roots.size(), 3u);
+  int onAxis = 0;
+  for (const auto& s : roots)
+    if (std::fabs(s.real()) < 1e-9 && std::fabs(std::fabs(s.imag()) - std::sqrt(2.0)) < 1e-9)
+      ++onAxis;
+  EXPECT_EQ(onAxis, 2);
+}
+
+TEST(ThirdOrder, BreaksAwayAtMinus0_4226WithGain0_3849) {
+  const Trace t = traceLocus(kThirdOrder.num, kThirdOrder.den);
+  const double sigma = -1.0 + 1.0 / std::sqrt(3.0);
+  const double gain = -(sigma * (sigma + 1.0) * (sigma + 2.0));
+  EXPECT_NEAR(gain, 0.3849, 1e-4);
+  const auto roots = rootsAtGain(t, t.keyGains.front());
+  EXPECT_NEAR(t.keyGains.front(), gain, 1e-12);
+  int atBreak = 0;
+  for (const auto& s : roots)
+    if (std::abs(s - sigma) < 1e-6) ++atBreak;
+  EXPECT_EQ(atBreak, 2);
+}
+
+TEST(ThirdOrder, DampingHalfAtTheTextbookGain) {
+  const Trace t = traceLocus(kThirdOrder.num, kThirdOrder.den);
+  const auto k = gainForDamping(t, 0.5);
+  ASSERT_TRUE(k.has_value());
+  // s = -1/3 + j/sqrt(3) on the line of damping 0.5, where -D(s) = 28/27
+  // (textbooks round it to 1.0383).
+  EXPECT_NEAR(*k, 28.0 / 27.0, 1e-9);
+  const auto k707 = gainForDamping(t, 0.707);
+  ASSERT_TRUE(k707.has_value());
+  EXPECT_GT(*k707, 0.3849);
+  EXPECT_LT(*k707, *k);
+}
+
+TEST(Circle, EveryComplexVertexLiesOnTheCircle) {
+  const Trace t = traceLocus(kCircle.num, kCircle.den);
+  int complexVertices = 0;
+  for (const Branch& b : t.branches)
+    for (const Vertex& v : b) {
+      if (v.s.imag() == 0.0) continue;
+      ++complexVertices;
+      ASSERT_NEAR(std::abs(v.s + 2.0), std::sqrt(3.0), 1e-6) << "K = " << v.gain;
+    }
+  EXPECT_GT(complexVertices, 20);
+}
+
+TEST(CloseBranches, BranchesStayApartWhereTheyPassEachOther) {
+  const Trace t = traceLocus(kCloseBranches.num, kCloseBranches.den);
+  ASSERT_EQ(t.branches.size(), 5u);
+  // Each branch keeps to one side of the real axis or to the axis itself:
+  // conjugate symmetry means a branch that changed sides would have swapped.
+  for (const Branch& b : t.branches) {
+    bool upper = false, lower = false;
+    for (const Vertex& v : b) {
+      upper = upper || v.s.imag() > 1e-9;
+      lower = lower || v.s.imag() < -1e-9;
+    }
+    EXPECT_FALSE(upper && lower);
+  }
+}
+
+TEST(PointOnBranch, LiesOnTheLocusBetweenVertices) {
+  const Trace t = traceLocus(kCloseBranches.num, kCloseBranches.den);
+  const Branch& b = t.branches[2];
+  const double gain = (b[10].gain + b[11].gain) / 2.0;
+  const auto s = pointOnBranch(t, 2, gain);
+  ASSERT_TRUE(s.has_value());
+  const Residual r = residualAt(t, gain, *s);
+  EXPECT_LE(r.value, 1e-12 * r.terms);
+  EXPECT_NEAR(gainAt(t, *s).real(), gain, 1e-9 * gain);
+  EXPECT_FALSE(pointOnBranch(t, 2, -1.0).has_value());
+  EXPECT_FALSE(pointOnBranch(t, 99, gain).has_value());
+}
+
+TEST(BadInput, GivesNoBranches) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(traceLocus(Poly{nan}, Poly{1.0, 1.0}).status, TraceStatus::NotAnalysable);
+  EXPECT_EQ(traceLocus(Poly{0.0}, Poly{1.0, 1.0}).status, TraceStatus::NotAnalysable);
+  EXPECT_EQ(traceLocus(Poly{1.0}, Poly{0.0}).status, TraceStatus::NotAnalysable);
+  EXPECT_EQ(traceLocus(Poly{2.0}, Poly{3.0}).status, TraceStatus::NoBranches);
+  EXPECT_TRUE(traceLocus(Poly{2.0}, Poly{3.0}).branches.empty());
+}
+
+}  // namespace
+}  // namespace rl::trace
+
+namespace rl::trace {
+namespace {
+
+TEST(WorkLimit, EndsTheTraceCappedWithWholeBranches) {
+  TraceSettings s;
+  s.stepWork = 1.0;  // the fewest steps any trace is allowed
+  const Trace t = traceLocus(kCloseBranches.num, kCloseBranches.den, s);
+  ASSERT_EQ(t.status, TraceStatus::Ok);
+  EXPECT_TRUE(t.capped);
+  for (const Branch& b : t.branches) {
+    EXPECT_EQ(b.size(), t.branches.front().size());
+    EXPECT_EQ(b.back().gain, t.finalGain);
+  }
+  EXPECT_LE(t.branches.front().size(), 101u);
+}
+
+}  // namespace
+}  // namespace rl::trace
