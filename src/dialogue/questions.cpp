@@ -21,6 +21,10 @@ bool causedByAnswer(const textio::FailedStatement& failure) {
     case ErrorCode::DeviceNotReadable:
     case ErrorCode::DiskReadFailed:
       return true;
+    case ErrorCode::FileInUse:
+      // A name that reaches a file this run or another program has open;
+      // once opened, a file that another program holds is not the answer's.
+      return failure.kind == textio::Statement::Open;
     case ErrorCode::EndOfFile:
       // A problem file that ends early; the console's end is the user's.
       return failure.kind == textio::Statement::Read && failure.unit != textio::kConsole;

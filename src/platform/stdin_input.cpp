@@ -27,21 +27,49 @@ int remainingMs(Clock::time_point deadline) {
 StdinInput::StdinInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
 
 std::optional<std::string> StdinInput::readLine() {
-  std::size_t scanned = 0;  // bytes after start_ known to hold no LF
+  return readLineUpTo(std::string::npos - 2);
+}
+
+std::optional<std::string> StdinInput::readLineUpTo(std::size_t limit) {
+  if (inOverlongLine_ && !skipRestOfLine()) return std::nullopt;
+  const std::size_t window = limit + 2;  // the line, a CR and the LF
+  std::size_t scanned = 0;               // bytes after start_ known to hold no LF
   for (;;) {
     std::size_t lf = buffer_.find('\n', start_ + scanned);
-    if (lf != std::string::npos) return takeLine(lf, lf + 1);
+    if (lf != std::string::npos && lf - start_ < window) return takeLine(lf, lf + 1, limit);
     scanned = buffer_.size() - start_;
+    if (scanned >= window) {  // more than `limit` characters whatever ends them
+      std::string cut = buffer_.substr(start_, limit + 1);
+      consume(limit + 1);
+      inOverlongLine_ = true;
+      return cut;
+    }
     if (awaitMore(-1) != Arrival::kReady) break;
   }
   if (start_ == buffer_.size()) return std::nullopt;
-  return takeLine(buffer_.size(), buffer_.size());
+  return takeLine(buffer_.size(), buffer_.size(), limit);
 }
 
-// The line from start_ to `end` (a trailing CR dropped); input resumes at `next`.
-std::string StdinInput::takeLine(std::size_t end, std::size_t next) {
+// Drops input up to and including the LF that ends the line cut last;
+// false when the input ends first.
+bool StdinInput::skipRestOfLine() {
+  for (;;) {
+    std::size_t lf = buffer_.find('\n', start_);
+    if (lf != std::string::npos) {
+      consume(lf + 1 - start_);
+      inOverlongLine_ = false;
+      return true;
+    }
+    consume(buffer_.size() - start_);
+    if (awaitMore(-1) != Arrival::kReady) return false;
+  }
+}
+
+// The line from start_ to `end` (a trailing CR dropped, at most limit + 1
+// characters kept); input resumes at `next`.
+std::string StdinInput::takeLine(std::size_t end, std::size_t next, std::size_t limit) {
   if (end > start_ && buffer_[end - 1] == '\r') --end;
-  std::string line = buffer_.substr(start_, end - start_);
+  std::string line = buffer_.substr(start_, std::min(end - start_, limit + 1));
   consume(next - start_);
   return line;
 }

@@ -35,6 +35,10 @@ class StdinInput : public ConsoleInput {
   // very end of input is taken as its line end). nullopt at the end of input,
   // and from then on: an end of input is final, as is a read error.
   std::optional<std::string> readLine() override;
+  // Never holds more than limit + 2 bytes of one line plus one read's worth
+  // of input, however long the line: the end of an overlong line is sought
+  // only by the next line read, which drops it.
+  std::optional<std::string> readLineUpTo(std::size_t limit) override;
   bool isTerminal() const override { return terminal_; }
   int fd() const { return fd_; }
 
@@ -60,12 +64,14 @@ class StdinInput : public ConsoleInput {
   Arrival readChunk();
   int pollOnce(pollfd& p, int waitMs);
   void throwIfInterrupted() const;
-  std::string takeLine(std::size_t end, std::size_t next);
+  std::string takeLine(std::size_t end, std::size_t next, std::size_t limit);
+  bool skipRestOfLine();
 
   int fd_;
   bool terminal_;
   const TerminalGuard* guard_ = nullptr;
   bool ended_ = false;
+  bool inOverlongLine_ = false;  // the last line was cut; its rest is unread
   std::string buffer_;
   std::size_t start_ = 0;  // first unconsumed byte of buffer_
 };

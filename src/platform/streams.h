@@ -6,6 +6,7 @@
 // in tests/support/fakes.h, so a whole dialogue runs in-process.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,16 @@ class ConsoleInput {
   // The next line without its line end (LF, or CR LF); nullopt at the end of
   // input. A last line without a line end is still a line.
   virtual std::optional<std::string> readLine() = 0;
+  // As readLine(), but a line longer than `limit` comes back as its first
+  // limit + 1 characters, so the caller can tell it is too long, and its rest
+  // is passed over by the next read. A source that can be endless (a device,
+  // a pipe) keeps at most about `limit` bytes of a line this way; this
+  // default suits sources whose lines are already in memory.
+  virtual std::optional<std::string> readLineUpTo(std::size_t limit) {
+    auto line = readLine();
+    if (line && line->size() > limit) line->resize(limit + 1);
+    return line;
+  }
   // True when input comes from an interactive terminal.
   virtual bool isTerminal() const { return false; }
 };

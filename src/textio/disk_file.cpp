@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@ namespace rl::textio {
 
 namespace {
 
+bool refusedForThisMode(int err) {
+  return err == EACCES || err == EROFS || err == EPERM || err == EISDIR;
+}
+
 // An open that waits (a FIFO waiting for its other end) is resumed after a
 // signal unless a deferred one is pending.
 int openWatching(const char* path, int flags, const platform::TerminalGuard* guard) {
@@ -25,17 +30,39 @@ int openWatching(const char* path, int flags, const platform::TerminalGuard* gua
   }
 }
 
-int openWithFallback(const char* path, int extra, const platform::TerminalGuard* guard) {
-  for (int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {
-    int flags = mode | O_CLOEXEC | ((mode == O_RDONLY) ? (extra & ~O_CREAT) : extra);
+// Read-write, else read-only, else write-only. `refused` gets why read-write
+// was not had; errno tells why nothing was.
+int openWithFallback(const char* path, int extra, const platform::TerminalGuard* guard, int& mode,
+                     int& refused) {
+  refused = 0;
+  for (int m : {O_RDWR, O_RDONLY, O_WRONLY}) {
+    int flags = m | O_CLOEXEC | O_NOCTTY | ((m == O_RDONLY) ? (extra & ~O_CREAT) : extra);
     int fd = openWatching(path, flags, guard);
-    if (fd >= 0) return fd;
-    if (errno != EACCES && errno != EROFS && errno != EPERM && errno != EISDIR) return -1;
+    if (fd >= 0) {
+      mode = m;
+      return fd;
+    }
+    if (m == O_RDWR) refused = errno;
+    if (!refusedForThisMode(errno)) return -1;
   }
   return -1;
 }
 
+std::string withReason(const std::string& path, const std::string& reason) {
+  return path + " (" + reason + ")";
+}
+
+FileIdentity identityFrom(const struct stat& st) {
+  return {st.st_dev, st.st_ino};
+}
+
 }  // namespace
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return identityFrom(st);
+}
 
 DiskFile::~DiskFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -50,32 +77,85 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
     if (fd_ < 0) throw IoError{ErrorCode::FileRefused, "scratch file"};
     path_ = tmpl;
     scratch_ = true;
+    connected_ = true;
     return;
   }
   path_ = path;
   if (path.empty() || path.find('\0') != std::string::npos)
     throw IoError{ErrorCode::FileRefused, path};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (status == OpenStatus::New) throw IoError{ErrorCode::FileExists, path};
+    if (S_ISDIR(st.st_mode)) throw IoError{ErrorCode::FileRefused, path + " (a folder)"};
+    if (!S_ISREG(st.st_mode)) {
+      regular_ = false;
+      // A device keeps no position of its own, so only a FIFO is one
+      // connection's alone.
+      if (S_ISFIFO(st.st_mode)) identity_ = identityFrom(st);
+      connected_ = true;
+      return;
+    }
+  }
   int extra = status == OpenStatus::New       ? (O_CREAT | O_EXCL)
               : status == OpenStatus::Unknown ? O_CREAT
                                               : 0;
-  int fd = openWithFallback(path.c_str(), extra, guard_);
+  openRegular(path, extra);
+}
+
+void DiskFile::openRegular(const std::string& path, int extra) {
+  int mode = O_RDWR;
+  int refused = 0;
+  int fd = openWithFallback(path.c_str(), extra, guard_, mode, refused);
   if (fd < 0) {
-    if (errno == ENOENT && status == OpenStatus::Old) throw IoError{ErrorCode::FileNotFound, path};
+    if (errno == ENOENT && !(extra & O_CREAT)) throw IoError{ErrorCode::FileNotFound, path};
     if (errno == EEXIST) throw IoError{ErrorCode::FileExists, path};
-    throw IoError{ErrorCode::FileRefused, path + " (" + std::strerror(errno) + ")"};
+    throw IoError{ErrorCode::FileRefused, withReason(path, std::strerror(errno))};
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw IoError{ErrorCode::FileRefused, path + " (a folder)"};
+  if (::fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      throw IoError{ErrorCode::FileRefused, path + " (a folder)"};
+    }
+    identity_ = identityFrom(st);
   }
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    throw IoError{ErrorCode::FileInUse, "by another program"};
+  }
+  canRead_ = mode != O_WRONLY;
+  canWrite_ = mode != O_RDONLY;
+  if (mode != O_RDWR) whyNot_ = std::strerror(refused);
   fd_ = fd;
+  connected_ = true;
+}
+
+// A file that is not a regular file is opened at its first use, for that
+// use alone.
+void DiskFile::openForUse(Direction d) {
+  if (fd_ >= 0 || regular_ || !connected_) return;
+  const bool reading = d == Direction::Read;
+  // Opening a FIFO waits here until the other end is opened.
+  int fd = openWatching(path_.c_str(), (reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY,
+                        guard_);
+  if (fd < 0) throw IoError{ErrorCode::FileRefused, withReason(path_, std::strerror(errno))};
+  canRead_ = reading;
+  canWrite_ = !reading;
+  whyNot_ = reading ? "not a regular file, opened for reading" : "not a regular file, opened for writing";
+  fd_ = fd;
+}
+
+// The first line written takes the lock from shared to exclusive.
+void DiskFile::claimForWriting() {
+  if (exclusive_ || !regular_ || scratch_) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    throw IoError{ErrorCode::FileInUse, "by another program"};
+  exclusive_ = true;
 }
 
 void DiskFile::put(std::string_view bytes) {
   int failure = platform::writeWatching(fd_, bytes, guard_);
-  if (failure != 0)
-    throw IoError{ErrorCode::DiskWriteFailed, path_ + " (" + std::strerror(failure) + ")"};
+  if (failure != 0) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
 
 void DiskFile::flushWrites() {
@@ -96,7 +176,13 @@ void DiskFile::leaveReading() {
   eof_ = false;
 }
 
+// A file that could be opened for reading only fails at its first line
+// written, with the reason the open for writing was refused, rather than
+// later, at the close, for a reason nobody can act on.
 void DiskFile::writeLine(std::string_view chars) {
+  openForUse(Direction::Write);
+  if (!canWrite_) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, whyNot_)};
+  claimForWriting();
   leaveReading();
   written_ = true;
   if (wbuf_.size() + chars.size() + 2 > kBufferSize) {
@@ -112,23 +198,33 @@ void DiskFile::writeLine(std::string_view chars) {
   wbuf_.append("\r\n");
 }
 
-bool DiskFile::readLine(std::string& line) {
+bool DiskFile::readLine(std::string& line, std::size_t limit) {
+  openForUse(Direction::Read);
+  if (!canRead_) throw IoError{ErrorCode::DiskReadFailed, withReason(path_, whyNot_)};
   flushWrites();
   line.clear();
+  auto tooLong = [&] {
+    return IoError{ErrorCode::LineTooLong,
+                   path_ + " (a line longer than " + std::to_string(limit) + " characters)"};
+  };
   while (true) {
     std::size_t nl = rbuf_.find('\n', rpos_);
+    std::size_t end = nl == std::string::npos ? rbuf_.size() : nl;
+    // Room for the line and the CR that may end it, and no more.
+    if (line.size() + (end - rpos_) > limit + 1) throw tooLong();
+    line.append(rbuf_, rpos_, end - rpos_);
     if (nl != std::string::npos) {
-      line.append(rbuf_, rpos_, nl - rpos_);
       rpos_ = nl + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > limit) throw tooLong();
       return true;
     }
-    line.append(rbuf_, rpos_, std::string::npos);
     rbuf_.clear();
     rpos_ = 0;
     if (eof_) {
       if (line.empty()) return false;
       if (line.back() == '\r') line.pop_back();
+      if (line.size() > limit) throw tooLong();
       return true;  // a last line without its line end
     }
     rbuf_.resize(kBufferSize);
@@ -139,7 +235,7 @@ bool DiskFile::readLine(std::string& line) {
     } while (k < 0 && errno == EINTR);
     if (k < 0) {
       rbuf_.clear();
-      throw IoError{ErrorCode::DiskReadFailed, path_ + " (" + std::strerror(errno) + ")"};
+      throw IoError{ErrorCode::DiskReadFailed, withReason(path_, std::strerror(errno))};
     }
     rbuf_.resize(static_cast<std::size_t>(k));
     if (k == 0) eof_ = true;
@@ -156,6 +252,7 @@ void DiskFile::awaitBytes() {
 }
 
 void DiskFile::rewind() {
+  if (fd_ < 0) return;  // not opened yet: nothing read or written
   flushWrites();
   rbuf_.clear();
   rpos_ = 0;
@@ -163,25 +260,30 @@ void DiskFile::rewind() {
   ::lseek(fd_, 0, SEEK_SET);
 }
 
+void DiskFile::release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  connected_ = false;
+  exclusive_ = false;
+}
+
 void DiskFile::close(bool remove) {
-  if (fd_ < 0) return;
-  int fd = fd_;
+  if (!connected_) return;
+  const bool unlinkAfter = scratch_ || remove;
   try {
     flushWrites();
   } catch (...) {
-    ::close(fd);
-    fd_ = -1;
-    if (scratch_ || remove) ::unlink(path_.c_str());
+    release();
+    if (unlinkAfter) ::unlink(path_.c_str());
     scratch_ = false;
     throw;
   }
-  if (written_) {
+  if (written_ && regular_) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd, writeEnd_);
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd_, writeEnd_);
   }
-  ::close(fd);
-  fd_ = -1;
-  if (scratch_ || remove) ::unlink(path_.c_str());
+  release();
+  if (unlinkAfter) ::unlink(path_.c_str());
   scratch_ = false;
 }
 

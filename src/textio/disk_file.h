@@ -1,11 +1,26 @@
 // A disk file connection: buffered writes with CR LF line ends, buffered
 // line reads (CR LF or a lone LF ends a line), rewind, and close with KEEP
 // or DELETE. A file that was written to ends, once closed, where the writing
-// ended; opening never truncates. Failures throw IoError. With interrupts
-// watched, an open, read or write that waits (a FIFO, a pipe) ends with
-// platform::Interrupted at a deferred signal.
+// ended; opening never truncates. Failures throw IoError.
+//
+// A regular file is opened for reading and writing at once. Anything else
+// (a FIFO, a pipe named through /dev/stdin, a device) is opened only when
+// first used, and only in the direction of that use: holding both ends of a
+// pipe would keep its reader from ever seeing the end of the data, and a
+// load from ever seeing the writer's close.
+//
+// Regular files carry an advisory lock against other running programs:
+// shared while connected, exclusive from the first line written, so a file
+// that another program is writing cannot be connected, and one that another
+// program has connected cannot be written.
+//
+// With interrupts watched, an open, read or write that waits (a FIFO, a
+// pipe) ends with platform::Interrupted at a deferred signal.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +30,16 @@
 namespace rl::textio {
 
 enum class OpenStatus { Old, New, Scratch, Unknown };
+
+// Which file a name reaches, whatever the name: its device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file `path` reaches now; nullopt when there is none.
+std::optional<FileIdentity> identityOf(const std::string& path);
 
 class DiskFile {
  public:
@@ -27,30 +52,46 @@ class DiskFile {
 
   // See the top of this file; null: no such check. Before open().
   void watchInterrupts(const platform::TerminalGuard* guard) { guard_ = guard; }
-  // Opens `path` (ignored for Scratch) read-write, else read-only, else
-  // write-only.
+  // Opens `path` (ignored for Scratch): a regular file read-write, else
+  // read-only, else write-only; anything else at its first use.
   void open(const std::string& path, OpenStatus status);
   // One line: its characters, then CR LF.
   void writeLine(std::string_view chars);
-  // The next line without its line end; false at the end of the file.
-  bool readLine(std::string& line);
+  // The next line without its line end; false at the end of the file. A
+  // line longer than `limit` characters fails as too long, read no further.
+  bool readLine(std::string& line, std::size_t limit);
   void rewind();
   // Writes the buffer, cuts the file where writing ended (when written),
   // closes, and removes the file when `remove` (always for a scratch file).
   void close(bool remove);
   bool isScratch() const { return scratch_; }
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return connected_; }
+  // The file this connection reaches and holds alone: a regular file or a
+  // FIFO; nullopt for a scratch file and for a device.
+  std::optional<FileIdentity> identity() const { return identity_; }
 
  private:
+  enum class Direction { Read, Write };
+  void openRegular(const std::string& path, int extra);
+  void openForUse(Direction d);
+  void claimForWriting();
   void flushWrites();
   void awaitBytes();
   void leaveReading();
   void put(std::string_view bytes);
+  void release();
 
   int fd_ = -1;
+  bool connected_ = false;
   const platform::TerminalGuard* guard_ = nullptr;
   std::string path_;
   bool scratch_ = false;
+  bool regular_ = true;
+  bool canRead_ = true;
+  bool canWrite_ = true;
+  std::string whyNot_;  // why the missing direction is missing
+  bool exclusive_ = false;
+  std::optional<FileIdentity> identity_;
   std::string wbuf_;
   std::string rbuf_;
   std::size_t rpos_ = 0;

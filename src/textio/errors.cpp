@@ -52,6 +52,8 @@ std::string_view baseMessage(ErrorCode code) {
       return "device cannot be read";
     case ErrorCode::NoFieldForItem:
       return "no field in the layout for the item";
+    case ErrorCode::FileInUse:
+      return "file already in use";
   }
   return "input/output failure";
 }
@@ -61,7 +63,7 @@ std::string_view baseMessage(ErrorCode code) {
 std::string errorMessage(ErrorCode code, std::string_view detail) {
   std::string m(baseMessage(code));
   if (!detail.empty()) {
-    m += ": ";
+    m += code == ErrorCode::FileInUse ? " " : ": ";
     m += detail;
   }
   return m;

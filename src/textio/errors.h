@@ -32,10 +32,13 @@ enum class ErrorCode : int {
   NoFieldForItem = 21,  // items remain but the layout has no data field
   PrinterRefuses = 22,  // the printer stream failed
   RecordRefused = 23,   // a record read well but its content cannot be used
+  FileInUse = 24,       // connected to another unit, or being written by another program
 };
 
 // The plain message for a condition; `detail` (a file name, the device's
-// own complaint) is appended after ": " when not empty.
+// own complaint) is appended after ": " when not empty. For a file in use
+// the detail says by whom and goes on the sentence: "file already in use
+// by unit 2".
 std::string errorMessage(ErrorCode code, std::string_view detail);
 
 struct IoError {

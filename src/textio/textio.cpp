@@ -6,6 +6,7 @@
 
 #include "textio/edit.h"
 #include "textio/list_directed.h"
+#include "textio/record_width.h"
 
 namespace rl::textio {
 
@@ -13,6 +14,14 @@ namespace {
 
 constexpr std::size_t kConsoleLineLimit = kLongestTypedLine;
 constexpr std::size_t kAnswerLimit = 78;
+// The longest disk-file line a read takes in when its layout does not fix
+// one (list-directed reads, A without a width); no layout reads less than a
+// console line.
+constexpr std::size_t kFreeFormFileLine = 8192;
+
+std::size_t fileLineLimit(const Layout& layout) {
+  return std::max(widestRecord(layout).value_or(kFreeFormFileLine), kConsoleLineLimit);
+}
 
 std::string_view kindText(Statement s) {
   switch (s) {
@@ -183,7 +192,7 @@ std::string TextIO::askName(Unit unit) {
     q += "? ";
     dev_.out.write(q);
     dev_.out.flush();
-    auto line = dev_.in.readLine();
+    auto line = dev_.in.readLineUpTo(kAnswerLimit);
     if (!line) throw IoError{ErrorCode::EndOfFile, ""};
     std::string_view answer = *line;
     if (!answer.empty() && answer.back() == '\r') answer.remove_suffix(1);
@@ -225,6 +234,7 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
     statementDevice_ = d;
   } else {
     c.consoleType = false;
+    if (st != OpenStatus::Scratch) refuseIfInUse(name);
     c.file = std::make_unique<DiskFile>();
     c.file->watchInterrupts(dev_.interrupts);
     c.file->open(name, st);
@@ -232,6 +242,17 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
   }
   statementName_ = c.name;
   return table_.add(std::move(c));
+}
+
+// One file on two units would have two buffers and two positions writing
+// over each other (a listing over the problem being loaded, say), whatever
+// names reach it.
+void TextIO::refuseIfInUse(const std::string& name) const {
+  auto id = identityOf(name);
+  if (!id) return;
+  for (const auto& other : table_.all())
+    if (other->file && other->file->identity() == id)
+      throw IoError{ErrorCode::FileInUse, "by unit " + std::to_string(other->unit)};
 }
 
 void TextIO::closeConnection(Connection& c, bool remove, bool endOfRun) {
@@ -421,14 +442,15 @@ void TextIO::endConsoleRead(Connection& c) {
 std::string_view UnitLines::nextLine() {
   if (c_->consoleType) {
     io_->dev_.out.flush();
-    auto line = io_->dev_.in.readLine();
+    // One more than the limit: a source may leave the CR of a CR LF.
+    auto line = io_->dev_.in.readLineUpTo(kConsoleLineLimit + 1);
     if (!line) throw IoError{ErrorCode::EndOfFile, ""};
     if (!line->empty() && line->back() == '\r') line->pop_back();
     if (line->size() > kConsoleLineLimit) throw IoError{ErrorCode::LineTooLong, ""};
     line_ = std::move(*line);
     return line_;
   }
-  if (!c_->file->readLine(line_)) throw IoError{ErrorCode::EndOfFile, ""};
+  if (!c_->file->readLine(line_, fileLineLimit_)) throw IoError{ErrorCode::EndOfFile, ""};
   return line_;
 }
 
@@ -436,14 +458,14 @@ void TextIO::readListDirected(Unit unit, std::span<const InItem> items) {
   guarded(Statement::Read, unit, [&] {
     Connection& c = connectionFor(unit, true);
     if (c.consoleType) beginConsoleRead(c);
-    UnitLines lines(*this, c);
+    UnitLines lines(*this, c, kFreeFormFileLine);
     textio::readListDirected(lines, items);
     if (c.consoleType) endConsoleRead(c);
   });
 }
 
 FormattedRead::FormattedRead(TextIO& io, Connection& c, const Layout& layout)
-    : io_(&io), c_(&c), walk_(layout), lines_(io, c) {}
+    : io_(&io), c_(&c), walk_(layout), lines_(io, c, fileLineLimit(layout)) {}
 
 void FormattedRead::start() {
   if (c_->consoleType) io_->beginConsoleRead(*c_);

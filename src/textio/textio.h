@@ -72,10 +72,13 @@ using Excuse = std::function<bool(const FailedStatement&)>;
 
 class TextIO;
 
-// The lines a read statement takes from one connection.
+// The lines a read statement takes from one connection. A console line may
+// have 132 characters; a disk-file line at most `fileLineLimit`: a longer
+// one fails the statement as too long, read no further than that.
 class UnitLines : public LineSource {
  public:
-  UnitLines(TextIO& io, Connection& c) : io_(&io), c_(&c) {}
+  UnitLines(TextIO& io, Connection& c, std::size_t fileLineLimit)
+      : io_(&io), c_(&c), fileLineLimit_(fileLineLimit) {}
   std::string_view nextLine() override;
   // The line last returned by nextLine().
   std::string_view current() const { return line_; }
@@ -83,6 +86,7 @@ class UnitLines : public LineSource {
  private:
   TextIO* io_;
   Connection* c_;
+  std::size_t fileLineLimit_;
   std::string line_;
 };
 
@@ -175,6 +179,7 @@ class TextIO {
 
   Connection& connectionFor(Unit unit, bool forRead);
   Connection& openImpl(Unit unit, std::string_view name, std::string_view status);
+  void refuseIfInUse(const std::string& name) const;
   std::string askName(Unit unit);
   platform::OutputStream& streamFor(Device d);
   void closeConnection(Connection& c, bool remove, bool endOfRun);

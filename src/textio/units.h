@@ -46,6 +46,7 @@ class UnitTable {
   Connection& add(Connection c);
   void remove(Unit u);
   std::vector<std::unique_ptr<Connection>>& all() { return units_; }
+  const std::vector<std::unique_ptr<Connection>>& all() const { return units_; }
 
  private:
   std::vector<std::unique_ptr<Connection>> units_;

@@ -504,6 +504,8 @@ TEST(DialogueAskAgainTest, AProblemFileThatCannotBeLoadedIsAskedAgain) {
       {"notes.txt", "   x\r\n", "run-time error 1: READ(notes.txt)",
        "- character not allowed in a number"},
       {"short.dat", "   0   .1000E+01\r\n", "run-time error 5: READ(short.dat)", "- end of file"},
+      {"three_poles.lst", nullptr, "run-time error 24: OPEN(three_poles.lst)",
+       "- file already in use by unit 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

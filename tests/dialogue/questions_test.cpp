@@ -70,6 +70,8 @@ TEST(CausedByAnswer, TellsTheAnswersFaultsFromTheRunsOwn) {
       {Statement::Open, 3, ErrorCode::FileNotFound, true},
       {Statement::Open, 4, ErrorCode::FileRefused, true},
       {Statement::Rewind, 2, ErrorCode::RewindDevice, true},
+      {Statement::Open, 3, ErrorCode::FileInUse, true},    // the listing file's name
+      {Statement::Write, 2, ErrorCode::FileInUse, false},  // held by another program
       {Statement::Write, 4, ErrorCode::DiskWriteFailed, false},  // a full disk
       {Statement::Close, 4, ErrorCode::DiskWriteFailed, false},
       {Statement::Write, 1, ErrorCode::PrinterRefuses, false},

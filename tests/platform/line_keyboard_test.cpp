@@ -1,10 +1,13 @@
 #include "platform/line_keyboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
 
+#include "platform/stdin_input.h"
 #include "support/fakes.h"
 
 namespace rl::platform {
@@ -27,6 +30,18 @@ TEST(LineKeyboardTest, TakesFirstCharacterOfEachLine) {
   auto input = testing::ScriptedInput::fromText("a\nAnother\nx y z\n");
   EXPECT_EQ(keysOf(input, 3), (std::vector<KeyPair>{{1, 97}, {1, 65}, {1, 120}}));
   EXPECT_EQ(input.linesRead, 3);
+}
+
+TEST(LineKeyboardTest, TakesTheKeyOfAnEndlessLineAtOnce) {
+  int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/zero";
+  StdinInput input(fd);
+  LineKeyboard keyboard(input);
+  std::int16_t kind = -1, code = -1;
+  keyboard.readkey(kind, code);
+  EXPECT_EQ(KeyPair(kind, code), KeyPair(1, 0));
+  EXPECT_LE(input.buffered().size(), 4096u);
+  close(fd);
 }
 
 TEST(LineKeyboardTest, EmptyLineIsEnter) {

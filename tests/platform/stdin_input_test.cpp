@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -212,6 +213,53 @@ TEST_F(StdinInputTest, SignalDuringTheWaitEndsItWithInterrupted) {
   EXPECT_THROW(in.readLine(), Interrupted);  // nothing is ever sent
   signaller.join();
   EXPECT_EQ(guard.pendingSignal(), SIGINT);
+}
+
+// Each script ends with the line "next", which must come whole after the
+// line under test, however long that was.
+TEST_F(StdinInputTest, KeepsAtMostOneCharacterBeyondTheLimit) {
+  struct Case {
+    const char* text;
+    const char* first;
+  } cases[] = {
+      {"abcd\nnext\n", "abcd"},       {"abcd\r\nnext\n", "abcd"},
+      {"abcde\nnext\n", "abcde"},     {"abcdefgh\nnext\n", "abcde"},
+      {"abcd\rxy\r\nnext\n", "abcd\r"}, {"abcdefgh\r\nnext", "abcde"},
+  };
+  for (const auto& c : cases) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_GT(write(fds[1], c.text, std::strlen(c.text)), 0);
+    close(fds[1]);
+    StdinInput in(fds[0]);
+    EXPECT_EQ(in.readLineUpTo(4), c.first) << c.text;
+    EXPECT_EQ(in.readLineUpTo(4), "next") << c.text;
+    EXPECT_EQ(in.readLineUpTo(4), std::nullopt) << c.text;
+    close(fds[0]);
+  }
+}
+
+TEST_F(StdinInputTest, CutsALongLineWithoutReadingItAll) {
+  StdinInput in(readFd());
+  std::thread writer([this] {
+    send(std::string(200000, 'z') + "\nafter\n");
+    closeWriter();
+  });
+  auto line = in.readLineUpTo(132);
+  EXPECT_LE(in.buffered().size(), 132u + 2 + 4096);
+  EXPECT_EQ(line, std::string(133, 'z'));
+  EXPECT_EQ(in.readLineUpTo(132), "after");
+  writer.join();
+}
+
+TEST(StdinInputEndless, AnEndlessLineCostsBoundedMemory) {
+  int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/zero";
+  StdinInput in(fd);
+  auto line = in.readLineUpTo(132);
+  EXPECT_EQ(line, std::string(133, '\0'));
+  EXPECT_LE(in.buffered().size(), 132u + 2 + 4096);
+  close(fd);
 }
 
 TEST(StdinInputErrors, ClosedDescriptorIsEndOfInput) {

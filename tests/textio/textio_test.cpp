@@ -1,6 +1,7 @@
 #include "textio/textio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -561,6 +562,68 @@ TEST_F(TextIOTest, RefusedRecordStopsTheRunAsAReadOfItsFile) {
   EXPECT_EQ(runEndStatus([&] { io().refuseRecord(3, "order 101"); }), 1);
   EXPECT_EQ(err.text,
             "\r\nrun-time error 23: READ(" + path + ")\r\n- record cannot be used: order 101\r\n");
+}
+
+// A second unit on a file already connected would write over it with its
+// own buffer and position, whatever name reaches the file.
+TEST_F(TextIOTest, AFileOnOneUnitCannotBeConnectedToAnother) {
+  std::string path = file("p.dat");
+  spit(path, "   0   .1000E+02\r\n");
+  fs::create_hard_link(path, file("hard.dat"));
+  fs::create_symlink(path, file("soft.dat"));
+  const std::string aliases[] = {path, dir.string() + "/./p.dat", file("hard.dat"),
+                                 file("soft.dat")};
+  for (const auto& alias : aliases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    t.openUnit(2, path, "UNKNOWN");
+    t.rewindUnit(2);
+    EXPECT_EQ(runEndStatus([&] { t.openUnit(3, alias, "OLD"); }), 1) << alias;
+    EXPECT_EQ(e.text, "\r\nrun-time error 24: OPEN(" + alias +
+                          ")\r\n- file already in use by unit 2\r\n");
+    EXPECT_EQ(slurp(path), "   0   .1000E+02\r\n");
+  }
+  // The same unit opened on another name of its file lets the first go.
+  io().openUnit(2, path, "UNKNOWN");
+  io().openUnit(2, file("hard.dat"), "UNKNOWN");
+  io().writeFormatted(2, kText, {"again"});
+  io().closeUnit(2);
+  EXPECT_EQ(slurp(path), "again\r\n");
+}
+
+// Both ends of one FIFO on two units would be the program waiting for
+// itself; a device keeps no position, so it may serve any number of units.
+TEST_F(TextIOTest, AFifoServesOneUnitAndADeviceMany) {
+  std::string fifo = file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  io().openUnit(2, fifo, "UNKNOWN");
+  EXPECT_EQ(runEndStatus([&] { io().openUnit(3, fifo, "OLD"); }), 1);
+  EXPECT_EQ(err.text,
+            "\r\nrun-time error 24: OPEN(" + fifo + ")\r\n- file already in use by unit 2\r\n");
+  if (access("/dev/null", R_OK) != 0) GTEST_SKIP() << "no /dev/null";
+  StringOutput o, e, p, a;
+  ScriptedInput i;
+  TextIO t(Devices{o, e, i, p, a, {}});
+  t.openUnit(2, "/dev/null", "OLD");
+  t.openUnit(3, "/dev/null", "OLD");
+  std::int16_t v = 0;
+  EXPECT_EQ(runEndStatus([&] { t.readFormatted(3, kI4, {v}); }), 1);
+  EXPECT_EQ(e.text, "\r\nrun-time error 5: READ(/dev/null)\r\n- end of file\r\n");
+}
+
+TEST_F(TextIOTest, ARecordLongerThanItsLayoutFailsAsTooLong) {
+  std::string path = file("long.dat");
+  std::string record = " 100" + std::string(101 * 12, '0');
+  std::int16_t order = -1;
+  std::array<float, 101> c{};
+  spit(path, record + "\r\n" + record + "0\r\n");
+  io().openUnit(3, path, "OLD");
+  io().readFormatted(3, kRecord, {order, std::span<float>(c)});
+  EXPECT_EQ(order, 100);
+  EXPECT_EQ(runEndStatus([&] { io().readFormatted(3, kRecord, {order}); }), 1);
+  EXPECT_EQ(err.text, "\r\nrun-time error 10: READ(" + path + ")\r\n- input line too long: " +
+                          path + " (a line longer than 1216 characters)\r\n");
 }
 
 TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
