@@ -21,9 +21,9 @@
 #include <string>
 #include <thread>
 
+#include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
-#include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
 #include "support/allocation_counter.h"
 #include "support/fakes.h"
@@ -92,7 +92,7 @@ class PassBench {
   testing::ScriptedInput in_;
   textio::TextIO io_{textio::Devices{out_, err_, in_, printer_, aux_, {}}};
   dialogue::ConsoleFrameReporter reporter_{io_};
-  platform::DisplayAdapter display_;
+  adapter::DisplayAdapter display_;
   plot::PlotLayer plot_{display_, reporter_};
   testing::FakeKeyboard keys_;  // Enter at every wait: one pass, no continuation
   testing::FakeSpeaker speaker_;

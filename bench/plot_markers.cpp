@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/display_adapter.h"
+#include "adapter/display_adapter.h"
 #include "plot/plot_layer.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct SilentReporter : rl::plot::FrameReporter {
 };
 
 struct Bench {
-  rl::platform::DisplayAdapter display;
+  rl::adapter::DisplayAdapter display;
   SilentReporter reporter;
   rl::plot::PlotLayer plot{display, reporter};
   explicit Bench(std::int16_t code) {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/font.h"
+#include "adapter/font.h"
 
 namespace {
 
@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
   const int height = kGap + 6 * (8 * scale + kGap) + 4 * scale + 6 * (14 * scale + kGap) +
                      4 * scale + sampleHeight;
   Canvas c(width, height);
-  int y = drawSet(c, kGap, scale, 8, rl::platform::glyph8x8);
-  y = drawSet(c, y + 4 * scale, scale, 14, rl::platform::glyph8x14);
+  int y = drawSet(c, kGap, scale, 8, rl::adapter::glyph8x8);
+  y = drawSet(c, y + 4 * scale, scale, 14, rl::adapter::glyph8x14);
   y += 4 * scale;
   for (const SampleMode& m : kModes) {
-    y = m.height == 8 ? drawText(c, y, m.sx, m.sy, 8, rl::platform::glyph8x8)
-                      : drawText(c, y, m.sx, m.sy, 14, rl::platform::glyph8x14);
+    y = m.height == 8 ? drawText(c, y, m.sx, m.sy, 8, rl::adapter::glyph8x8)
+                      : drawText(c, y, m.sx, m.sy, 14, rl::adapter::glyph8x14);
   }
 
   std::FILE* f = std::fopen(argv[1], "wb");

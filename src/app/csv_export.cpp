@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/fd_output.h"
+#include "host/fd_output.h"
 
 namespace rl::app {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::string_view kPoleHeader =
 constexpr std::string_view kBranchHeader = "problem,branch,gain,re,im\r\n";
 
 // A file descriptor the export owns, closed after its last bytes.
-class OwnedFile : public platform::OutputStream {
+class OwnedFile : public seams::OutputStream {
  public:
   explicit OwnedFile(int fd) : fd_(fd), out_(fd) {}
   ~OwnedFile() override {
@@ -32,7 +32,7 @@ class OwnedFile : public platform::OutputStream {
 
  private:
   int fd_;
-  platform::FdOutput out_;
+  host::FdOutput out_;
 };
 
 std::string formatted(const char* format, double v) {
@@ -55,8 +55,8 @@ std::string quoted(std::string_view f) {
 }
 
 // Opens `path` for the export: created, or emptied when it exists.
-std::unique_ptr<platform::OutputStream> openForExport(const std::string& path, std::string& error,
-                                                      const char* option) {
+std::unique_ptr<seams::OutputStream> openForExport(const std::string& path, std::string& error,
+                                                   const char* option) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = std::string("cannot open ") + option + " file '" + path + "': " + std::strerror(errno);
@@ -84,8 +84,8 @@ std::string csvNumber(double v) {
   return formatted("%.17g", v);
 }
 
-CsvExport::CsvExport(platform::OutputStream* poles, platform::OutputStream* branches,
-                     platform::OutputStream& err)
+CsvExport::CsvExport(seams::OutputStream* poles, seams::OutputStream* branches,
+                     seams::OutputStream& err)
     : poles_(poles), branches_(branches), err_(err) {
   deliver(poles_, kPoleHeader, "--csv");
   deliver(branches_, kBranchHeader, "--trace-csv");
@@ -115,12 +115,12 @@ void CsvExport::traced(int problem, const trace::Trace& trace) {
   deliver(branches_, rows, "--trace-csv");
 }
 
-void CsvExport::deliver(platform::OutputStream*& out, std::string_view bytes, const char* what) {
+void CsvExport::deliver(seams::OutputStream*& out, std::string_view bytes, const char* what) {
   if (out == nullptr) return;
   try {
     out->write(bytes);
     out->flush();
-  } catch (const platform::StreamFailure& f) {
+  } catch (const seams::StreamFailure& f) {
     out = nullptr;
     try {
       err_.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
@@ -130,11 +130,11 @@ void CsvExport::deliver(platform::OutputStream*& out, std::string_view bytes, co
   }
 }
 
-CsvFiles openCsvFiles(const Options& options, platform::OutputStream& err) {
+CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
   CsvFiles c;
   if (!options.csv && !options.traceCsv) return c;
-  platform::OutputStream* poles = nullptr;
-  platform::OutputStream* branches = nullptr;
+  seams::OutputStream* poles = nullptr;
+  seams::OutputStream* branches = nullptr;
   if (options.csv) {
     c.files.push_back(openForExport(*options.csv, c.error, "--csv"));
     if (!c.files.back()) return c;

@@ -22,7 +22,7 @@
 
 #include "app/options.h"
 #include "dialogue/sweep_recorder.h"
-#include "platform/streams.h"
+#include "seams/streams.h"
 
 namespace rl::app {
 
@@ -34,26 +34,25 @@ std::string csvNumber(double v);
 class CsvExport : public dialogue::SweepRecorder {
  public:
   // Either stream may be null; each gets its header at once.
-  CsvExport(platform::OutputStream* poles, platform::OutputStream* branches,
-            platform::OutputStream& err);
+  CsvExport(seams::OutputStream* poles, seams::OutputStream* branches, seams::OutputStream& err);
   void sweptGain(int problem, int pass, float gain,
                  std::span<const dialogue::PoleRecord> poles) override;
   void traced(int problem, const trace::Trace& trace) override;
 
  private:
-  void deliver(platform::OutputStream*& out, std::string_view bytes, const char* what);
+  void deliver(seams::OutputStream*& out, std::string_view bytes, const char* what);
 
-  platform::OutputStream* poles_;
-  platform::OutputStream* branches_;
-  platform::OutputStream& err_;
+  seams::OutputStream* poles_;
+  seams::OutputStream* branches_;
+  seams::OutputStream& err_;
 };
 
 // The files the options name, opened (created or emptied) for the export.
 struct CsvFiles {
-  std::vector<std::unique_ptr<platform::OutputStream>> files;
+  std::vector<std::unique_ptr<seams::OutputStream>> files;
   std::unique_ptr<CsvExport> exporter;  // null when no CSV option is given
   std::string error;                    // a file that cannot be opened
 };
-CsvFiles openCsvFiles(const Options& options, platform::OutputStream& err);
+CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err);
 
 }  // namespace rl::app

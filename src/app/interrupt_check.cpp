@@ -12,7 +12,7 @@ void InterruptCheck::beforeKeyWait() {
 
 void InterruptCheck::check() const {
   int signo = guard_.pendingSignal();
-  if (signo != 0) throw platform::Interrupted{signo};
+  if (signo != 0) throw seams::Interrupted{signo};
 }
 
 }  // namespace rl::app

@@ -1,25 +1,25 @@
 // The sweep's check for a deferred signal (interrupt, termination, hang-up):
-// a plot pass observer that unwinds the pass with platform::Interrupted once
+// a plot pass observer that unwinds the pass with seams::Interrupted once
 // the terminal guard holds a pending signal, so a long sweep ends within one
 // gain of the signal and the program can close its files before it ends.
 #pragma once
 
 #include "dialogue/dialogue.h"
-#include "platform/terminal_guard.h"
+#include "host/terminal_guard.h"
 
 namespace rl::app {
 
 class InterruptCheck : public dialogue::PlotPassObserver {
  public:
   // `guard` must outlive the check.
-  explicit InterruptCheck(const platform::TerminalGuard& guard) : guard_(guard) {}
-  // Both throw platform::Interrupted when a signal is pending.
+  explicit InterruptCheck(const host::TerminalGuard& guard) : guard_(guard) {}
+  // Both throw seams::Interrupted when a signal is pending.
   void afterSweepPoint() override;
   void beforeKeyWait() override;
 
  private:
   void check() const;
-  const platform::TerminalGuard& guard_;
+  const host::TerminalGuard& guard_;
 };
 
 }  // namespace rl::app

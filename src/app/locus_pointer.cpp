@@ -21,12 +21,12 @@ std::string LocusPointer::coordinates(double x, double y) const {
   return trace::pointText({map_.worldX(x), map_.worldY(y)});
 }
 
-std::optional<platform::PointerPick> LocusPointer::pick(double x, double y, double reach,
-                                                       double snap) const {
+std::optional<host::PointerPick> LocusPointer::pick(double x, double y, double reach,
+                                                    double snap) const {
   if (!framed_ || locus_ == nullptr) return std::nullopt;
   const auto found = trace::pickLocus(*locus_, map_, x, y, {reach, snap});
   if (!found) return std::nullopt;
-  platform::PointerPick p;
+  host::PointerPick p;
   p.x = map_.screenX(found->s.real());
   p.y = map_.screenY(found->s.imag());
   for (const auto& pole : found->poles)

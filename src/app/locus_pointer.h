@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-#include "platform/pointer_reader.h"
+#include "host/pointer_reader.h"
 #include "plot/plot_layer.h"
 #include "trace/locus_pick.h"
 
 namespace rl::app {
 
-class LocusPointer : public platform::PointerReader {
+class LocusPointer : public host::PointerReader {
  public:
   // The locus must outlive the pass (it is the dialogue's own).
   void framed(const plot::PlotFrame& frame, std::int16_t maxrow, const trace::Trace& locus);
 
   std::string coordinates(double x, double y) const override;
-  std::optional<platform::PointerPick> pick(double x, double y, double reach,
-                                            double snap) const override;
+  std::optional<host::PointerPick> pick(double x, double y, double reach,
+                                        double snap) const override;
 
   // The frame's mapping in screen pixels, y downward, through pixel centres.
   static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t maxrow);

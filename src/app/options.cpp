@@ -53,7 +53,7 @@ std::string applyOption(std::string_view arg, Options& o) {
     if (!d) return "invalid value for --display: '" + v + "' (auto, window, terminal, none)";
     o.display = *d;
   } else if (takeValue(arg, "--terminal-picture", v)) {
-    o.terminalPicture = platform::terminalPictureNamed(v);
+    o.terminalPicture = host::terminalPictureNamed(v);
     if (!o.terminalPicture)
       return "invalid value for --terminal-picture: '" + v +
              "' (auto, kitty, inline, sixel, blocks)";

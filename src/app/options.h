@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_picture.h"
+#include "host/terminal_picture.h"
 
 namespace rl::app {
 
@@ -17,7 +17,7 @@ struct Options {
   std::optional<std::string> aux;      // --aux=DEST; unset: line-output.txt
   DisplayChoice display = DisplayChoice::Auto;
   // --terminal-picture=KIND; unset: RL_TERMINAL_PICTURE, else auto
-  std::optional<platform::TerminalPicture> terminalPicture;
+  std::optional<host::TerminalPicture> terminalPicture;
   std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
   bool sketch = false;                    // --sketch

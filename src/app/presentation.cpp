@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "app/locus_pointer.h"
-#include "platform/presenting_keyboard.h"
-#include "platform/sdl_presenter.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/terminal_picture.h"
-#include "platform/terminal_presenter.h"
-#include "platform/terminal_query.h"
+#include "host/presenting_keyboard.h"
+#include "host/sdl_presenter.h"
+#include "host/terminal_keyboard.h"
+#include "host/terminal_picture.h"
+#include "host/terminal_presenter.h"
+#include "host/terminal_query.h"
 
 namespace rl::app {
 namespace {
@@ -45,11 +45,11 @@ bool displayServerNamed() {
 
 // The option, else the environment variable (a value it does not name is
 // taken as auto), else auto.
-platform::TerminalPicture forcedPicture(const PresentationParts& parts) {
+host::TerminalPicture forcedPicture(const PresentationParts& parts) {
   if (parts.terminalPicture) return *parts.terminalPicture;
   const char* named = std::getenv("RL_TERMINAL_PICTURE");
-  if (!named) return platform::TerminalPicture::Auto;
-  return platform::terminalPictureNamed(named).value_or(platform::TerminalPicture::Auto);
+  if (!named) return host::TerminalPicture::Auto;
+  return host::terminalPictureNamed(named).value_or(host::TerminalPicture::Auto);
 }
 
 }  // namespace
@@ -60,25 +60,25 @@ struct PresentationBuilder {
   }
 
   static void useWindow(Presentation& p, const PresentationParts& parts,
-                        std::unique_ptr<platform::SdlPresenter> window) {
+                        std::unique_ptr<host::SdlPresenter> window) {
     p.window_ = std::move(window);
     p.windowKeys_ =
-        std::make_unique<platform::PresentingKeyboard>(parts.keyboard, parts.input, *p.window_);
+        std::make_unique<host::PresentingKeyboard>(parts.keyboard, parts.input, *p.window_);
     p.keyboard_ = p.windowKeys_.get();
-    p.observer_ = std::make_unique<LiveRefresh<platform::SdlPresenter>>(*p.window_);
+    p.observer_ = std::make_unique<LiveRefresh<host::SdlPresenter>>(*p.window_);
     p.display_.setObserver(p.window_.get());
   }
 
   static void useTerminal(Presentation& p, const PresentationParts& parts) {
-    const platform::TerminalPicture forced = forcedPicture(parts);
-    platform::TerminalAnswers answers;
+    const host::TerminalPicture forced = forcedPicture(parts);
+    host::TerminalAnswers answers;
     // Half-blocks asked for: nothing to ask the terminal, no wait.
-    if (parts.input && forced != platform::TerminalPicture::HalfBlocks)
-      answers = platform::queryTerminal(*parts.input, parts.console, parts.sixelQueryMs);
-    p.terminal_ = std::make_unique<platform::TerminalPresenter>(
+    if (parts.input && forced != host::TerminalPicture::HalfBlocks)
+      answers = host::queryTerminal(*parts.input, parts.console, parts.sixelQueryMs);
+    p.terminal_ = std::make_unique<host::TerminalPresenter>(
         parts.display, parts.console, parts.terminalFd, parts.guard,
-        platform::choosePicture(forced, answers), answers);
-    p.observer_ = std::make_unique<LiveRefresh<platform::TerminalPresenter>>(*p.terminal_);
+        host::choosePicture(forced, answers), answers);
+    p.observer_ = std::make_unique<LiveRefresh<host::TerminalPresenter>>(*p.terminal_);
     p.display_.setObserver(p.terminal_.get());
     p.mouseKeys_ = parts.terminalKeys;
     if (p.mouseKeys_) p.mouseKeys_->setMouseListener(p.terminal_.get());
@@ -96,7 +96,7 @@ Presentation::~Presentation() {
 std::string Presentation::describe() const {
   if (window_) return "window";
   if (terminal_)
-    return "terminal (" + std::string(platform::terminalPictureName(terminal_->picture())) + ")";
+    return "terminal (" + std::string(host::terminalPictureName(terminal_->picture())) + ")";
   return "none";
 }
 
@@ -106,7 +106,7 @@ PresentationResult buildPresentation(const PresentationParts& parts) {
   DisplayChoice choice = parts.choice;
   if (choice == DisplayChoice::Window || (choice == DisplayChoice::Auto && displayServerNamed())) {
     std::string error;
-    auto window = platform::SdlPresenter::open(parts.display, error, parts.displayLost);
+    auto window = host::SdlPresenter::open(parts.display, error, parts.displayLost);
     if (window) {
       PresentationBuilder::useWindow(*p, parts, std::move(window));
       result.presentation = std::move(p);

@@ -20,42 +20,42 @@
 #include <optional>
 #include <string>
 
+#include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
-#include "platform/display_adapter.h"
-#include "platform/keyboard.h"
-#include "platform/stdin_input.h"
-#include "platform/streams.h"
-#include "platform/terminal_guard.h"
+#include "host/stdin_input.h"
+#include "host/terminal_guard.h"
+#include "seams/keyboard.h"
+#include "seams/streams.h"
 
-namespace rl::platform {
+namespace rl::host {
 class SdlPresenter;
 class TerminalPresenter;
 class TerminalKeyboard;
 class PresentingKeyboard;
-}  // namespace rl::platform
+}  // namespace rl::host
 
 namespace rl::app {
 
 struct PresentationParts {
   DisplayChoice choice = DisplayChoice::Auto;
-  platform::DisplayAdapter& display;
-  platform::StdinInput* input;      // the console input; may be null
-  platform::OutputStream& console;  // standard output as the dialogue writes it
-  platform::Keyboard& keyboard;     // the key wait without a window
-  platform::Speaker& speaker;
-  platform::TerminalGuard* guard;  // may be null
+  adapter::DisplayAdapter& display;
+  host::StdinInput* input;       // the console input; may be null
+  seams::OutputStream& console;  // standard output as the dialogue writes it
+  seams::Keyboard& keyboard;     // the key wait without a window
+  seams::Speaker& speaker;
+  host::TerminalGuard* guard;  // may be null
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
   int sixelQueryMs = 500;  // how long the terminal may take to answer
   // The key wait on the terminal, which hands the terminal's mouse reports
   // to the picture in the terminal; may be null.
-  platform::TerminalKeyboard* terminalKeys = nullptr;
+  host::TerminalKeyboard* terminalKeys = nullptr;
   // Told the name of a display server lost under the window; must not
   // return (see sdl_presenter.h). Null: the process ends with status 1.
   std::function<void(const std::string&)> displayLost = nullptr;
   // The picture in the terminal; unset: RL_TERMINAL_PICTURE, else auto.
-  std::optional<platform::TerminalPicture> terminalPicture = std::nullopt;
+  std::optional<host::TerminalPicture> terminalPicture = std::nullopt;
 };
 
 class Presentation {
@@ -64,8 +64,8 @@ class Presentation {
   Presentation(const Presentation&) = delete;
   Presentation& operator=(const Presentation&) = delete;
 
-  platform::Keyboard& keyboard() const { return *keyboard_; }
-  platform::Speaker& speaker() const { return *speaker_; }
+  seams::Keyboard& keyboard() const { return *keyboard_; }
+  seams::Speaker& speaker() const { return *speaker_; }
   // Null when nothing is live.
   dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
   // Something shows the plot as it is drawn.
@@ -78,14 +78,14 @@ class Presentation {
   friend struct PresentationBuilder;
   explicit Presentation(const PresentationParts& parts);
 
-  platform::DisplayAdapter& display_;
-  platform::Keyboard* keyboard_;
-  platform::Speaker* speaker_;
-  std::unique_ptr<platform::SdlPresenter> window_;
-  std::unique_ptr<platform::TerminalPresenter> terminal_;
-  std::unique_ptr<platform::PresentingKeyboard> windowKeys_;
+  adapter::DisplayAdapter& display_;
+  seams::Keyboard* keyboard_;
+  seams::Speaker* speaker_;
+  std::unique_ptr<host::SdlPresenter> window_;
+  std::unique_ptr<host::TerminalPresenter> terminal_;
+  std::unique_ptr<host::PresentingKeyboard> windowKeys_;
   std::unique_ptr<dialogue::PlotPassObserver> observer_;
-  platform::TerminalKeyboard* mouseKeys_ = nullptr;  // told the terminal's mouse reports
+  host::TerminalKeyboard* mouseKeys_ = nullptr;  // told the terminal's mouse reports
 };
 
 struct PresentationResult {

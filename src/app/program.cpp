@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "adapter/display_adapter.h"
 #include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
@@ -17,15 +18,14 @@
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
-#include "platform/device_sink.h"
-#include "platform/display_adapter.h"
-#include "platform/fd_output.h"
-#include "platform/line_keyboard.h"
-#include "platform/stdin_input.h"
-#include "platform/terminal_guard.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/tty_speaker.h"
+#include "host/device_sink.h"
+#include "host/fd_output.h"
+#include "host/stdin_input.h"
+#include "host/terminal_guard.h"
+#include "host/terminal_keyboard.h"
+#include "host/tty_speaker.h"
 #include "plot/plot_layer.h"
+#include "seams/line_keyboard.h"
 #include "textio/textio.h"
 
 namespace rl::app {
@@ -35,9 +35,9 @@ namespace {
 // key from the same buffered input as the answers, so a script can mix
 // answers and keys line by line.
 struct KeyboardChoice {
-  std::optional<platform::TerminalKeyboard> terminal;
-  std::optional<platform::LineKeyboard> lines;
-  platform::Keyboard& get() {
+  std::optional<host::TerminalKeyboard> terminal;
+  std::optional<seams::LineKeyboard> lines;
+  seams::Keyboard& get() {
     if (terminal) return *terminal;
     return *lines;
   }
@@ -47,16 +47,16 @@ struct KeyboardChoice {
 // no stream object that might be the reason for the failure is involved.
 void reportProblem(const std::string& what) {
   try {
-    platform::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+    host::writeAll(2, "rootlocus: " + what + "\n", "standard error");
   } catch (...) {
   }
 }
 
 // Everything the dialogue runs on, built and wired for one run.
-Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
-                      platform::TerminalGuard& guard, textio::TextIO& io,
-                      platform::OutputStream& out, platform::OutputStream& err) {
-  platform::DisplayAdapter display;
+Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
+                      host::TerminalGuard& guard, textio::TextIO& io, seams::OutputStream& out,
+                      seams::OutputStream& err) {
+  adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   plot::PlotLayer plot(display, reporter);
 
@@ -65,12 +65,12 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
     keys.terminal.emplace(stdinInput);
   else
     keys.lines.emplace(stdinInput);
-  platform::TtySpeaker speaker;
+  host::TtySpeaker speaker;
 
   // How the plot is shown: chosen before the first question, so an explicit
   // --display that cannot be had stops the run before anything is asked.
-  PresentationParts parts{
-      options.display, display, &stdinInput, out, keys.get(), speaker, &guard, isatty(1) == 1};
+  PresentationParts parts{options.display, display, &stdinInput, out,
+                          keys.get(),      speaker, &guard,      isatty(1) == 1};
   if (keys.terminal) parts.terminalKeys = &*keys.terminal;
   // The window library cannot go on without its display server: the run
   // ends here, after one line of report, with every file written out.
@@ -124,13 +124,11 @@ Outcome runDialogueOn(const Options& options, platform::StdinInput& stdinInput,
   return {1, 0};
 }
 
-Outcome runWired(const Options& options, platform::StdinInput& stdinInput,
-                 platform::TerminalGuard& guard) {
-  platform::FdOutput out(1);
-  platform::FdOutput err(2);
-  platform::DeviceSink printer(options.printer ? *options.printer
-                                               : platform::defaultPrinterDestination());
-  platform::DeviceSink aux(options.aux ? *options.aux : platform::defaultAuxDestination());
+Outcome runWired(const Options& options, host::StdinInput& stdinInput, host::TerminalGuard& guard) {
+  host::FdOutput out(1);
+  host::FdOutput err(2);
+  host::DeviceSink printer(options.printer ? *options.printer : host::defaultPrinterDestination());
+  host::DeviceSink aux(options.aux ? *options.aux : host::defaultAuxDestination());
   // Every wait the run can block in (a pipe nobody reads, a FIFO, a printer
   // command that never ends) is cut short by a deferred signal.
   for (auto* stream : {&out, &err}) stream->watchInterrupts(&guard);
@@ -155,10 +153,10 @@ int terminalDescriptor() {
 }  // namespace
 
 int runProgram(const Options& options) {
-  platform::StdinInput stdinInput(0);
+  host::StdinInput stdinInput(0);
   // Installed on and off a terminal: the deferred signals must close the
   // files either way.
-  platform::TerminalGuard guard(terminalDescriptor(), 1);
+  host::TerminalGuard guard(terminalDescriptor(), 1);
   guard.installSignalHandlers();
   stdinInput.watchInterrupts(&guard);
   Outcome outcome;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/png_snapshot.h"
+#include "host/png_snapshot.h"
 
 namespace rl::app {
 
@@ -19,9 +19,9 @@ std::string snapshotPath(std::string_view pattern, int n) {
   return path;
 }
 
-SnapshotObserver::SnapshotObserver(const platform::DisplayAdapter& display,
+SnapshotObserver::SnapshotObserver(const adapter::DisplayAdapter& display,
                                    std::optional<std::string> pattern, bool native, bool announce,
-                                   platform::OutputStream& err)
+                                   seams::OutputStream& err)
     : display_(display),
       pattern_(pattern ? std::move(*pattern) : std::string(kDefaultSnapshotPattern)),
       native_(native),
@@ -31,9 +31,9 @@ SnapshotObserver::SnapshotObserver(const platform::DisplayAdapter& display,
 void SnapshotObserver::beforeKeyWait() {
   ++waits_;
   const std::string path = snapshotPath(pattern_, waits_);
-  platform::SnapshotOptions options;
+  host::SnapshotOptions options;
   options.nativePixels = native_;
-  const std::string fault = platform::savePngSnapshot(display_, path, options);
+  const std::string fault = host::savePngSnapshot(display_, path, options);
   if (!fault.empty()) {
     ++failures_;
     tell("rootlocus: plot not written to " + path + ": " + fault);
@@ -58,8 +58,8 @@ int statusAfterPictures(int status, const Options& options, const SnapshotObserv
 }
 
 std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
-                                               const platform::DisplayAdapter& display,
-                                               platform::OutputStream& err) {
+                                               const adapter::DisplayAdapter& display,
+                                               seams::OutputStream& err) {
   if (options.pngPattern)
     return std::make_unique<SnapshotObserver>(display, options.pngPattern, options.pngNative, false,
                                               err);

@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
-#include "platform/display_adapter.h"
-#include "platform/streams.h"
+#include "seams/streams.h"
 
 namespace rl::app {
 
@@ -38,8 +38,8 @@ std::string snapshotPath(std::string_view pattern, int n);
 class SnapshotObserver : public dialogue::PlotPassObserver {
  public:
   // No pattern: the default pattern. announce: one line on err per picture.
-  SnapshotObserver(const platform::DisplayAdapter& display, std::optional<std::string> pattern,
-                   bool native, bool announce, platform::OutputStream& err);
+  SnapshotObserver(const adapter::DisplayAdapter& display, std::optional<std::string> pattern,
+                   bool native, bool announce, seams::OutputStream& err);
 
   void beforeKeyWait() override;
 
@@ -50,11 +50,11 @@ class SnapshotObserver : public dialogue::PlotPassObserver {
  private:
   void tell(const std::string& line) noexcept;
 
-  const platform::DisplayAdapter& display_;
+  const adapter::DisplayAdapter& display_;
   std::string pattern_;
   bool native_;
   bool announce_;
-  platform::OutputStream& err_;
+  seams::OutputStream& err_;
   int waits_ = 0;
   int failures_ = 0;
 };
@@ -68,7 +68,7 @@ int statusAfterPictures(int status, const Options& options, const SnapshotObserv
 // is left to choose (--display=auto) and no live view exists. Null when no
 // snapshots are wanted.
 std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
-                                               const platform::DisplayAdapter& display,
-                                               platform::OutputStream& err);
+                                               const adapter::DisplayAdapter& display,
+                                               seams::OutputStream& err);
 
 }  // namespace rl::app

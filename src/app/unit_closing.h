@@ -5,7 +5,7 @@
 // the files hold as much after a failure as after a run that ended well.
 #pragma once
 
-#include "platform/terminal_guard.h"
+#include "host/terminal_guard.h"
 #include "textio/textio.h"
 
 namespace rl::app {
@@ -17,14 +17,14 @@ struct Outcome {
   int signal = 0;
 };
 
-// Runs `body` (returning an Outcome). A platform::Interrupted becomes the
+// Runs `body` (returning an Outcome). A seams::Interrupted becomes the
 // outcome of that signal; any other exception is passed on to be reported,
 // in both cases after every unit of `io` is closed.
 template <class Body>
 Outcome closingUnitsOnFailure(textio::TextIO& io, Body&& body) {
   try {
     return body();
-  } catch (const platform::Interrupted& interrupted) {
+  } catch (const seams::Interrupted& interrupted) {
     io.closeAllQuietly();
     return {1, interrupted.signal};
   } catch (...) {

@@ -5,7 +5,7 @@
 
 #include "dialogue/closed_loop.h"
 #include "dialogue/finder_calls.h"
-#include "platform/ordered_parallel_map.h"
+#include "parallel/ordered_parallel_map.h"
 #include "textio/record_text.h"
 
 namespace rl::dialogue {
@@ -95,8 +95,9 @@ class ClosedLoopSource::Ahead {
         gain_(st.currentGain),
         left_(st.points),
         scratch_(copies(st, workers)),
-        map_(shapeFor(st, listed, workers), [this](GainPoles& g) { return fill(g); },
-             [this](GainPoles& g, std::size_t w) { work(g, w); }) {}
+        map_(
+            shapeFor(st, listed, workers), [this](GainPoles& g) { return fill(g); },
+            [this](GainPoles& g, std::size_t w) { work(g, w); }) {}
 
   // False when the sweep has no more gains.
   bool next(RunState& st) {
@@ -116,7 +117,7 @@ class ClosedLoopSource::Ahead {
     return states;
   }
 
-  static platform::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
+  static parallel::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
     const int order = sweepOrder(st);
     const std::size_t size = batchSizeFor(order);
     const std::size_t batches = (static_cast<std::size_t>(st.points) + size - 1) / size;
@@ -149,7 +150,7 @@ class ClosedLoopSource::Ahead {
   int left_;
   std::vector<std::unique_ptr<RunState>> scratch_;
   const GainPoles* current_ = nullptr;
-  platform::OrderedParallelMap<GainPoles> map_;  // last: its workers use the members above
+  parallel::OrderedParallelMap<GainPoles> map_;  // last: its workers use the members above
 };
 
 ClosedLoopSource::ClosedLoopSource(Dialogue& d) : d_(d) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "seams/keyboard.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -170,8 +170,7 @@ void offerSave(Dialogue& d) {
   if (st.listingFileOpen == 1) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
   if (d.questions().asksAgain() && !isYes(st.answer[0]) && !isNo(st.answer[0])) {
     d.services().speaker.beep();
-    d.questions().readAgain([&] { prompt(io, kSavePrompt); },
-                            [&] { readUntilYesOrNo(d, kChar); });
+    d.questions().readAgain([&] { prompt(io, kSavePrompt); }, [&] { readUntilYesOrNo(d, kChar); });
   }
   if (isYes(st.answer[0]))
     d.saveProblem();

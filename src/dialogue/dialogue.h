@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "dialogue/questions.h"
 #include "dialogue/gain_advice.h"
+#include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "textio/record_text.h"
 #include "trace/locus_trace.h"
@@ -24,10 +24,10 @@ namespace rl::plot {
 class PlotLayer;
 struct PlotFrame;
 }  // namespace rl::plot
-namespace rl::platform {
+namespace rl::seams {
 class Keyboard;
 class Speaker;
-}  // namespace rl::platform
+}  // namespace rl::seams
 
 namespace rl::dialogue {
 
@@ -53,8 +53,8 @@ class PlotPassObserver {
 struct Services {
   textio::TextIO& io;
   plot::PlotLayer& plot;
-  platform::Keyboard& keyboard;
-  platform::Speaker& speaker;
+  seams::Keyboard& keyboard;
+  seams::Speaker& speaker;
   PlotPassObserver* passObserver = nullptr;  // may be null
   bool sketch = false;                       // --sketch: the sketching rules too
   // A person types the answers: a mistake asks the question again (see

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "dialogue/branch_plot.h"
-#include "dialogue/damping_grid.h"
 #include "dialogue/closed_loop_source.h"
+#include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/finder_calls.h"
 #include "dialogue/sketch_plot.h"
-#include "platform/keyboard.h"
 #include "plot/plot_layer.h"
+#include "seams/keyboard.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -235,7 +235,8 @@ void Dialogue::drawRootLocus() {
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
   plot.setpen(0, locus, kLocusMarker, locus);
-  if (svc_.passObserver != nullptr) svc_.passObserver->plotFramed(plot.frame(), plot.maxrow(), trace_);
+  if (svc_.passObserver != nullptr)
+    svc_.passObserver->plotFramed(plot.frame(), plot.maxrow(), trace_);
 
   for (;;) {
     sweep(*this);

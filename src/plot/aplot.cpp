@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/font.h"
+#include "adapter/font.h"
 #include "plot/plot_layer.h"
 
 namespace rl::plot {
@@ -181,8 +181,8 @@ bool PlotLayer::directGlyphs(const ModeRow& row) const {
 }
 
 std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
-  if (display_.cellHeight() == 14) return platform::glyph8x14(c);
-  return platform::glyph8x8(c);
+  if (display_.cellHeight() == 14) return adapter::glyph8x14(c);
+  return adapter::glyph8x8(c);
 }
 
 void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, std::int16_t y) {

@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/display_adapter.h"
+#include "adapter/display_adapter.h"
 #include "plot/frame_reporter.h"
 
 namespace rl::plot {
@@ -51,7 +51,7 @@ struct Pen {
 
 class PlotLayer {
  public:
-  PlotLayer(platform::DisplayAdapter& display, FrameReporter& reporter)
+  PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
       : display_(display), reporter_(reporter) {}
 
   // --- qsmode: modes, pixels, lines, text cells ---
@@ -103,7 +103,7 @@ class PlotLayer {
   ModeRow currentRow() const;
   const PlotFrame& frame() const { return frame_; }
   const Pen& pen() const { return pen_; }
-  platform::DisplayAdapter& display() { return display_; }
+  adapter::DisplayAdapter& display() { return display_; }
 
  private:
   void dot(int x, int y, int colour) { display_.writePixel(x, maxrow_ - y, colour); }
@@ -119,7 +119,7 @@ class PlotLayer {
   void marker(int c, int r);
   void label(float p, int x, int y, std::int16_t ndec);
 
-  platform::DisplayAdapter& display_;
+  adapter::DisplayAdapter& display_;
   FrameReporter& reporter_;
   std::int16_t modeCode_ = 0;
   std::int16_t maxrow_ = 199;

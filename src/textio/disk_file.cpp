@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/interruptible_wait.h"
+#include "seams/interruptible_wait.h"
 
 namespace rl::textio {
 
@@ -22,9 +22,9 @@ bool refusedForThisMode(int err) {
 
 // An open that waits (a FIFO waiting for its other end) is resumed after a
 // signal unless a deferred one is pending.
-int openWatching(const char* path, int flags, const platform::DeferredSignals* guard) {
+int openWatching(const char* path, int flags, const seams::DeferredSignals* guard) {
   for (;;) {
-    platform::throwIfInterrupted(guard);
+    seams::throwIfInterrupted(guard);
     int fd = ::open(path, flags, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
   }
@@ -32,7 +32,7 @@ int openWatching(const char* path, int flags, const platform::DeferredSignals* g
 
 // Read-write, else read-only, else write-only. `refused` gets why read-write
 // was not had; errno tells why nothing was.
-int openWithFallback(const char* path, int extra, const platform::DeferredSignals* guard, int& mode,
+int openWithFallback(const char* path, int extra, const seams::DeferredSignals* guard, int& mode,
                      int& refused) {
   refused = 0;
   for (int m : {O_RDWR, O_RDONLY, O_WRONLY}) {
@@ -155,7 +155,7 @@ void DiskFile::claimForWriting() {
 }
 
 void DiskFile::put(std::string_view bytes) {
-  int failure = platform::writeWatching(fd_, bytes, guard_);
+  int failure = seams::writeWatching(fd_, bytes, guard_);
   if (failure != 0)
     throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
@@ -249,7 +249,7 @@ bool DiskFile::readLine(std::string& line, std::size_t limit) {
 void DiskFile::awaitBytes() {
   if (guard_ == nullptr) return;
   pollfd p{fd_, POLLIN, 0};
-  while (platform::pollWatching(p, -1, guard_) < 0 && errno == EINTR) {
+  while (seams::pollWatching(p, -1, guard_) < 0 && errno == EINTR) {
   }
 }
 

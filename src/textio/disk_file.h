@@ -15,7 +15,7 @@
 // program has connected cannot be written.
 //
 // With interrupts watched, an open, read or write that waits (a FIFO, a
-// pipe) ends with platform::Interrupted at a deferred signal.
+// pipe) ends with seams::Interrupted at a deferred signal.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/deferred_signals.h"
+#include "seams/deferred_signals.h"
 #include "textio/errors.h"
 
 namespace rl::textio {
@@ -51,7 +51,7 @@ class DiskFile {
   ~DiskFile();  // releases the handle; use close() to keep the data safe
 
   // See the top of this file; null: no such check. Before open().
-  void watchInterrupts(const platform::DeferredSignals* guard) { guard_ = guard; }
+  void watchInterrupts(const seams::DeferredSignals* guard) { guard_ = guard; }
   // Opens `path` (ignored for Scratch): a regular file read-write, else
   // read-only, else write-only; anything else at its first use.
   void open(const std::string& path, OpenStatus status);
@@ -83,7 +83,7 @@ class DiskFile {
 
   int fd_ = -1;
   bool connected_ = false;
-  const platform::DeferredSignals* guard_ = nullptr;
+  const seams::DeferredSignals* guard_ = nullptr;
   std::string path_;
   bool scratch_ = false;
   bool regular_ = true;

@@ -98,7 +98,7 @@ void TextIO::guarded(Statement s, Unit unit, F&& body) {
     body();
   } catch (const IoError& e) {
     errorStop(s, e.code, e.detail);
-  } catch (const platform::StreamFailure& e) {
+  } catch (const seams::StreamFailure& e) {
     ErrorCode code =
         statementDevice_ == Device::Printer ? ErrorCode::PrinterRefuses : ErrorCode::DeviceRefuses;
     errorStop(s, code, e.what());
@@ -127,7 +127,7 @@ bool TextIO::reportOnConsole(const std::string& lines) {
     dev_.out.write(lines);
     dev_.out.flush();
     return true;
-  } catch (const platform::StreamFailure&) {
+  } catch (const seams::StreamFailure&) {
     return false;
   }
 }
@@ -159,7 +159,7 @@ void TextIO::refuseRecord(Unit unit, const std::string& detail) {
 
 // ---- connections -----------------------------------------------------------
 
-platform::OutputStream& TextIO::streamFor(Device d) {
+seams::OutputStream& TextIO::streamFor(Device d) {
   switch (d) {
     case Device::Out:
       return dev_.out;

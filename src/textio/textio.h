@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/deferred_signals.h"
-#include "platform/streams.h"
+#include "seams/deferred_signals.h"
+#include "seams/streams.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -47,15 +47,15 @@ namespace rl::textio {
 inline constexpr Unit kConsole = std::numeric_limits<Unit>::min();
 
 struct Devices {
-  platform::OutputStream& out;
-  platform::OutputStream& err;
-  platform::ConsoleInput& in;
-  platform::OutputStream& printer;
-  platform::OutputStream& aux;
+  seams::OutputStream& out;
+  seams::OutputStream& err;
+  seams::ConsoleInput& in;
+  seams::OutputStream& printer;
+  seams::OutputStream& aux;
   std::vector<std::string> nameWords;  // command-line words left for blank file names
   // Disk files whose opens, reads and writes can wait (a FIFO, a pipe) end
-  // those waits with platform::Interrupted at a deferred signal it holds.
-  const platform::DeferredSignals* interrupts = nullptr;
+  // those waits with seams::Interrupted at a deferred signal it holds.
+  const seams::DeferredSignals* interrupts = nullptr;
 };
 
 enum class Statement { Read, Write, Open, Close, Rewind };
@@ -181,7 +181,7 @@ class TextIO {
   Connection& openImpl(Unit unit, std::string_view name, std::string_view status);
   void refuseIfInUse(const std::string& name) const;
   std::string askName(Unit unit);
-  platform::OutputStream& streamFor(Device d);
+  seams::OutputStream& streamFor(Device d);
   void closeConnection(Connection& c, bool remove, bool endOfRun);
   void closeAll(bool quietly);
 

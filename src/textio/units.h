@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/streams.h"
+#include "seams/streams.h"
 #include "textio/disk_file.h"
 
 namespace rl::textio {
@@ -30,12 +30,12 @@ struct Connection {
   Unit unit = 0;
   std::string name;  // the file name as opened, the device name as given, or "CON"
   bool consoleType = true;
-  std::optional<Device> device;           // device units only
-  platform::OutputStream* out = nullptr;  // console-type only
-  bool readsConsole = false;              // console-type units that can be read
-  std::unique_ptr<DiskFile> file;         // disk files only
-  bool lineOpen = false;                  // console-type: a line is shown and not ended
-  bool keepLine = false;                  // the last write ended with the "\" mark
+  std::optional<Device> device;        // device units only
+  seams::OutputStream* out = nullptr;  // console-type only
+  bool readsConsole = false;           // console-type units that can be read
+  std::unique_ptr<DiskFile> file;      // disk files only
+  bool lineOpen = false;               // console-type: a line is shown and not ended
+  bool keepLine = false;               // the last write ended with the "\" mark
 };
 
 class UnitTable {

@@ -59,7 +59,7 @@ TEST(OptionsTest, ReadsTheTracedLocusOptions) {
 }
 
 TEST(OptionsTest, TerminalPictureNamesAKindOrIsLeftUnset) {
-  using platform::TerminalPicture;
+  using host::TerminalPicture;
   EXPECT_FALSE(parseOptions({}).options.terminalPicture.has_value());
   const std::pair<const char*, TerminalPicture> cases[] = {
       {"--terminal-picture=kitty", TerminalPicture::Kitty},

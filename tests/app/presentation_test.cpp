@@ -11,9 +11,9 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "platform/halfblock_renderer.h"
-#include "platform/terminal_presenter.h"
-#include "platform/xvfb_server.h"
+#include "host/halfblock_renderer.h"
+#include "host/terminal_presenter.h"
+#include "host/xvfb_server.h"
 #include "plot/plot_layer.h"
 #include "support/fakes.h"
 #include "support/run_program.h"
@@ -48,7 +48,7 @@ class DisplayEnvironment {
 };
 
 struct Parts {
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   testing::StringOutput console;
   testing::FakeKeyboard keyboard;
   testing::FakeSpeaker speaker;
@@ -98,7 +98,7 @@ TEST(Presentation, ChoiceAndCircumstancesDecideWhatShowsThePlot) {
 }
 
 TEST(Presentation, TheOptionElseTheEnvironmentForcesTheTerminalPicture) {
-  using platform::TerminalPicture;
+  using host::TerminalPicture;
   struct Case {
     std::optional<TerminalPicture> option;
     const char* environment;  // RL_TERMINAL_PICTURE, or null
@@ -172,7 +172,7 @@ std::array<std::complex<double>, 3> closedLoopPoles(double k) {
 // then the locus gain by gain with the observer told after each gain, then
 // the key wait), and back to text mode.
 struct PlotPass {
-  explicit PlotPass(platform::DisplayAdapter& display) : plot(display, reporter) {}
+  explicit PlotPass(adapter::DisplayAdapter& display) : plot(display, reporter) {}
 
   struct Silent : plot::FrameReporter {
     void text(std::string_view) override {}
@@ -278,10 +278,10 @@ TEST(PresentationPlot, SweepIsShownLiveInTheWindow) {
 
 // The half-block picture as an 80x24 terminal shows it, each cell 8x16
 // pixels, written as a binary PPM.
-std::string halfBlockPpm(const platform::DisplayAdapter& display) {
-  platform::HalfBlockLayout l = platform::halfBlockLayout(80, 24);
-  platform::Picture p = platform::resamplePicture(
-      display.pixels(), display.width(), display.height(), l.pictureWidth, l.pictureHeight);
+std::string halfBlockPpm(const adapter::DisplayAdapter& display) {
+  host::HalfBlockLayout l = host::halfBlockLayout(80, 24);
+  host::Picture p = host::resamplePicture(display.pixels(), display.width(), display.height(),
+                                          l.pictureWidth, l.pictureHeight);
   const int width = 80 * 8;
   const int height = 24 * 16;
   std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
@@ -290,7 +290,7 @@ std::string halfBlockPpm(const platform::DisplayAdapter& display) {
     for (int x = 0; x < width; ++x) {
       int px = x / 8 - l.leftColumn;
       int py = y / 8 - 2 * l.topLine;
-      platform::Rgb c{};
+      adapter::Rgb c{};
       if (px >= 0 && px < p.width && py >= 0 && py < p.height) c = palette[p.at(px, py)];
       ppm += static_cast<char>(c.r);
       ppm += static_cast<char>(c.g);
@@ -313,7 +313,7 @@ TEST(PresentationPlot, SweepIsShownLiveInTheTerminal) {
   EXPECT_NE(shown.find(";2;255;255;85m"), std::string::npos) << "locus (yellow)";
   EXPECT_NE(shown.find(";2;255;85;255m"), std::string::npos) << "markers (magenta)";
   EXPECT_NE(shown.find(";2;170;170;170m"), std::string::npos) << "grid (grey)";
-  EXPECT_TRUE(shown.ends_with(platform::kLeaveAlternateScreen));
+  EXPECT_TRUE(shown.ends_with(host::kLeaveAlternateScreen));
   testing::writeFile(pictureFolder(temp) + "/terminal.ppm", ppm);
 }
 

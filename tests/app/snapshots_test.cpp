@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "support/png_reader.h"
+#include "adapter/font.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 #include "support/fakes.h"
+#include "support/png_reader.h"
 #include "support/run_program.h"
 
 namespace rl::testing {
@@ -39,13 +39,13 @@ TEST(SnapshotPath, EachPercentDBecomesTheWaitNumberAndEveryOtherCharacterStays) 
 }
 
 // Refuses every byte.
-struct BrokenOutput : platform::OutputStream {
-  void write(std::string_view) override { throw platform::StreamFailure("closed"); }
+struct BrokenOutput : seams::OutputStream {
+  void write(std::string_view) override { throw seams::StreamFailure("closed"); }
 };
 
 struct Snapshots : ::testing::Test {
   TempDir dir;
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   StringOutput err;
   Snapshots() { display.setMode(16); }
   std::uint8_t redAt(const std::string& path, int x, int y) {
@@ -136,7 +136,7 @@ TEST(SnapshotsFor, PngOrAnAutomaticDisplayWithoutALiveViewAskForPictures) {
       {std::nullopt, app::DisplayChoice::Terminal, false, false},
       {std::nullopt, app::DisplayChoice::Window, false, false},
   };
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   StringOutput err;
   for (const Case& c : cases) {
     app::Options options;
@@ -149,7 +149,7 @@ TEST(SnapshotsFor, PngOrAnAutomaticDisplayWithoutALiveViewAskForPictures) {
 
 TEST(SnapshotsFor, OnlyTheDefaultPicturesAreAnnounced) {
   TempDir dir;
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   display.setMode(6);
   StringOutput err;
   app::Options options;
@@ -185,7 +185,7 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   // at -4 falls on (320, 180); its cell's lower-left corner is (316, 173).
   const DecodedPng png = decodePng(dir.file("plot-1.png"));
   ASSERT_TRUE(png.ok) << png.error;
-  const auto glyph = platform::glyph8x14('X');
+  const auto glyph = adapter::glyph8x14('X');
   for (int g = 0; g < 14; ++g)
     for (int i = 0; i < 8; ++i) {
       const bool lit = (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) != 0;

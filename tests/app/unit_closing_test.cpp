@@ -30,8 +30,8 @@ TEST(UnitClosingTest, ListingKeepsItsLinesWhenTheRunIsCutShort) {
       {"bad_alloc", [] { throw std::bad_alloc(); }, true, 0},
       {"logic error", [] { throw std::logic_error("broken"); }, true, 0},
       {"unknown", [] { throw 7; }, true, 0},
-      {"interrupt", [] { throw platform::Interrupted{SIGINT}; }, false, SIGINT},
-      {"hang-up", [] { throw platform::Interrupted{SIGHUP}; }, false, SIGHUP},
+      {"interrupt", [] { throw seams::Interrupted{SIGINT}; }, false, SIGINT},
+      {"hang-up", [] { throw seams::Interrupted{SIGHUP}; }, false, SIGHUP},
   };
   for (const Case& c : cases) {
     TempDir dir;

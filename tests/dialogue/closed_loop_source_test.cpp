@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
-#include "platform/display_adapter.h"
 #include "plot/plot_layer.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
@@ -22,8 +22,9 @@ namespace {
 using dialogue::RunState;
 
 std::size_t threadsRunning() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                    std::filesystem::directory_iterator()));
 }
 
 // Each listed on the printer.
@@ -57,14 +58,14 @@ const std::vector<Sweep> kSweeps = {
 // Stops the pass after `stopAfter` gains (0: never), as the interrupt check
 // does, and keeps the gains drawn and what the screen held at the key wait.
 struct Recorder : dialogue::PlotPassObserver {
-  Recorder(const platform::DisplayAdapter& d, int stop) : display(d), stopAfter(stop) {}
+  Recorder(const adapter::DisplayAdapter& d, int stop) : display(d), stopAfter(stop) {}
   struct Stop {};
   void afterSweepPoint() override {
     gains.push_back(st->currentGain);
     if (static_cast<int>(gains.size()) == stopAfter) throw Stop{};
   }
   void beforeKeyWait() override { screen.assign(display.pixels().begin(), display.pixels().end()); }
-  const platform::DisplayAdapter& display;
+  const adapter::DisplayAdapter& display;
   int stopAfter;
   const RunState* st = nullptr;
   std::vector<float> gains;
@@ -77,7 +78,7 @@ struct Pass {
   ScriptedInput in;
   textio::TextIO io{{out, err, in, printer, aux, {}}};
   dialogue::ConsoleFrameReporter reporter{io};
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   plot::PlotLayer plot{display, reporter};
   FakeKeyboard keys;
   FakeSpeaker speaker;
@@ -170,7 +171,7 @@ struct ShareCase {
 
 TEST(ClosedLoopSource, OnlyPassesWorthTheThreadsAreSpread) {
   const std::vector<ShareCase> cases = {
-      {15, 100, 10, 0},  {15, 20, 2, 0},   {15, 32767, 2, 15}, {15, 827, 10, 13},
+      {15, 100, 10, 0},  {15, 20, 2, 0},    {15, 32767, 2, 15}, {15, 827, 10, 13},
       {15, 826, 10, 0},  {15, 20, 100, 10}, {15, 9, 100, 0},    {1, 32767, 100, 0},
       {4, 30000, 10, 4}, {15, 0, 100, 0},   {15, -5, 100, 0},   {2, 30000, 0, 0},
   };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "adapter/font.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 #include "support/run_program.h"
@@ -112,19 +112,19 @@ TEST(ChooseAxisScale, AnEndOfInputDuringTheQuestionsEndsTheRunWithTheErrorStop) 
 
 // What the screen held when the pass waited for its key.
 struct WaitRecorder : dialogue::PlotPassObserver {
-  explicit WaitRecorder(const platform::DisplayAdapter& d) : display(d) {}
+  explicit WaitRecorder(const adapter::DisplayAdapter& d) : display(d) {}
   void beforeKeyWait() override {
     ++waits;
     graphicsAtWait = display.graphics();
     screen.assign(display.pixels().begin(), display.pixels().end());
   }
-  const platform::DisplayAdapter& display;
+  const adapter::DisplayAdapter& display;
   int waits = 0;
   bool graphicsAtWait = false;
   std::vector<std::uint8_t> screen;
 };
 
-struct ModeCounter : platform::DisplayObserver {
+struct ModeCounter : adapter::DisplayObserver {
   void modeChanged() override { ++changes; }
   void pixelsChanged() override {}
   int changes = 0;
@@ -231,7 +231,7 @@ struct Screen {
     for (int g = 0; g < cellHeight; ++g)
       for (int i = 0; i < 8; ++i) {
         const std::uint8_t bits =
-            cellHeight == 14 ? platform::glyph8x14(code)[g] : platform::glyph8x8(code)[g];
+            cellHeight == 14 ? adapter::glyph8x14(code)[g] : adapter::glyph8x8(code)[g];
         const int want = (bits & (0x80 >> i)) ? colour : 0;
         const int got = at(x0 + i, y0 + cellHeight - 1 - g);
         if (got != want)

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/xvfb_server.h"
+#include "host/xvfb_server.h"
 #include "support/run_program.h"
 
 namespace rl::testing {

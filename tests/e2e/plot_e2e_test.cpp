@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "adapter/font.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
@@ -69,8 +69,8 @@ struct Picture {
   bool cellShows(int x, int y, char c, int ch) const {
     const auto code = static_cast<unsigned char>(c);
     const std::span<const std::uint8_t> glyph =
-        ch == 14 ? std::span<const std::uint8_t>(platform::glyph8x14(code))
-                 : std::span<const std::uint8_t>(platform::glyph8x8(code));
+        ch == 14 ? std::span<const std::uint8_t>(adapter::glyph8x14(code))
+                 : std::span<const std::uint8_t>(adapter::glyph8x8(code));
     std::array<std::uint8_t, 3> ink{};
     bool inkSeen = false;
     for (int g = 0; g < ch; ++g)
@@ -220,9 +220,9 @@ void autoDisplayWithoutAView(const std::vector<std::string>& env) {
 TEST(PlotEndToEndTest, AutoDisplayWithoutAViewWritesTheDefaultSnapshotAndSaysSo) {
   for (bool named : {false, true}) {
     SCOPED_TRACE(named ? "display server named" : "none named");
-    autoDisplayWithoutAView(named ? std::vector<std::string>{"WAYLAND_DISPLAY=rootlocus-none",
-                                                             "XDG_RUNTIME_DIR="}
-                                  : std::vector<std::string>{});
+    autoDisplayWithoutAView(
+        named ? std::vector<std::string>{"WAYLAND_DISPLAY=rootlocus-none", "XDG_RUNTIME_DIR="}
+              : std::vector<std::string>{});
   }
 }
 

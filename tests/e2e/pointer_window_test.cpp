@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/xvfb_server.h"
+#include "host/xvfb_server.h"
 #include "support/run_program.h"
 #include "support/sanitized.h"
 
@@ -29,8 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 // G = 1/(s(s+1)(s+2)) typed at the prompts, unity feedback, 60 gains from 0
 // by 0.05: the plot and its key wait.
-constexpr const char* kToTheKeyWait =
-    "1\n0\n1\n1\n0\n0\n1\n3\n0 -1 -2\n0\n3\n0 0.05 1\n60\n";
+constexpr const char* kToTheKeyWait = "1\n0\n1\n1\n0\n0\n1\n3\n0 -1 -2\n0\n3\n0 0.05 1\n60\n";
 constexpr const char* kAfterThePass = "N\nN\nN\n";
 
 template <class Done>
@@ -58,7 +57,8 @@ class WindowRun {
       close(in[1]);
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string env = "DISPLAY=" + display;
-      const std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
+      const std::string path =
+          std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
       char* const envp[] = {const_cast<char*>(env.c_str()), const_cast<char*>(path.c_str()),
                             nullptr};
       char* const argv[] = {const_cast<char*>(RL_PROGRAM), const_cast<char*>("--png=p%d.png"),
@@ -88,7 +88,9 @@ class WindowRun {
     waited_ = ended;
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  bool atKeyWait(int n) const { return access(dir_.file("p" + std::to_string(n) + ".png").c_str(), F_OK) == 0; }
+  bool atKeyWait(int n) const {
+    return access(dir_.file("p" + std::to_string(n) + ".png").c_str(), F_OK) == 0;
+  }
 
  private:
   const TempDir& dir_;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/xvfb_server.h"
+#include "host/xvfb_server.h"
 #include "support/run_program.h"
 #include "support/tmux_pane.h"
 

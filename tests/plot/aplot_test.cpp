@@ -262,10 +262,10 @@ TEST(Gtext, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
   const auto drawn = rig.display.drawnText().inDrawingOrder();
   // Cells counted from the top: the lower-left pixel y 100 of maxrow 349
   // is row 249, the cell's top row 236.
-  const std::vector<platform::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
-                                                      {108, 236, 14, 'B', 5, drawn[1].order},
-                                                      {200, 236, 14, 'C', 5, drawn[2].order},
-                                                      {200, 222, 14, 'D', 5, drawn[3].order}};
+  const std::vector<adapter::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
+                                                     {108, 236, 14, 'B', 5, drawn[1].order},
+                                                     {200, 236, 14, 'C', 5, drawn[2].order},
+                                                     {200, 222, 14, 'D', 5, drawn[3].order}};
   EXPECT_EQ(drawn, want);
 }
 
@@ -273,7 +273,7 @@ TEST(Gtext, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
   PlotRig rig(6);
   rig.plot.gtext(1, "W", 1, -4, -3, 0);
   rig.plot.gtext(1, "W", 1, 32767, -32768, 0);
-  const auto glyph = platform::glyph8x8('W');
+  const auto glyph = adapter::glyph8x8('W');
   for (int g = 0; g < 5; ++g)
     for (int i = 4; i < 8; ++i)
       EXPECT_EQ(rig.at(i - 4, 4 - g), (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) ? 1 : 0);

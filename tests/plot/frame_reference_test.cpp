@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/png_reader.h"
 #include "plot/plot_rig.h"
+#include "support/png_reader.h"
 
 namespace rl::testing {
 namespace {
@@ -66,7 +66,7 @@ void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
 constexpr int kPictureWidth = 1280;
 constexpr int kPictureHeight = 960;
 
-std::vector<std::uint8_t> stretchedRgb(const platform::DisplayAdapter& display, int width,
+std::vector<std::uint8_t> stretchedRgb(const adapter::DisplayAdapter& display, int width,
                                        int height) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> stretchedRgb(const platform::DisplayAdapter& display, 
     const int row = static_cast<int>(static_cast<long long>(y) * display.height() / height);
     for (int x = 0; x < width; ++x) {
       const int column = static_cast<int>(static_cast<long long>(x) * display.width() / width);
-      const platform::Rgb c = display.rgbPalette()[display.pixel(column, row)];
+      const adapter::Rgb c = display.rgbPalette()[display.pixel(column, row)];
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
   }

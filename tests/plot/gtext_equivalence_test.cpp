@@ -47,7 +47,7 @@ void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std:
 
 void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
                   std::int16_t x, std::int16_t y, std::int16_t direction) {
-  platform::DisplayAdapter& d = p.display();
+  adapter::DisplayAdapter& d = p.display();
   const plot::ModeRow row = p.currentRow();
   const int scratch = p.modeCode() <= 5 ? 39 : 79;
   const int maxrow = p.maxrow();
@@ -76,7 +76,7 @@ void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int1
   d.writeCharacter(' ', 0, 1);
 }
 
-struct Seen : platform::DisplayObserver {
+struct Seen : adapter::DisplayObserver {
   void modeChanged() override {}
   void pixelsChanged() override { ++pixels; }
   int pixels = 0;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display_adapter.h"
-#include "platform/font.h"
+#include "adapter/display_adapter.h"
+#include "adapter/font.h"
 #include "plot/frame_reporter.h"
 #include "plot/plot_layer.h"
 
@@ -45,7 +45,7 @@ class RecordingReporter : public plot::FrameReporter {
 };
 
 struct PlotRig {
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   RecordingReporter reporter;
   plot::PlotLayer plot{display, reporter};
 
@@ -83,8 +83,8 @@ struct PlotRig {
     const int ch = plot.currentRow().cellHeight;
     const auto code = static_cast<unsigned char>(c);
     const std::span<const std::uint8_t> glyph =
-        ch == 14 ? std::span<const std::uint8_t>(platform::glyph8x14(code))
-                 : std::span<const std::uint8_t>(platform::glyph8x8(code));
+        ch == 14 ? std::span<const std::uint8_t>(adapter::glyph8x14(code))
+                 : std::span<const std::uint8_t>(adapter::glyph8x8(code));
     for (int g = 0; g < ch; ++g)
       for (int i = 0; i < 8; ++i) {
         const int want = (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) ? colour : 0;

@@ -11,7 +11,7 @@ namespace {
 using Pixels = std::vector<std::pair<int, int>>;
 
 TEST(Qsmode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   RecordingReporter reporter;
   plot::PlotLayer plot(display, reporter);
   EXPECT_FALSE(plot.tablesLoaded());

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
-#include "platform/display_adapter.h"
-#include "platform/line_keyboard.h"
 #include "plot/plot_layer.h"
+#include "seams/line_keyboard.h"
 #include "support/fakes.h"
 #include "textio/textio.h"
 
@@ -51,9 +51,9 @@ struct DialogueRig {
   ScriptedInput in;
   textio::TextIO io;
   dialogue::ConsoleFrameReporter reporter;
-  platform::DisplayAdapter display;
+  adapter::DisplayAdapter display;
   plot::PlotLayer plot;
-  platform::LineKeyboard keyboard;
+  seams::LineKeyboard keyboard;
   FakeSpeaker speaker;
   dialogue::Dialogue dialogue;
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/streams.h"
+#include "seams/keyboard.h"
+#include "seams/streams.h"
 
 namespace rl::testing {
 
@@ -20,11 +20,11 @@ namespace rl::testing {
 enum class Console { Redirected, Terminal };
 
 // Collects every byte written; can be told to fail after a number of bytes.
-class StringOutput : public platform::OutputStream {
+class StringOutput : public seams::OutputStream {
  public:
   void write(std::string_view bytes) override {
     if (failAfter_ && text.size() + bytes.size() > *failAfter_)
-      throw platform::StreamFailure("device refuses output");
+      throw seams::StreamFailure("device refuses output");
     text.append(bytes);
   }
   void failAfter(std::size_t n) { failAfter_ = n; }
@@ -37,7 +37,7 @@ class StringOutput : public platform::OutputStream {
 };
 
 // Serves the lines of a script; end of input after the last one.
-class ScriptedInput : public platform::ConsoleInput {
+class ScriptedInput : public seams::ConsoleInput {
  public:
   ScriptedInput() = default;
   explicit ScriptedInput(std::vector<std::string> lines) : lines_(lines.begin(), lines.end()) {}
@@ -69,7 +69,7 @@ class ScriptedInput : public platform::ConsoleInput {
 };
 
 // Serves queued keys; Enter (kind 1, code 13) once the queue is empty.
-class FakeKeyboard : public platform::Keyboard {
+class FakeKeyboard : public seams::Keyboard {
  public:
   void push(std::int16_t kind, std::int16_t code) { keys_.emplace_back(kind, code); }
   void readkey(std::int16_t& kind, std::int16_t& code) override {
@@ -89,7 +89,7 @@ class FakeKeyboard : public platform::Keyboard {
   std::deque<std::pair<std::int16_t, std::int16_t>> keys_;
 };
 
-class FakeSpeaker : public platform::Speaker {
+class FakeSpeaker : public seams::Speaker {
  public:
   void beep() override { ++beeps; }
   int beeps = 0;

@@ -1,0 +1,17 @@
+// The character glyphs the emulated display adapter paints into text cells:
+// 8x8 cells for the 320x200 and 640x200 modes, 8x14 for the 640x350 mode.
+//
+// Each glyph is a list of rows from the top of the cell down; in each row
+// bit 7 is the leftmost pixel. Characters without a design of their own
+// (outside 32..126) are blank.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace rl::adapter {
+
+std::span<const std::uint8_t, 8> glyph8x8(unsigned char c);
+std::span<const std::uint8_t, 14> glyph8x14(unsigned char c);
+
+}  // namespace rl::adapter

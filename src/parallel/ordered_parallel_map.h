@@ -1,0 +1,198 @@
+// Work on a stream of items spread over worker threads, taken back in the
+// order the items came.
+//
+//   OrderedParallelMap<Item> map({workers, batchSize, batchesAhead}, fill, work);
+//   while (Item* item = map.next()) use(*item);
+//
+// One thread (the one that made the map) fills items and takes them back:
+// fill(item) sets up the next item of the stream, in order, and returns false
+// once the stream has ended; work(item, worker) runs on worker thread
+// `worker` (0 to workers-1) and must touch nothing but the item and what
+// that worker owns. Items are filled and worked on in batches of batchSize,
+// at most batchesAhead batches at a time, so the memory used is bounded
+// however long the stream is; a batch is filled again as soon as its last
+// item has been taken.
+//
+// An exception that work() throws comes out of next() when the failed item's
+// turn comes, after the items before it. An exception from fill() comes out
+// of the next() that called it. Destroying the map (also while an exception
+// unwinds) stops the workers after the item each is working on and waits for
+// them: no thread outlives the map.
+//
+// Worker threads start with the asynchronous signals blocked, so that a
+// signal meant for the program reaches the thread that waits for input.
+// When no thread can be started, next() does the work itself.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rl::parallel {
+
+struct ParallelShape {
+  std::size_t workers = 1;
+  std::size_t batchSize = 1;
+  std::size_t batchesAhead = 2;
+};
+
+// Starts `count` threads running body(index), each with the asynchronous
+// signals blocked; fewer when the system refuses more.
+std::vector<std::thread> startWorkers(std::size_t count,
+                                      const std::function<void(std::size_t)>& body);
+
+template <class Item>
+class OrderedParallelMap {
+ public:
+  using Fill = std::function<bool(Item&)>;
+  using Work = std::function<void(Item&, std::size_t)>;
+
+  OrderedParallelMap(ParallelShape shape, Fill fill, Work work)
+      : batchSize_(shape.batchSize == 0 ? 1 : shape.batchSize),
+        batches_(shape.batchesAhead == 0 ? 1 : shape.batchesAhead),
+        items_(batchSize_ * batches_.size()),
+        fill_(std::move(fill)),
+        work_(std::move(work)) {
+    for (std::size_t b = 0; b < batches_.size() && !ended_; ++b) refill(b);
+    threads_ = startWorkers(shape.workers, [this](std::size_t w) { serve(w); });
+  }
+
+  ~OrderedParallelMap() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  OrderedParallelMap(const OrderedParallelMap&) = delete;
+  OrderedParallelMap& operator=(const OrderedParallelMap&) = delete;
+
+  // The next item with its work done; null once the stream has ended. The
+  // item stays valid until the following call.
+  Item* next() {
+    if (current_ < taken_ && position_ == batchOf(current_).count) {
+      refill(current_ % batches_.size());
+      ++current_;
+      position_ = 0;
+    }
+    if (current_ == filled_) return nullptr;
+    Batch& b = batchOf(current_);
+    if (current_ == taken_) await(b);
+    if (b.failure && position_ == b.failedAt) std::rethrow_exception(b.failure);
+    return &items_[current_ % batches_.size() * batchSize_ + position_++];
+  }
+
+ private:
+  struct Batch {
+    std::size_t count = 0;
+    bool done = false;
+    std::size_t failedAt = 0;
+    std::exception_ptr failure;
+  };
+
+  Batch& batchOf(std::size_t sequence) { return batches_[sequence % batches_.size()]; }
+
+  // Fills batch slot b with the next items of the stream and queues it.
+  void refill(std::size_t b) {
+    std::size_t count = 0;
+    while (!ended_ && count < batchSize_) {
+      if (fill_(items_[b * batchSize_ + count]))
+        ++count;
+      else
+        ended_ = true;
+    }
+    if (count == 0) return;
+    {
+      std::lock_guard lock(mutex_);
+      batches_[b] = Batch{count, false, 0, nullptr};
+      ++filled_;
+    }
+    queued_.notify_one();
+  }
+
+  // Waits until the batch being taken is done (working on it here when
+  // there are no workers), then moves on to taking the next one.
+  void await(Batch& b) {
+    if (threads_.empty()) {
+      std::size_t sequence = 0;
+      {
+        std::lock_guard lock(mutex_);
+        sequence = handedOut_++;
+      }
+      runBatch(sequence, 0);
+    }
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return b.done; });
+    ++taken_;
+  }
+
+  void serve(std::size_t worker) {
+    for (;;) {
+      std::size_t sequence = 0;
+      {
+        std::unique_lock lock(mutex_);
+        queued_.wait(lock, [&] { return stopping_ || handedOut_ < filled_; });
+        if (stopping_) return;
+        sequence = handedOut_++;
+      }
+      runBatch(sequence, worker);
+    }
+  }
+
+  void runBatch(std::size_t sequence, std::size_t worker) {
+    const std::size_t slot = sequence % batches_.size();
+    Batch& b = batches_[slot];
+    std::size_t failedAt = 0;
+    std::exception_ptr failure;
+    for (std::size_t i = 0; i < b.count; ++i) {
+      if (stopRequested()) break;
+      try {
+        work_(items_[slot * batchSize_ + i], worker);
+      } catch (...) {
+        failedAt = i;
+        failure = std::current_exception();
+        break;
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      b.done = true;
+      b.failedAt = failedAt;
+      b.failure = failure;
+    }
+    finished_.notify_one();
+  }
+
+  bool stopRequested() const { return stopping_.load(std::memory_order_relaxed); }
+
+  const std::size_t batchSize_;
+  std::vector<Batch> batches_;
+  std::vector<Item> items_;
+  Fill fill_;
+  Work work_;
+  bool ended_ = false;  // fill() has said the stream ended
+
+  // Batches are counted by sequence number from 0; slot = sequence modulo
+  // the number of batches. Invariant: taken_ <= current_ + 1, and
+  // current_ <= handed-out <= filled_ <= current_ + batchesAhead.
+  std::size_t current_ = 0;   // the batch items are being taken from
+  std::size_t position_ = 0;  // the next item of it to take
+  std::size_t taken_ = 0;     // batches known to be done by the taking thread
+
+  std::mutex mutex_;
+  std::condition_variable queued_;     // a batch was filled, or the map stops
+  std::condition_variable finished_;   // a batch is done
+  std::size_t filled_ = 0;             // batches filled so far (guarded)
+  std::size_t handedOut_ = 0;          // batches handed to a worker (guarded)
+  std::atomic<bool> stopping_{false};  // set under the mutex, read anywhere
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace rl::parallel

@@ -1,0 +1,137 @@
+#include "parallel/ordered_parallel_map.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rl::parallel {
+namespace {
+
+struct Item {
+  int input = 0;
+  long output = 0;
+};
+
+// Work whose cost varies from item to item, so that workers finish out of
+// order.
+long slowSquare(int x) {
+  volatile long spin = 0;
+  for (int i = 0; i < (x % 7) * 2000; ++i) spin = spin + 1;
+  return static_cast<long>(x) * x;
+}
+
+// A stream of the numbers 0 to count-1 that checks, on every fill, that the
+// map never holds more than its batches can.
+struct Stream {
+  int count;
+  std::size_t capacity;
+  int filled = 0;
+  int taken = 0;
+  bool overran = false;
+  bool fill(Item& item) {
+    if (filled == count) return false;
+    if (static_cast<std::size_t>(filled - taken) >= capacity) overran = true;
+    item.input = filled++;
+    return true;
+  }
+};
+
+TEST(OrderedParallelMap, HandsBackEveryItemInOrderWhateverTheShape) {
+  const std::vector<ParallelShape> shapes = {{0, 4, 2},  {1, 1, 1},  {1, 3, 2}, {3, 5, 2},
+                                             {8, 2, 16}, {8, 64, 3}, {4, 1, 0}, {2, 0, 4}};
+  for (const ParallelShape& shape : shapes)
+    for (int count : {0, 1, 7, 500}) {
+      const std::string what = std::to_string(shape.workers) + " workers, batches of " +
+                               std::to_string(shape.batchSize) + ", " +
+                               std::to_string(shape.batchesAhead) + " ahead, " +
+                               std::to_string(count) + " items";
+      const std::size_t capacity =
+          std::max<std::size_t>(shape.batchSize, 1) * std::max<std::size_t>(shape.batchesAhead, 1);
+      Stream stream{count, capacity};
+      OrderedParallelMap<Item> map(
+          shape, [&](Item& i) { return stream.fill(i); },
+          [](Item& i, std::size_t) { i.output = slowSquare(i.input); });
+      int expected = 0;
+      while (Item* item = map.next()) {
+        ASSERT_EQ(item->input, expected) << what;
+        ASSERT_EQ(item->output, static_cast<long>(expected) * expected) << what;
+        ++expected;
+        stream.taken = expected;
+      }
+      EXPECT_EQ(expected, count) << what;
+      EXPECT_EQ(map.next(), nullptr) << what;
+      EXPECT_FALSE(stream.overran) << what;
+    }
+}
+
+TEST(OrderedParallelMap, AFailedItemThrowsInItsTurnAfterTheItemsBeforeIt) {
+  for (std::size_t workers : {0u, 1u, 4u}) {
+    Stream stream{100, 1000};
+    OrderedParallelMap<Item> map(
+        {workers, 8, 4}, [&](Item& i) { return stream.fill(i); },
+        [](Item& i, std::size_t) {
+          if (i.input == 42) throw std::runtime_error("item 42");
+          i.output = i.input;
+        });
+    int taken = 0;
+    try {
+      while (Item* item = map.next()) {
+        EXPECT_EQ(item->output, taken);
+        ++taken;
+      }
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "item 42");
+    }
+    EXPECT_EQ(taken, 42) << workers << " workers";
+  }
+}
+
+TEST(OrderedParallelMap, LeftEarlyItStopsItsWorkersAndFillsNoMore) {
+  std::atomic<int> worked{0};
+  Stream stream{1000000, 1u << 30};
+  {
+    OrderedParallelMap<Item> map(
+        {6, 4, 3}, [&](Item& i) { return stream.fill(i); },
+        [&](Item& i, std::size_t) {
+          i.output = slowSquare(i.input);
+          ++worked;
+        });
+    for (int k = 0; k < 10; ++k) ASSERT_NE(map.next(), nullptr);
+  }
+  // The batches filled: the three at the start and one more for each of the
+  // two batches taken whole.
+  EXPECT_LE(stream.filled, 4 * 5);
+  EXPECT_LE(worked.load(), stream.filled);
+}
+
+TEST(OrderedParallelMap, WorkersRunWithTheProgramsSignalsBlockedAndTheCallerKeepsItsMask) {
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+  std::atomic<int> blocked{0};
+  std::atomic<int> faultsOpen{0};
+  Stream stream{64, 64};
+  OrderedParallelMap<Item> map(
+      {4, 2, 32}, [&](Item& i) { return stream.fill(i); },
+      [&](Item&, std::size_t) {
+        sigset_t mask;
+        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        if (sigismember(&mask, SIGINT) && sigismember(&mask, SIGTERM) && sigismember(&mask, SIGHUP))
+          ++blocked;
+        if (!sigismember(&mask, SIGSEGV) && !sigismember(&mask, SIGFPE)) ++faultsOpen;
+      });
+  while (map.next() != nullptr) {
+  }
+  EXPECT_EQ(blocked.load(), 64);
+  EXPECT_EQ(faultsOpen.load(), 64);
+  sigset_t after;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+  EXPECT_EQ(sigismember(&after, SIGINT), sigismember(&before, SIGINT));
+}
+
+}  // namespace
+}  // namespace rl::parallel
