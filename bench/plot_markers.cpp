@@ -1,5 +1,5 @@
 // Cost of the plotting layer's common drawings on the emulated display: one
-// marker through plotxy (a character, a plus) and the axis pair a root-locus
+// marker through plotPoints (a character, a plus) and the axis pair a root-locus
 // frame draws.
 #include <benchmark/benchmark.h>
 
@@ -22,19 +22,20 @@ struct Bench {
   SilentReporter reporter;
   rl::plot::PlotLayer plot{display, reporter};
   explicit Bench(std::int16_t code) {
-    plot.qsmode(code);
+    plot.setScreenMode(code);
     float ymax = 5.0f;
-    std::int16_t iopt = 0;
-    plot.aplot(40, 600, 20, 340, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+    std::int16_t aspectOption = 0;
+    plot.setUpFrame(40, 600, 20, 340, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
+                    1.51f);
   }
 };
 
 void markerBench(benchmark::State& state, std::int16_t marker) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
-  b.plot.setpen(0, 14, marker, 14);
+  b.plot.setPen(0, 14, marker, 14);
   const std::vector<float> x{-2.5f}, y{1.5f};
   for (auto _ : state) {
-    b.plot.plotxy(0, 1, x, y);
+    b.plot.plotPoints(0, 1, x, y);
     benchmark::ClobberMemory();
   }
 }
@@ -49,18 +50,18 @@ void BM_PlusMarker(benchmark::State& state) {
 void BM_AxisPair(benchmark::State& state) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
   for (auto _ : state) {
-    b.plot.xaxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
-    b.plot.yaxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+    b.plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
+    b.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
     benchmark::ClobberMemory();
   }
 }
 
 void BM_GridLine(benchmark::State& state) {
   Bench b(16);
-  b.plot.setpen(0, 7, -2, 7);
+  b.plot.setPen(0, 7, -2, 7);
   const std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, 5.0f};
   for (auto _ : state) {
-    b.plot.plotxy(1, 2, x, y);
+    b.plot.plotPoints(1, 2, x, y);
     benchmark::ClobberMemory();
   }
 }

@@ -2,17 +2,17 @@
 
 namespace rl::app {
 
-trace::ScreenMap LocusPointer::screenMap(const plot::PlotFrame& f, std::int16_t maxrow) {
+trace::ScreenMap LocusPointer::screenMap(const plot::PlotFrame& f, std::int16_t topPixelRow) {
   // A world point lands on column trunc(x * scale + offset) and on the row
-  // maxrow - trunc(y * scale + offset) counted from the top; half a pixel
+  // topPixelRow - trunc(y * scale + offset) counted from the top; half a pixel
   // puts it in the middle of that pixel.
-  return {f.xscale, f.xoffset + 0.5, -f.yscale, maxrow - f.yoffset + 0.5};
+  return {f.xScale, f.xOffset + 0.5, -f.yScale, topPixelRow - f.yOffset + 0.5};
 }
 
-void LocusPointer::framed(const plot::PlotFrame& frame, std::int16_t maxrow,
+void LocusPointer::framed(const plot::PlotFrame& frame, std::int16_t topPixelRow,
                           const trace::Trace& locus) {
-  map_ = screenMap(frame, maxrow);
-  framed_ = frame.xscale != 0.0f && frame.yscale != 0.0f;
+  map_ = screenMap(frame, topPixelRow);
+  framed_ = frame.xScale != 0.0f && frame.yScale != 0.0f;
   locus_ = &locus;
 }
 

@@ -14,14 +14,14 @@ namespace rl::app {
 class LocusPointer : public host::PointerReader {
  public:
   // The locus must outlive the pass (it is the dialogue's own).
-  void framed(const plot::PlotFrame& frame, std::int16_t maxrow, const trace::Trace& locus);
+  void framed(const plot::PlotFrame& frame, std::int16_t topPixelRow, const trace::Trace& locus);
 
   std::string coordinates(double x, double y) const override;
   std::optional<host::PointerPick> pick(double x, double y, double reach,
                                         double snap) const override;
 
   // The frame's mapping in screen pixels, y downward, through pixel centres.
-  static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t maxrow);
+  static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t topPixelRow);
 
  private:
   bool framed_ = false;

@@ -22,9 +22,9 @@ class PassObservers : public dialogue::PlotPassObserver {
   void beforeKeyWait() override {
     for (auto* o : observers_) o->beforeKeyWait();
   }
-  void plotFramed(const plot::PlotFrame& frame, std::int16_t maxrow,
+  void plotFramed(const plot::PlotFrame& frame, std::int16_t topPixelRow,
                   const trace::Trace& locus) override {
-    for (auto* o : observers_) o->plotFramed(frame, maxrow, locus);
+    for (auto* o : observers_) o->plotFramed(frame, topPixelRow, locus);
   }
 
  private:

@@ -27,9 +27,9 @@ class LiveRefresh : public dialogue::PlotPassObserver {
   LiveRefresh& operator=(const LiveRefresh&) = delete;
   void afterSweepPoint() override { presenter_.tick(); }
   void beforeKeyWait() override { presenter_.present(); }
-  void plotFramed(const plot::PlotFrame& frame, std::int16_t maxrow,
+  void plotFramed(const plot::PlotFrame& frame, std::int16_t topPixelRow,
                   const trace::Trace& locus) override {
-    pointer_.framed(frame, maxrow, locus);
+    pointer_.framed(frame, topPixelRow, locus);
   }
 
  private:

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
-#include "dialogue/finder_calls.h"
+#include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_listing.h"
 #include "dialogue/sweep_recorder.h"
 #include "numerics/measures.h"
-#include "numerics/polyalg.h"
+#include "numerics/polynomial_algebra.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -31,14 +31,14 @@ float magnitude(float re, float im) {
 }
 
 void tidyRoots(RunState& st) {
-  numerics::roottidy(st.rootRe, st.rootIm, usableOrder(st.closedLoop.order));
+  numerics::tidyRoots(st.rootRe, st.rootIm, usableOrder(st.closedLoop.order));
 }
 
 }  // namespace
 
 void findClosedLoopPoles(RunState& st) {
-  numerics::charpoly(st.ghDen.c, st.ghDen.order, st.ghNum.c, st.ghNum.order, st.currentGain,
-                     st.closedLoop.c, st.closedLoop.order);
+  numerics::characteristicPolynomial(st.ghDen.c, st.ghDen.order, st.ghNum.c, st.ghNum.order,
+                                     st.currentGain, st.closedLoop.c, st.closedLoop.order);
   copyReversed(st.closedLoop, st);
   findRoots(st, st.closedLoop.order);
 }
@@ -57,7 +57,7 @@ void formatClosedLoopBlock(RunState& st, bool sketch, textio::RecordText& block)
     const float re = st.rootRe[i];
     const float im = st.rootIm[i];
     const float mag = magnitude(re, im);
-    const float angle = numerics::pointangle(re, im);
+    const float angle = numerics::angleInDegrees(re, im);
     if (sketch)
       listSketchPoleLine(block, re, im, mag, angle);
     else
@@ -72,11 +72,11 @@ void Dialogue::recordClosedLoop() {
   // Tidied as the listing shows them, without touching the state's roots.
   std::array<float, numerics::kSlots> re = st.rootRe;
   std::array<float, numerics::kSlots> im = st.rootIm;
-  numerics::roottidy(re, im, nc);
+  numerics::tidyRoots(re, im, nc);
   std::vector<PoleRecord> poles;
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
     const sketch::DampingFrequency df = sketch::dampingOf(re[i], im[i]);
-    poles.push_back({re[i], im[i], magnitude(re[i], im[i]), numerics::pointangle(re[i], im[i]),
+    poles.push_back({re[i], im[i], magnitude(re[i], im[i]), numerics::angleInDegrees(re[i], im[i]),
                      static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
   }
   svc_.recorder->sweptGain(problemNumber_, passNumber_, st.currentGain, poles);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogue/closed_loop.h"
-#include "dialogue/finder_calls.h"
+#include "dialogue/root_finder_call.h"
 #include "parallel/ordered_parallel_map.h"
 #include "textio/record_text.h"
 
@@ -28,7 +28,7 @@ constexpr std::size_t kListedLineBytes = 72;
 
 // What finding one gain's poles leaves in the state, found ahead of the
 // sweep. Only the slots the closed-loop order reaches are carried: the
-// charpoly, the finder input and the roots of one gain are written no
+// characteristicPolynomial, the finder input and the roots of one gain are written no
 // further, so the slots beyond keep, in the sweep's state, what they held,
 // as they do when the sweep finds the poles itself.
 // The arrays are left uninitialised: only what a worker wrote is read.

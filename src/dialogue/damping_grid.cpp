@@ -39,7 +39,8 @@ trace::Branch halfCircle(double r) {
 
 double farthestLeftCorner(const RunState& st) {
   const double x = std::min(0.0, static_cast<double>(st.xMin));
-  const double y = std::max(std::abs(static_cast<double>(st.yMin)), std::abs(static_cast<double>(st.yMax)));
+  const double y =
+      std::max(std::abs(static_cast<double>(st.yMin)), std::abs(static_cast<double>(st.yMax)));
   return std::hypot(x, y);
 }
 
@@ -50,13 +51,15 @@ bool labelPlace(const plot::PlotLayer& plot, const WindowRun& run, std::size_t l
   const plot::PlotFrame& f = plot.frame();
   const plot::ModeRow row = plot.currentRow();
   const int width = static_cast<int>(length) * row.cellWidth;
-  const int left = std::min(f.icol1, f.icol2), right = std::max(f.icol1, f.icol2);
-  const int bottom = std::min(f.irow1, f.irow2), top = std::max(f.irow1, f.irow2);
+  const int left = std::min(f.leftColumn, f.rightColumn),
+            right = std::max(f.leftColumn, f.rightColumn);
+  const int bottom = std::min(f.bottomRow, f.topRow), top = std::max(f.bottomRow, f.topRow);
   if (right - left < width + 2 || top - bottom < row.cellHeight + 2) return false;
   const int c = plot.columnOf(run.x.back());
   const int r = plot.yOf(run.y.back());
-  x = plot::sat16(std::clamp(c - width / 2, left + 1, right - width - 1));
-  y = plot::sat16(std::clamp(r - row.cellHeight / 2, bottom + 1, top - row.cellHeight - 1));
+  x = plot::saturateTo16Bits(std::clamp(c - width / 2, left + 1, right - width - 1));
+  y = plot::saturateTo16Bits(
+      std::clamp(r - row.cellHeight / 2, bottom + 1, top - row.cellHeight - 1));
   return true;
 }
 
@@ -102,21 +105,22 @@ bool overlaps(const std::vector<Label>& placed, const Label& l, const plot::Mode
 
 void drawDampingGrid(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
   const plot::Pen pen = plot.pen();
-  plot.setpen(kDotted, colour, kNoMarker, colour);
+  plot.setPen(kDotted, colour, kNoMarker, colour);
   std::vector<Label> labels;
   for (const GridCurve& c : dampingGridCurves(st)) {
     const auto runs = windowRuns(c.points, st.xMin, st.xMax, st.yMin, st.yMax);
     for (const WindowRun& run : runs)
-      plot.plotxy(1, static_cast<std::int16_t>(run.x.size()), run.x, run.y);
+      plot.plotPoints(1, static_cast<std::int16_t>(run.x.size()), run.x, run.y);
     Label l{c.label};
-    if (!c.label.empty() && !runs.empty() && labelPlace(plot, runs.front(), c.label.size(), l.x, l.y) &&
+    if (!c.label.empty() && !runs.empty() &&
+        labelPlace(plot, runs.front(), c.label.size(), l.x, l.y) &&
         !overlaps(labels, l, plot.currentRow()))
       labels.push_back(l);
   }
   // The labels after all the dotted lines, so that no line crosses them.
   for (const Label& l : labels)
-    plot.gtext(static_cast<std::int16_t>(l.text.size()), l.text, colour, l.x, l.y, 0);
-  plot.setpen(pen.style, pen.colour, pen.marker, pen.markerColour);
+    plot.drawText(static_cast<std::int16_t>(l.text.size()), l.text, colour, l.x, l.y, 0);
+  plot.setPen(pen.style, pen.colour, pen.marker, pen.markerColour);
 }
 
 }  // namespace rl::dialogue

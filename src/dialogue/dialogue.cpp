@@ -86,14 +86,14 @@ void readUntilYesOrNo(Dialogue& d, const Layout& layout) {
 void applyDisplayMode(RunState& st) {
   if (st.displayMode == 1) {
     st.screenModeCode = 16;
-    st.icol1 = 40, st.icol2 = 600, st.irow1 = 20, st.irow2 = 340;
+    st.leftColumn = 40, st.rightColumn = 600, st.bottomRow = 20, st.topRow = 340;
     st.gridColour = 7, st.markerColour = 13, st.locusColour = 14;
   } else if (st.displayMode == 2) {
     st.screenModeCode = 6;
-    st.icol1 = 40, st.icol2 = 600, st.irow1 = 10, st.irow2 = 190;
+    st.leftColumn = 40, st.rightColumn = 600, st.bottomRow = 10, st.topRow = 190;
   } else {
     st.screenModeCode = 4;
-    st.icol1 = 10, st.icol2 = 310, st.irow1 = 10, st.irow2 = 190;
+    st.leftColumn = 10, st.rightColumn = 310, st.bottomRow = 10, st.topRow = 190;
     st.gridColour = 3, st.markerColour = 2, st.locusColour = 1;
   }
 }

@@ -44,9 +44,9 @@ class PlotPassObserver {
   // The graphics screen is complete and the pass is about to wait for a key.
   virtual void beforeKeyWait() {}
   // The frame of a new pass is set up (before its sweep): how world points
-  // map to the screen, whose bottom row is `maxrow`, and the problem's traced
+  // map to the screen, whose bottom row is `topPixelRow`, and the problem's traced
   // locus (with no branches when nothing asked for a trace).
-  virtual void plotFramed(const plot::PlotFrame& /*frame*/, std::int16_t /*maxrow*/,
+  virtual void plotFramed(const plot::PlotFrame& /*frame*/, std::int16_t /*topPixelRow*/,
                           const trace::Trace& /*locus*/) {}
 };
 

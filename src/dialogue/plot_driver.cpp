@@ -8,7 +8,7 @@
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/finder_calls.h"
+#include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
 #include "seams/keyboard.h"
@@ -126,14 +126,14 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
   std::array<float, 2> x = {st.xMin, st.xMax};
   std::array<float, 2> y = {st.yMin, st.yMin};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotxy(1, 2, x, y);
+    plot.plotPoints(1, 2, x, y);
     y[0] = y[0] + st.yStep;
     y[1] = y[0];
   }
   x = {st.xMin, st.xMin};
   y = {st.yMin, st.yMax};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotxy(1, 2, x, y);
+    plot.plotPoints(1, 2, x, y);
     x[0] = x[0] + st.xStep;
     x[1] = x[0];
   }
@@ -146,8 +146,8 @@ void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std:
   if (n == 0) return;
   findRoots(st, n);
   const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setpen(0, colour, marker, colour);
-  plot.plotxy(0, n, st.rootRe, st.rootIm);
+  plot.setPen(0, colour, marker, colour);
+  plot.plotPoints(0, n, st.rootRe, st.rootIm);
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
@@ -174,7 +174,7 @@ void sweep(Dialogue& d) {
   for (int i = 1; i <= st.points; ++i) {
     poles.next();
     keepWindowPoints(st);
-    d.services().plot.plotxy(0, st.windowCount, st.windowX, st.windowY);
+    d.services().plot.plotPoints(0, st.windowCount, st.windowX, st.windowY);
     poles.list();
     d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
@@ -218,15 +218,15 @@ void Dialogue::drawRootLocus() {
   chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
   st.yMin = st.yMax - 10.0f * st.yStep;
 
-  plot.qsmode(st.screenModeCode);
-  std::int16_t iopt = 0;
-  plot.aplot(st.icol1, st.icol2, st.irow1, st.irow2, st.xMin, st.xMax, st.yMin, st.yMax, 0.0f, 0.0f,
-             iopt, 1.5f, 1.51f);
-  if (st.displayMode == kFourColourMode) plot.scrcolor(0, 1);
-  plot.xaxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
-  plot.yaxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
-  // On the two-colour screen the grid keeps the pen aplot left: colour 1.
-  if (st.displayMode != kTwoColourMode) plot.setpen(0, st.gridColour, kNoMarker, st.gridColour);
+  plot.setScreenMode(st.screenModeCode);
+  std::int16_t aspectOption = 0;
+  plot.setUpFrame(st.leftColumn, st.rightColumn, st.bottomRow, st.topRow, st.xMin, st.xMax, st.yMin,
+                  st.yMax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+  if (st.displayMode == kFourColourMode) plot.setScreenColours(0, 1);
+  plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
+  plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
+  // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
+  if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
@@ -234,18 +234,18 @@ void Dialogue::drawRootLocus() {
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
-  plot.setpen(0, locus, kLocusMarker, locus);
+  plot.setPen(0, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
-    svc_.passObserver->plotFramed(plot.frame(), plot.maxrow(), trace_);
+    svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
 
   for (;;) {
     sweep(*this);
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
-    svc_.keyboard.readkey(st.keyKind, st.keyCode);
+    svc_.keyboard.readKey(st.keyKind, st.keyCode);
     if (!asksForMore(st)) break;
     st.points = kMorePoints;
   }
-  plot.qsmode(kTextModeCode);
+  plot.setScreenMode(kTextModeCode);
 }
 
 }  // namespace rl::dialogue

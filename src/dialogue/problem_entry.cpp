@@ -12,7 +12,7 @@
 
 #include "dialogue/dialogue.h"
 #include "dialogue/entry_limits.h"
-#include "numerics/polyalg.h"
+#include "numerics/polynomial_algebra.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -153,7 +153,7 @@ struct FactoredQuestions {
   int typedIndex;            // into RunState::typedRoots
 };
 
-// The roots just read, as polyfromroots takes them (a negative count as 0).
+// The roots just read, as polynomialFromRoots takes them (a negative count as 0).
 void keepTypedRoots(const RunState& st, std::int16_t reals, std::int16_t pairs, TypedRoots& t) {
   t.typed = true;
   t.reals = std::max<std::int16_t>(reals, 0);
@@ -179,8 +179,8 @@ void enterFactored(Asking& a, const FactoredQuestions& q, bool numerator, Polyno
   askRootCount(a, q.pairCount, pairs, factoredOrder(reals, 0), 2);
   readPairs(a, q.pairAnnounce, pairs);
   if (numerator) askListDirected(a, kGainTerm, {st.currentGain});
-  numerics::polyfromroots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs, p.c,
-                          p.order);
+  numerics::polynomialFromRoots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs,
+                                p.c, p.order);
   keepTypedRoots(st, reals, pairs, st.typedRoots[q.typedIndex]);
   if (!numerator) return;
   for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.currentGain;
@@ -190,13 +190,13 @@ void enterFactored(Asking& a, const FactoredQuestions& q, bool numerator, Polyno
 // (first = kRealZerosH, typed = kTypedHNum).
 void enterFactored(Asking& a, const Messages& m, int first, int typed, Polynomial& num,
                    Polynomial& den) {
-  enterFactored(
-      a, {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1, typed},
-      true, num);
   enterFactored(a,
-                {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3,
-                 typed + 1},
-                false, den);
+                {m.realZeros, m.theRealZeros, m.zeroPairs, m.theZeroPairs, first, first + 1, typed},
+                true, num);
+  enterFactored(
+      a,
+      {m.realPoles, m.theRealPoles, m.polePairs, m.thePolePairs, first + 2, first + 3, typed + 1},
+      false, den);
 }
 
 void enterG(Asking& a) {

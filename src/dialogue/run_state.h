@@ -46,7 +46,7 @@ struct RunState {
   // Start-up answers and what the display mode selects.
   std::int16_t displayMode = 0;
   std::int16_t screenModeCode = 0;
-  std::int16_t icol1 = 0, icol2 = 0, irow1 = 0, irow2 = 0;
+  std::int16_t leftColumn = 0, rightColumn = 0, bottomRow = 0, topRow = 0;
   std::int16_t gridColour = 0;
   std::int16_t markerColour = 0;  // open-loop pole and zero markers
   std::int16_t locusColour = 0;

@@ -32,8 +32,8 @@ bool inWindow(float x, float y, const RunState& st) {
 void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
                 const std::vector<float>& x, const std::vector<float>& y) {
   if (x.empty()) return;
-  plot.setpen(kSolid, colour, marker, colour);
-  plot.plotxy(0, static_cast<std::int16_t>(x.size()), x, y);
+  plot.setPen(kSolid, colour, marker, colour);
+  plot.plotPoints(0, static_cast<std::int16_t>(x.size()), x, y);
 }
 
 }  // namespace
@@ -68,9 +68,9 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t col
   for (double angle : r.asymptotes.anglesDeg) {
     const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, st.xMin, st.xMax, st.yMin, st.yMax);
     if (!seg) continue;
-    if (!penSet) plot.setpen(kAsymptoteDash, colour, kNoMarker, colour);
+    if (!penSet) plot.setPen(kAsymptoteDash, colour, kNoMarker, colour);
     penSet = true;
-    plot.plotxy(1, 2, seg->x, seg->y);
+    plot.plotPoints(1, 2, seg->x, seg->y);
   }
 
   std::vector<float> x;

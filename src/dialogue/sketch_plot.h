@@ -15,7 +15,7 @@ class PlotLayer;
 
 namespace rl::dialogue {
 
-inline constexpr std::int16_t kAsymptoteDash = 4;    // setpen style: dashes of 4
+inline constexpr std::int16_t kAsymptoteDash = 4;    // setPen style: dashes of 4
 inline constexpr std::int16_t kBreakMarker = 66;     // B
 inline constexpr std::int16_t kCrossingMarker = 67;  // C
 

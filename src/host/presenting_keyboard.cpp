@@ -6,9 +6,9 @@
 
 namespace rl::host {
 
-void PresentingKeyboard::readkey(std::int16_t& kind, std::int16_t& code) {
+void PresentingKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
   if (!window_.showing()) {
-    base_.readkey(kind, code);
+    base_.readKey(kind, code);
     return;
   }
   // One-key mode for the whole wait, so a key typed in the terminal arrives
@@ -28,7 +28,7 @@ void PresentingKeyboard::readkey(std::int16_t& kind, std::int16_t& code) {
     }
     if (input_->waitForByte(kSliceMs) != StdinInput::Arrival::kTimedOut) break;
   }
-  base_.readkey(kind, code);
+  base_.readKey(kind, code);
 }
 
 }  // namespace rl::host

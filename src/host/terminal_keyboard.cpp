@@ -6,7 +6,7 @@
 
 namespace rl::host {
 
-void TerminalKeyboard::readkey(std::int16_t& kind, std::int16_t& code) {
+void TerminalKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
   RawModeScope oneKeyMode(input_.fd());
   Key key = nextKey();
   // Reports that came with the key are dropped, so none is left in front

@@ -30,7 +30,7 @@ bool tidyOne(float& re, float& im) {
 
 }  // namespace
 
-float pointangle(float re, float im) {
+float angleInDegrees(float re, float im) {
   if (std::fabs(re) < kAxis) {
     if (std::fabs(im) < kAxis) return 0.0f;
     return im > 0.0f ? 90.0f : 270.0f;
@@ -43,7 +43,7 @@ float pointangle(float re, float im) {
   return angle;
 }
 
-void roottidy(std::span<float> rr, std::span<float> ri, std::int16_t n) {
+void tidyRoots(std::span<float> rr, std::span<float> ri, std::int16_t n) {
   if (n < 0) return;
   const auto count = static_cast<std::size_t>(n);
   if (rr.size() < count || ri.size() < count) return;

@@ -14,7 +14,7 @@ namespace rl::numerics {
 // magnitude puts the point on the imaginary axis: 0 at the origin, 90 above,
 // 270 below. Otherwise atan(im/re) * 57.29578, formed in double and rounded
 // to float once, plus 180 (a float sum) when re < 0.
-float pointangle(float re, float im);
+float angleInDegrees(float re, float im);
 
 // For each of the n roots rr[i] + j ri[i] in increasing i: clears a part
 // whose magnitude is at most 1.0E-4 of the root's modulus. The pass ends at
@@ -22,6 +22,6 @@ float pointangle(float re, float im);
 // every later root unchanged. The modulus is formed in double, so the
 // kRootNotFound marker passes unchanged. A negative n or spans shorter than n
 // leave the roots untouched.
-void roottidy(std::span<float> rr, std::span<float> ri, std::int16_t n);
+void tidyRoots(std::span<float> rr, std::span<float> ri, std::int16_t n);
 
 }  // namespace rl::numerics

@@ -21,7 +21,7 @@ struct Polynomial {
 // Value left in both parts of a root the root finder did not find.
 inline constexpr float kRootNotFound = 1.0e38f;
 
-// Highest order the working copies of polyfromroots and polyroots can hold
+// Highest order the working copies of polynomialFromRoots and findRoots can hold
 // (121 coefficients).
 inline constexpr int kMaxWorkOrder = 120;
 

@@ -12,7 +12,7 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Waits for one key, not echoed. kind 1: an ordinary character, code is its
   // value; kind 0: an extended key, code is its PC scan code (F1 = 59 ...).
-  virtual void readkey(std::int16_t& kind, std::int16_t& code) = 0;
+  virtual void readKey(std::int16_t& kind, std::int16_t& code) = 0;
 };
 
 class Speaker {

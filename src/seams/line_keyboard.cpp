@@ -5,7 +5,7 @@
 
 namespace rl::seams {
 
-void LineKeyboard::readkey(std::int16_t& kind, std::int16_t& code) {
+void LineKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
   // Only the first character counts, so no more of a line is kept: a key
   // line of any length costs no memory.
   std::optional<std::string> line = input_.readLineUpTo(0);

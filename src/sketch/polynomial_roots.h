@@ -22,7 +22,7 @@
 #include <span>
 #include <vector>
 
-#include "sketch/poly_kit.h"
+#include "sketch/long_double_polynomials.h"
 
 namespace rl::sketch {
 

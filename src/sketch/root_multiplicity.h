@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "sketch/poly_kit.h"
+#include "sketch/long_double_polynomials.h"
 #include "sketch/sketch_parts.h"
 
 namespace rl::sketch {

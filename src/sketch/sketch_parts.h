@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-#include "sketch/poly_kit.h"
+#include "sketch/long_double_polynomials.h"
 #include "sketch/sketch_rules.h"
 
 namespace rl::sketch {
@@ -31,8 +31,7 @@ struct UncertainPoly;
 // exact conjugate pairs) and N and D built from them.
 
 // m zeros summing to zeroSum and n poles summing to poleSum.
-Asymptotes asymptotesOf(int m, int n, long double zeroSum, long double poleSum,
-                        bool negativeRatio);
+Asymptotes asymptotesOf(int m, int n, long double zeroSum, long double poleSum, bool negativeRatio);
 
 std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const DistinctRoots& poles,
                                           bool negativeRatio);

@@ -9,14 +9,14 @@
 
 #include <vector>
 
-#include "sketch/poly_kit.h"
+#include "sketch/long_double_polynomials.h"
 #include "sketch/sketch_parts.h"
 
 namespace rl::sketch {
 
 struct UncertainPoly {
-  LongPoly value;           // highest power first; empty for the zero polynomial
-  LongPoly magnitude;       // as long as value, each entry at least |value|
+  LongPoly value;      // highest power first; empty for the zero polynomial
+  LongPoly magnitude;  // as long as value, each entry at least |value|
   long double relativeError = 0.0L;
 
   // The absolute error bound of every coefficient.

@@ -11,10 +11,10 @@
 namespace rl::app {
 namespace {
 
-// aplot's frame for columns 40..600, rows 20..340, x -5..5, y -4..4.
+// setUpFrame's frame for columns 40..600, rows 20..340, x -5..5, y -4..4.
 plot::PlotFrame frame() {
   plot::PlotFrame f;
-  f.xscale = 56.0f, f.xoffset = 320.0f, f.yscale = 40.0f, f.yoffset = 180.0f;
+  f.xScale = 56.0f, f.xOffset = 320.0f, f.yScale = 40.0f, f.yOffset = 180.0f;
   return f;
 }
 

@@ -182,25 +182,26 @@ struct PlotPass {
   };
 
   void run(dialogue::PlotPassObserver* observer, const std::function<void()>& onKeyWait) {
-    plot.qsmode(16);
+    plot.setScreenMode(16);
     float ymax = 2.5f;
-    std::int16_t iopt = 0;
-    plot.aplot(40, 600, 20, 340, -4.0f, 1.0f, -2.5f, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
-    plot.xaxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
-    plot.yaxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
-    plot.setpen(0, 7, -2, 7);
+    std::int16_t aspectOption = 0;
+    plot.setUpFrame(40, 600, 20, 340, -4.0f, 1.0f, -2.5f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
+                    1.51f);
+    plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
+    plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
+    plot.setPen(0, 7, -2, 7);
     for (int k = 0; k <= 10; ++k) {
       float v = -2.5f + 0.5f * static_cast<float>(k);
       float h = -4.0f + 0.5f * static_cast<float>(k);
       std::vector<float> x{-4.0f, 1.0f}, y{v, v};
-      plot.plotxy(1, 2, x, y);
+      plot.plotPoints(1, 2, x, y);
       std::vector<float> x2{h, h}, y2{-2.5f, 2.5f};
-      plot.plotxy(1, 2, x2, y2);
+      plot.plotPoints(1, 2, x2, y2);
     }
     const std::vector<float> poleX{0.0f, -1.0f, -2.0f}, poleY{0.0f, 0.0f, 0.0f};
-    plot.setpen(0, 13, 88, 13);
-    plot.plotxy(0, 3, poleX, poleY);
-    plot.setpen(0, 14, 42, 14);
+    plot.setPen(0, 13, 88, 13);
+    plot.plotPoints(0, 3, poleX, poleY);
+    plot.setPen(0, 14, 42, 14);
     double gain = 0;
     for (int point = 0; point < 60; ++point) {
       gain = (gain + 0.02) * 1.08;
@@ -210,12 +211,12 @@ struct PlotPass {
         x.push_back(static_cast<float>(z.real()));
         y.push_back(static_cast<float>(z.imag()));
       }
-      if (!x.empty()) plot.plotxy(0, static_cast<std::int16_t>(x.size()), x, y);
+      if (!x.empty()) plot.plotPoints(0, static_cast<std::int16_t>(x.size()), x, y);
       if (observer) observer->afterSweepPoint();
     }
     if (observer) observer->beforeKeyWait();
     onKeyWait();
-    plot.qsmode(2);
+    plot.setScreenMode(2);
   }
 
   Silent reporter;

@@ -54,19 +54,20 @@ TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
 
 TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   DialogueRig rig("");
-  rig.plot.qsmode(16);
+  rig.plot.setScreenMode(16);
   const RunState st = window();
   float yMax = st.yMax;
-  std::int16_t iopt = 0;
-  rig.plot.aplot(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
-  rig.plot.setpen(0, 14, 42, 14);
+  std::int16_t aspectOption = 0;
+  rig.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
+                      1.5f, 1.51f);
+  rig.plot.setPen(0, 14, 42, 14);
   drawDampingGrid(rig.plot, st, kColour);
   EXPECT_EQ(rig.plot.pen().style, 0);
   EXPECT_EQ(rig.plot.pen().marker, 42);
 
   auto litNear = [&](double x, double y) {
     const int c = rig.plot.columnOf(static_cast<float>(x));
-    const int r = rig.plot.maxrow() - rig.plot.yOf(static_cast<float>(y));
+    const int r = rig.plot.topPixelRow() - rig.plot.yOf(static_cast<float>(y));
     int n = 0;
     for (int dr = -3; dr <= 3; ++dr)
       for (int dc = -3; dc <= 3; ++dc) n += rig.display.readPixel(c + dc, r + dr) == kColour;
@@ -84,8 +85,8 @@ TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
       if (rig.display.readPixel(c, row) == kColour) {
         EXPECT_GE(c, 40);
         EXPECT_LE(c, 600);
-        EXPECT_GE(rig.plot.maxrow() - row, 20);
-        EXPECT_LE(rig.plot.maxrow() - row, 340);
+        EXPECT_GE(rig.plot.topPixelRow() - row, 20);
+        EXPECT_LE(rig.plot.topPixelRow() - row, 340);
       }
 }
 

@@ -136,18 +136,19 @@ TEST(DialogueTranscriptTest, YesAtTheLastQuestionStartsAnotherProblem) {
 // ---- what the display-mode answer selects ----
 
 struct Geometry {
-  std::int16_t code, icol1, icol2, irow1, irow2, grid, marker, locus;
+  std::int16_t code, leftColumn, rightColumn, bottomRow, topRow, grid, marker, locus;
   bool operator==(const Geometry&) const = default;
 };
 
 Geometry geometryOf(const dialogue::RunState& st) {
-  return {st.screenModeCode, st.icol1,      st.icol2,        st.irow1,
-          st.irow2,          st.gridColour, st.markerColour, st.locusColour};
+  return {st.screenModeCode, st.leftColumn, st.rightColumn,  st.bottomRow,
+          st.topRow,         st.gridColour, st.markerColour, st.locusColour};
 }
 
 std::ostream& operator<<(std::ostream& os, const Geometry& g) {
-  return os << "code " << g.code << " rect " << g.icol1 << ' ' << g.icol2 << ' ' << g.irow1 << ' '
-            << g.irow2 << " colours " << g.grid << ' ' << g.marker << ' ' << g.locus;
+  return os << "code " << g.code << " rect " << g.leftColumn << ' ' << g.rightColumn << ' '
+            << g.bottomRow << ' ' << g.topRow << " colours " << g.grid << ' ' << g.marker << ' '
+            << g.locus;
 }
 
 constexpr Geometry kEga{16, 40, 600, 20, 340, 7, 13, 14};
@@ -365,8 +366,18 @@ const std::filesystem::path kExamples = std::filesystem::path(RL_SOURCE_DIR) / "
 
 // The questions of the typed three-pole session at which a mistake is made.
 enum class At {
-  DisplayMode, Destination, ListingName, Source, RealPoleCount, RealPoles, GainTerm, Gains,
-  Points, Rerun, SaveName, Another
+  DisplayMode,
+  Destination,
+  ListingName,
+  Source,
+  RealPoleCount,
+  RealPoles,
+  GainTerm,
+  Gains,
+  Points,
+  Rerun,
+  SaveName,
+  Another
 };
 
 struct Mistake {
@@ -401,11 +412,13 @@ Transcript typedThreePoles(const Mistake* m) {
   };
   const At none = static_cast<At>(-1);
 
-  ask(At::DisplayMode, "1", [&](std::string_view a) { t.displayMode(a); },
+  ask(
+      At::DisplayMode, "1", [&](std::string_view a) { t.displayMode(a); },
       prompted("     Enter 1, 2 or 3 ==> "));
   same(At::Destination, "2", [&](std::string_view a) { t.destination(a); });
   same(At::ListingName, "three_poles.lst", [&](std::string_view a) { t.fileName(a); });
-  ask(At::Source, "1", [&](std::string_view a) { t.source(a); },
+  ask(
+      At::Source, "1", [&](std::string_view a) { t.source(a); },
       prompted("     Enter 1 or 2 ==> "));
   t.gForm("1");
   message(none, "  NUMBER OF REAL ZEROS OF G", "0");
@@ -558,8 +571,7 @@ TEST(DialogueAskAgainTest, FailuresNoAnswerCausedStillEndTheRun) {
     DialogueRig rig(t.script(), {}, false, true);
     rig.printer.failAfter(0);
     EXPECT_EQ(rig.runWhole(), 1);
-    EXPECT_EQ(rig.err.text.rfind("\r\nrun-time error 22: WRITE(LPT1)\r\n", 0), 0u)
-        << rig.err.text;
+    EXPECT_EQ(rig.err.text.rfind("\r\nrun-time error 22: WRITE(LPT1)\r\n", 0), 0u) << rig.err.text;
     EXPECT_EQ(rig.out.text.find("run-time error"), std::string::npos);
   }
 }

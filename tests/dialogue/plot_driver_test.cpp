@@ -132,10 +132,10 @@ struct ModeCounter : adapter::DisplayObserver {
 
 // The display-mode settings of the start-up question.
 struct DisplaySetup {
-  std::int16_t mode, code, icol1, icol2, irow1, irow2;
+  std::int16_t mode, code, leftColumn, rightColumn, bottomRow, topRow;
   std::int16_t grid, marker, locus;        // what the colour fields hold
   int drawnGrid, drawnMarker, drawnLocus;  // what the screen shows
-  int maxrow, cellHeight;
+  int topPixelRow, cellHeight;
 };
 
 const DisplaySetup kEga = {1, 16, 40, 600, 20, 340, 7, 13, 14, 7, 13, 14, 349, 14};
@@ -159,10 +159,10 @@ struct PassRig {
   void problem(const DisplaySetup& d) {
     st.displayMode = d.mode;
     st.screenModeCode = d.code;
-    st.icol1 = d.icol1;
-    st.icol2 = d.icol2;
-    st.irow1 = d.irow1;
-    st.irow2 = d.irow2;
+    st.leftColumn = d.leftColumn;
+    st.rightColumn = d.rightColumn;
+    st.bottomRow = d.bottomRow;
+    st.topRow = d.topRow;
     st.gridColour = d.grid;
     st.markerColour = d.marker;
     st.locusColour = d.locus;
@@ -200,26 +200,26 @@ struct PassRig {
 
 // The plot frame's world-to-pixel rule, from the window and the rectangle.
 struct Mapping {
-  double xscale, xoffset, yscale, yoffset;
+  double xScale, xOffset, yScale, yOffset;
   Mapping(const DisplaySetup& d, float xmin, float xmax, float ymin, float ymax) {
-    const float xs = static_cast<float>(d.icol2 - d.icol1) / (xmax - xmin);
-    const float ys = static_cast<float>(d.irow2 - d.irow1) / (ymax - ymin);
-    xscale = xs;
-    yscale = ys;
-    xoffset = std::trunc(static_cast<double>(d.icol1) - static_cast<double>(xmin) * xs + 0.5);
-    yoffset = std::trunc(static_cast<double>(d.irow1) - static_cast<double>(ymin) * ys + 0.5);
+    const float xs = static_cast<float>(d.rightColumn - d.leftColumn) / (xmax - xmin);
+    const float ys = static_cast<float>(d.topRow - d.bottomRow) / (ymax - ymin);
+    xScale = xs;
+    yScale = ys;
+    xOffset = std::trunc(static_cast<double>(d.leftColumn) - static_cast<double>(xmin) * xs + 0.5);
+    yOffset = std::trunc(static_cast<double>(d.bottomRow) - static_cast<double>(ymin) * ys + 0.5);
   }
-  int col(float x) const { return static_cast<int>(std::trunc(x * xscale + xoffset)); }
-  int row(float y) const { return static_cast<int>(std::trunc(y * yscale + yoffset)); }
+  int col(float x) const { return static_cast<int>(std::trunc(x * xScale + xOffset)); }
+  int row(float y) const { return static_cast<int>(std::trunc(y * yScale + yOffset)); }
 };
 
 // The screen a wait recorded, read with y counted upward from the bottom.
 struct Screen {
   const std::vector<std::uint8_t>& px;
-  int width, maxrow, cellHeight;
+  int width, topPixelRow, cellHeight;
   int at(int x, int y) const {
-    const int row = maxrow - y;
-    if (x < 0 || x >= width || row < 0 || row > maxrow) return 0;
+    const int row = topPixelRow - y;
+    if (x < 0 || x >= width || row < 0 || row > topPixelRow) return 0;
     return px[static_cast<std::size_t>(row * width + x)];
   }
   // The character cell centred on pixel (c, r) shows ch in colour: glyph
@@ -255,7 +255,7 @@ TEST_P(EveryDisplayMode, DrawsGridAxesAndOpenLoopPolesAtTheirPixels) {
   ASSERT_TRUE(p.waits.graphicsAtWait);
   // Window -9..1 by -5..5 from the scale rules.
   const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
-  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.maxrow, d.cellHeight};
+  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.topPixelRow, d.cellHeight};
 
   EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', d.drawnMarker));
   EXPECT_TRUE(s.cellAt(m.col(-4.0f), m.row(0.0f), 'X', d.drawnMarker));
@@ -296,7 +296,7 @@ TEST_P(EveryDisplayMode, MarksTheClosedLoopPolesOfEachGainAsAsterisks) {
   ASSERT_EQ(p.pass(), -1);
   ASSERT_EQ(p.st.windowCount, 2);
   const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
-  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.maxrow, d.cellHeight};
+  const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.topPixelRow, d.cellHeight};
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_NEAR(p.st.windowX[i], -2.0f, 1e-4f);
     EXPECT_NEAR(std::fabs(p.st.windowY[i]), 2.0f, 1e-4f);
@@ -491,10 +491,10 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
 // once per pass, before the sweep's first point.
 struct FramedPasses : dialogue::PlotPassObserver {
   void afterSweepPoint() override { ++points; }
-  void plotFramed(const plot::PlotFrame& f, std::int16_t maxrow,
+  void plotFramed(const plot::PlotFrame& f, std::int16_t topPixelRow,
                   const trace::Trace& locus) override {
     frames.push_back(f);
-    rows.push_back(maxrow);
+    rows.push_back(topPixelRow);
     branches.push_back(locus.branches.size());
     pointsBefore.push_back(points);
   }
@@ -517,8 +517,8 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
     ASSERT_EQ(heard.frames.size(), 1u);
     EXPECT_EQ(heard.pointsBefore[0], 0);
-    EXPECT_EQ(heard.frames[0].xscale, rig.plot.frame().xscale);
-    EXPECT_EQ(heard.frames[0].yoffset, rig.plot.frame().yoffset);
+    EXPECT_EQ(heard.frames[0].xScale, rig.plot.frame().xScale);
+    EXPECT_EQ(heard.frames[0].yOffset, rig.plot.frame().yOffset);
     EXPECT_EQ(heard.rows[0], 349);
     EXPECT_EQ(heard.branches[0], pointer ? 2u : 0u) << "traced only for the pointer";
   }

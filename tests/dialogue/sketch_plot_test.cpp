@@ -103,13 +103,14 @@ struct SketchScreen {
   }
   void frame(DialogueRig& r) {
     const RunState& st = rig.dialogue.state();
-    r.plot.qsmode(16);
+    r.plot.setScreenMode(16);
     float yMax = st.yMax;
-    std::int16_t iopt = 0;
-    r.plot.aplot(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+    std::int16_t aspectOption = 0;
+    r.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
+                      1.5f, 1.51f);
   }
   Pixel at(float x, float y) const {
-    return {rig.plot.columnOf(x), rig.plot.maxrow() - rig.plot.yOf(y)};
+    return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};
   }
   std::vector<Pixel> lit(const DialogueRig& r) const {
     std::vector<Pixel> out;
@@ -190,10 +191,10 @@ TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   s.frame(reference);
   const std::vector<float> bx = {-0.4226497f}, by = {0};
   const std::vector<float> cx = {0, 0}, cy = {1.4142136f, -1.4142136f};
-  reference.plot.setpen(0, kColour, 'B', kColour);
-  reference.plot.plotxy(0, 1, bx, by);
-  reference.plot.setpen(0, kColour, 'C', kColour);
-  reference.plot.plotxy(0, 2, cx, cy);
+  reference.plot.setPen(0, kColour, 'B', kColour);
+  reference.plot.plotPoints(0, 1, bx, by);
+  reference.plot.setPen(0, kColour, 'C', kColour);
+  reference.plot.plotPoints(0, 2, cx, cy);
   const std::vector<Pixel> letters = s.lit(reference);
   ASSERT_FALSE(letters.empty());
   for (Pixel p : letters) EXPECT_EQ(s.rig.display.readPixel(p.column, p.row), kColour);
@@ -285,16 +286,16 @@ TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   for (double angle : {36.0, 108.0, 180.0, -108.0, -36.0}) {
     const auto seg = clipRay(-1.66, 0.0, angle, -9.0f, 1.0f, -5.0f, 5.0f);
     if (!seg) continue;
-    if (first) reference.plot.setpen(kAsymptoteDash, kColour, -2, kColour);
+    if (first) reference.plot.setPen(kAsymptoteDash, kColour, -2, kColour);
     first = false;
-    reference.plot.plotxy(1, 2, seg->x, seg->y);
+    reference.plot.plotPoints(1, 2, seg->x, seg->y);
   }
   const std::vector<float> bx = {-8.1793921f, -5.4523714f, -0.72976601f}, by = {0, 0, 0};
   const std::vector<float> cx = {0, 0}, cy = {1.2977419f, -1.2977419f};
-  reference.plot.setpen(0, kColour, kBreakMarker, kColour);
-  reference.plot.plotxy(0, 3, bx, by);
-  reference.plot.setpen(0, kColour, kCrossingMarker, kColour);
-  reference.plot.plotxy(0, 2, cx, cy);
+  reference.plot.setPen(0, kColour, kBreakMarker, kColour);
+  reference.plot.plotPoints(0, 3, bx, by);
+  reference.plot.setPen(0, kColour, kCrossingMarker, kColour);
+  reference.plot.plotPoints(0, 2, cx, cy);
 
   const std::vector<Pixel> want = s.lit(reference);
   const std::vector<Pixel> got = s.lit(s.rig);

@@ -22,9 +22,9 @@ namespace {
 
 struct ModeGeometry {
   const char* answer;
-  int width, height;               // screen pixels
-  int icol1, icol2, irow1, irow2;  // plot rectangle
-  int cellHeight;                  // cells are 8 wide
+  int width, height;                               // screen pixels
+  int leftColumn, rightColumn, bottomRow, topRow;  // plot rectangle
+  int cellHeight;                                  // cells are 8 wide
 };
 
 constexpr ModeGeometry kModes[] = {
@@ -38,10 +38,10 @@ constexpr ModeGeometry kModes[] = {
 struct Mapping {
   float xScale, xOffset, yScale, yOffset;
   Mapping(const ModeGeometry& m, float xmin, float xmax, float ymin, float ymax) {
-    xScale = static_cast<float>(m.icol2 - m.icol1) / (xmax - xmin);
-    xOffset = std::trunc(static_cast<float>(m.icol1) - xmin * xScale + 0.5f);
-    yScale = static_cast<float>(m.irow2 - m.irow1) / (ymax - ymin);
-    yOffset = std::trunc(static_cast<float>(m.irow1) - ymin * yScale + 0.5f);
+    xScale = static_cast<float>(m.rightColumn - m.leftColumn) / (xmax - xmin);
+    xOffset = std::trunc(static_cast<float>(m.leftColumn) - xmin * xScale + 0.5f);
+    yScale = static_cast<float>(m.topRow - m.bottomRow) / (ymax - ymin);
+    yOffset = std::trunc(static_cast<float>(m.bottomRow) - ymin * yScale + 0.5f);
   }
   int col(float x) const {
     return static_cast<int>(std::trunc(double{x} * xScale + double{xOffset}));
@@ -89,7 +89,7 @@ struct Picture {
       }
     return true;
   }
-  // The character centred on pixel (c, r), as plotxy puts a marker,
+  // The character centred on pixel (c, r), as plotPoints puts a marker,
   // allowing the centre one pixel either way (a computed root a hair off an
   // integral pixel position).
   bool markerNear(int c, int r, char ch, int cellHeight) const {

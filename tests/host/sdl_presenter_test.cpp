@@ -137,7 +137,7 @@ class WindowTest : public ::testing::Test {
       if (!__atomic_load_n(&done, __ATOMIC_SEQ_CST)) (void)!write(input_[1], "\n", 1);
     });
     Key key;
-    keyboard.readkey(key.kind, key.code);
+    keyboard.readKey(key.kind, key.code);
     __atomic_store_n(&done, true, __ATOMIC_SEQ_CST);
     watchdog.join();
     return key;
@@ -223,7 +223,7 @@ TEST_F(WindowTest, AKeyTypedInTheTerminalCountsToo) {
   PresentingKeyboard keyboard(base, &input, *presenter_);
   ASSERT_EQ(write(input_[1], "A", 1), 1);
   Key key;
-  keyboard.readkey(key.kind, key.code);
+  keyboard.readKey(key.kind, key.code);
   EXPECT_EQ(key, (Key{1, 65}));
   EXPECT_EQ(base.waits, 1);
 }
@@ -236,7 +236,7 @@ TEST_F(WindowTest, ClosingTheWindowIsEscapeAndItStaysClosedUntilTheNextPass) {
   StdinInput input(input_[0]);
   PresentingKeyboard keyboard(base, &input, *presenter_);
   Key key;
-  keyboard.readkey(key.kind, key.code);
+  keyboard.readKey(key.kind, key.code);
   EXPECT_EQ(key, (Key{1, 27}));
   EXPECT_EQ(base.waits, 0);
   EXPECT_FALSE(presenter_->showing());

@@ -281,7 +281,7 @@ TEST(StdinInputKeyWait, OverAnEndlessLineTakesItsKeyAtOnce) {
   StdinInput input(fd);
   seams::LineKeyboard keyboard(input);
   std::int16_t kind = -1, code = -1;
-  keyboard.readkey(kind, code);
+  keyboard.readKey(kind, code);
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(code, 0);
   EXPECT_LE(input.buffered().size(), 4096u);

@@ -37,7 +37,7 @@ class TerminalKeyboardTest : public ::testing::Test {
   }
   std::pair<std::int16_t, std::int16_t> key(TerminalKeyboard& keyboard) {
     std::int16_t kind = -1, code = -1;
-    keyboard.readkey(kind, code);
+    keyboard.readKey(kind, code);
     return {kind, code};
   }
   void expectSettingsAsFound() {

@@ -17,14 +17,14 @@ struct AngleCase {
   float degrees;
 };
 
-class PointangleTest : public ::testing::TestWithParam<AngleCase> {};
+class AngleInDegreesTest : public ::testing::TestWithParam<AngleCase> {};
 
-TEST_P(PointangleTest, LiesBetweenMinus90And270) {
+TEST_P(AngleInDegreesTest, LiesBetweenMinus90And270) {
   const AngleCase& t = GetParam();
-  EXPECT_FLOAT_EQ(pointangle(t.re, t.im), t.degrees) << t.re << " " << t.im;
+  EXPECT_FLOAT_EQ(angleInDegrees(t.re, t.im), t.degrees) << t.re << " " << t.im;
 }
 
-INSTANTIATE_TEST_SUITE_P(Quadrants, PointangleTest,
+INSTANTIATE_TEST_SUITE_P(Quadrants, AngleInDegreesTest,
                          ::testing::Values(AngleCase{0, 0, 0}, AngleCase{0, 2, 90},
                                            AngleCase{0, -2, 270}, AngleCase{1, 0, 0},
                                            AngleCase{-1, 0, 180}, AngleCase{1, 1, 45},
@@ -34,16 +34,16 @@ INSTANTIATE_TEST_SUITE_P(Quadrants, PointangleTest,
                                            AngleCase{-1, -1.7320508f, 240}));
 
 INSTANTIATE_TEST_SUITE_P(
-    AxisThreshold, PointangleTest,
+    AxisThreshold, AngleInDegreesTest,
     ::testing::Values(AngleCase{0.5e-10f, -1, 270}, AngleCase{-0.5e-10f, -1, 270},
                       AngleCase{0.5e-10f, 1, 90}, AngleCase{0.5e-10f, 0.5e-10f, 0},
                       AngleCase{0, 0.5e-10f, 0}, AngleCase{0, -0.5e-10f, 0},
                       AngleCase{2.0e-10f, -1, -90}, AngleCase{-2.0e-10f, -1, 270},
                       AngleCase{-2.0e-10f, 1, 90}));
 
-TEST(PointangleTest, NaNGivesAValueWithoutFault) {
+TEST(AngleInDegreesTest, NaNGivesAValueWithoutFault) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_TRUE(std::isnan(pointangle(nan, 1.0f)));
+  EXPECT_TRUE(std::isnan(angleInDegrees(nan, 1.0f)));
 }
 
 struct TidyCase {
@@ -54,11 +54,11 @@ struct TidyCase {
   std::vector<float> expectedIm;
 };
 
-class RoottidyTest : public ::testing::TestWithParam<TidyCase> {};
+class TidyRootsTest : public ::testing::TestWithParam<TidyCase> {};
 
-TEST_P(RoottidyTest, ClearsNegligibleParts) {
+TEST_P(TidyRootsTest, ClearsNegligibleParts) {
   TidyCase t = GetParam();
-  roottidy(t.re, t.im, static_cast<std::int16_t>(t.re.size()));
+  tidyRoots(t.re, t.im, static_cast<std::int16_t>(t.re.size()));
   EXPECT_EQ(t.re, t.expectedRe);
   EXPECT_EQ(t.im, t.expectedIm);
 }
@@ -66,7 +66,7 @@ TEST_P(RoottidyTest, ClearsNegligibleParts) {
 constexpr float kM = kRootNotFound;
 
 INSTANTIATE_TEST_SUITE_P(
-    Roots, RoottidyTest,
+    Roots, TidyRootsTest,
     ::testing::Values(
         TidyCase{"RealRoot", {-3}, {2e-12f}, {-3}, {0}},
         TidyCase{"ImaginaryRoot", {1e-9f}, {4}, {0}, {4}},
@@ -88,19 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
         TidyCase{"NoRoots", {}, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RoottidyTest, LeavesRootsUntouchedForBadCounts) {
+TEST(TidyRootsTest, LeavesRootsUntouchedForBadCounts) {
   std::vector<float> re{-3, -4};
   std::vector<float> im{1e-12f, 1e-12f};
-  roottidy(re, im, -1);
-  roottidy(re, im, 3);  // more roots than the arrays hold
+  tidyRoots(re, im, -1);
+  tidyRoots(re, im, 3);  // more roots than the arrays hold
   EXPECT_EQ(im, (std::vector<float>{1e-12f, 1e-12f}));
 }
 
-TEST(RoottidyTest, NaNRootPassesWithoutFault) {
+TEST(TidyRootsTest, NaNRootPassesWithoutFault) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::vector<float> re{nan, -3};
   std::vector<float> im{1, 1e-12f};
-  roottidy(re, im, 2);
+  tidyRoots(re, im, 2);
   EXPECT_TRUE(std::isnan(re[0]));
   EXPECT_EQ(im[1], 0.0f);
 }

@@ -49,20 +49,20 @@ struct PlotRig {
   RecordingReporter reporter;
   plot::PlotLayer plot{display, reporter};
 
-  explicit PlotRig(std::int16_t code = 16) { plot.qsmode(code); }
+  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(code); }
 
   // The colour at pixel (x, y), y counted upward from the bottom row.
-  int at(int x, int y) const { return display.pixel(x, plot.maxrow() - y); }
+  int at(int x, int y) const { return display.pixel(x, plot.topPixelRow() - y); }
   void fill(int x0, int y0, int w, int h, int colour) {
     for (int x = x0; x < x0 + w; ++x)
-      for (int y = y0; y < y0 + h; ++y) display.writePixel(x, plot.maxrow() - y, colour);
+      for (int y = y0; y < y0 + h; ++y) display.writePixel(x, plot.topPixelRow() - y, colour);
   }
   // Lit pixels (colour not 0) of the whole screen, as (x, y) upward.
   std::vector<std::pair<int, int>> lit() const {
     std::vector<std::pair<int, int>> out;
     for (int row = 0; row < display.height(); ++row)
       for (int x = 0; x < display.width(); ++x)
-        if (display.pixel(x, row) != 0) out.emplace_back(x, plot.maxrow() - row);
+        if (display.pixel(x, row) != 0) out.emplace_back(x, plot.topPixelRow() - row);
     return out;
   }
   // Every pixel of the screen has colour 0.
@@ -73,8 +73,8 @@ struct PlotRig {
   }
   void frame(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
              float xmax, float ymin, float ymax) {
-    std::int16_t iopt = 0;
-    plot.aplot(c1, c2, r1, r2, xmin, xmax, ymin, ymax, 0.0f, 0.0f, iopt, 1.5f, 1.51f);
+    std::int16_t aspectOption = 0;
+    plot.setUpFrame(c1, c2, r1, r2, xmin, xmax, ymin, ymax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
   }
 
   // The cell whose lower-left corner is (x, y) shows character c: glyph

@@ -17,7 +17,7 @@ std::vector<KeyPair> keysOf(testing::ScriptedInput& input, int count) {
   std::vector<KeyPair> keys;
   for (int i = 0; i < count; ++i) {
     std::int16_t kind = -1, code = -1;
-    keyboard.readkey(kind, code);
+    keyboard.readKey(kind, code);
     keys.emplace_back(kind, code);
   }
   return keys;

@@ -10,10 +10,10 @@ namespace rl::testing {
 inline void useEgaPlotArea(dialogue::RunState& st) {
   st.displayMode = 1;
   st.screenModeCode = 16;
-  st.icol1 = 40;
-  st.icol2 = 600;
-  st.irow1 = 20;
-  st.irow2 = 340;
+  st.leftColumn = 40;
+  st.rightColumn = 600;
+  st.bottomRow = 20;
+  st.topRow = 340;
 }
 
 // The grid, pole-and-zero marker and locus colours of that screen.

@@ -72,7 +72,7 @@ class ScriptedInput : public seams::ConsoleInput {
 class FakeKeyboard : public seams::Keyboard {
  public:
   void push(std::int16_t kind, std::int16_t code) { keys_.emplace_back(kind, code); }
-  void readkey(std::int16_t& kind, std::int16_t& code) override {
+  void readKey(std::int16_t& kind, std::int16_t& code) override {
     ++waits;
     if (keys_.empty()) {
       kind = 1;

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "numerics/polyalg.h"
 #include "numerics/polynomial.h"
+#include "numerics/polynomial_algebra.h"
 
 namespace rl::testing {
 
@@ -22,8 +22,8 @@ inline OpenLoop orderTenOpenLoop() {
   // The complex pole pairs -1 +/- 2j and -2 +/- 2j; the numerator has none.
   const std::array<float, 2> pairRe = {-1.0f, -2.0f};
   const std::array<float, 2> pairIm = {2.0f, 2.0f};
-  numerics::polyfromroots(zeros, pairRe, pairIm, 2, 0, gh.num.c, gh.num.order);
-  numerics::polyfromroots(poles, pairRe, pairIm, 6, 2, gh.den.c, gh.den.order);
+  numerics::polynomialFromRoots(zeros, pairRe, pairIm, 2, 0, gh.num.c, gh.num.order);
+  numerics::polynomialFromRoots(poles, pairRe, pairIm, 6, 2, gh.den.c, gh.den.order);
   return gh;
 }
 

@@ -22,20 +22,21 @@ namespace rl::numerics {
 
 // c = a * b, nc = na + nb (or the order of the other factor when one of them
 // is a constant).
-void polymul(std::span<const float> a, std::int16_t na, std::span<const float> b, std::int16_t nb,
-             std::span<float> c, std::int16_t& nc);
+void multiplyPolynomials(std::span<const float> a, std::int16_t na, std::span<const float> b,
+                         std::int16_t nb, std::span<float> c, std::int16_t& nc);
 
 // p = the monic polynomial with the nr real roots r[0..nr-1] and the np
 // complex-conjugate pairs a[k] +- j b[k]; n = nr + 2 np. A count of zero or
 // less counts as zero. All real-root factors come first, in the order given,
 // then the pair factors. An order above kMaxWorkOrder leaves p and n untouched.
-void polyfromroots(std::span<const float> r, std::span<const float> a, std::span<const float> b,
-                   std::int16_t nr, std::int16_t np, std::span<float> p, std::int16_t& n);
+void polynomialFromRoots(std::span<const float> r, std::span<const float> a,
+                         std::span<const float> b, std::int16_t nr, std::int16_t np,
+                         std::span<float> p, std::int16_t& n);
 
 // c = a + k * b aligned at the constant terms, where a is the open-loop
 // denominator and b the open-loop numerator. When the orders differ the gain
 // is applied only if k > 1.0E-35; otherwise c = a.
-void charpoly(std::span<const float> a, std::int16_t na, std::span<const float> b, std::int16_t nb,
-              float k, std::span<float> c, std::int16_t& nc);
+void characteristicPolynomial(std::span<const float> a, std::int16_t na, std::span<const float> b,
+                              std::int16_t nb, float k, std::span<float> c, std::int16_t& nc);
 
 }  // namespace rl::numerics

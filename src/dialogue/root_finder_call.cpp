@@ -1,8 +1,8 @@
-#include "dialogue/finder_calls.h"
+#include "dialogue/root_finder_call.h"
 
 #include <cstddef>
 
-#include "numerics/polyroots.h"
+#include "numerics/root_finder.h"
 
 namespace rl::dialogue {
 namespace {
@@ -24,7 +24,7 @@ void copyReversed(const Polynomial& p, RunState& st) {
 }
 
 void findRoots(RunState& st, std::int16_t n) {
-  numerics::polyroots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, usableOrder(n), kIterations,
+  numerics::findRoots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, usableOrder(n), kIterations,
                       kResidualTolerance, kStepTolerance);
 }
 

@@ -1,4 +1,4 @@
-#include "numerics/polyroots.h"
+#include "numerics/root_finder.h"
 
 #include <array>
 #include <cmath>
@@ -28,9 +28,9 @@ struct Point {
 };
 
 struct Limits {
-  int itmax = 0;
-  double tolf = 0.0;
-  double tolz = 0.0;
+  int iterationLimit = 0;
+  double residualTolerance = 0.0;
+  double stepTolerance = 0.0;
 };
 
 // F(z), |F(z)|^2 and F'(z) at z = x + j y in one pass over the m coefficients.
@@ -120,16 +120,17 @@ bool newtonRoot(Work& w, const Limits& lim, Point& root) {
       if (ft.f2 < fz.f2) break;
       if (reductions > kMaxReductions) {
         root = trial;
-        return std::fabs(ft.fr) <= lim.tolf && std::fabs(ft.fi) <= lim.tolf;
+        return std::fabs(ft.fr) <= lim.residualTolerance &&
+               std::fabs(ft.fi) <= lim.residualTolerance;
       }
       step.x = step.x / kReduction;
       step.y = step.y / kReduction;
     }
-    if (std::fabs(step.x) < lim.tolz && std::fabs(step.y) < lim.tolz) {
+    if (std::fabs(step.x) < lim.stepTolerance && std::fabs(step.y) < lim.stepTolerance) {
       root = trial;
       return true;
     }
-    if (iteration > lim.itmax) return false;
+    if (iteration > lim.iterationLimit) return false;
     z = trial;
     at = next;
   }
@@ -200,8 +201,9 @@ bool sizesFit(std::span<float> cr, std::span<float> ci, std::span<float> rr, std
 
 }  // namespace
 
-Residual polyvalue(double x, double y, std::span<const double> cr, std::span<const double> ci,
-                   int m, std::span<double> p, std::span<double> q) {
+Residual evaluatePolynomial(double x, double y, std::span<const double> cr,
+                            std::span<const double> ci, int m, std::span<double> p,
+                            std::span<double> q) {
   if (m < 1) return Residual{};
   const auto count = static_cast<std::size_t>(m);
   if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) {
@@ -210,8 +212,9 @@ Residual polyvalue(double x, double y, std::span<const double> cr, std::span<con
   return sweep<true>(x, y, cr, ci, m, p, q).f;
 }
 
-void polyroots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
-               std::int16_t n, std::int16_t itmax, float tolf, float tolz) {
+void findRoots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
+               std::int16_t n, std::int16_t iterationLimit, float residualTolerance,
+               float stepTolerance) {
   if (n == 0 || !sizesFit(cr, ci, rr, ri, n)) return;
   Work w;
   w.m = splitZeroRoots(cr, ci, rr, ri, n + 1);
@@ -221,7 +224,7 @@ void polyroots(std::span<float> cr, std::span<float> ci, std::span<float> rr, st
     w.cr[k] = cr[k];
     w.ci[k] = ci[k];
   }
-  const Limits lim{itmax, tolf, tolz};
+  const Limits lim{iterationLimit, residualTolerance, stepTolerance};
   while (w.m > 2) {
     Point root;
     if (!newtonRoot(w, lim, root)) return;

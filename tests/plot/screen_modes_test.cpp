@@ -10,13 +10,13 @@ namespace {
 
 using Pixels = std::vector<std::pair<int, int>>;
 
-TEST(Qsmode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
+TEST(ScreenMode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
   adapter::DisplayAdapter display;
   RecordingReporter reporter;
   plot::PlotLayer plot(display, reporter);
   EXPECT_FALSE(plot.tablesLoaded());
   EXPECT_EQ(plot.modeCode(), 0);
-  EXPECT_EQ(plot.maxrow(), 199);
+  EXPECT_EQ(plot.topPixelRow(), 199);
   for (const plot::ModeRow& row : plot.modeTable()) {
     EXPECT_EQ(row.width, 0);
     EXPECT_EQ(row.cellHeight, 0);
@@ -25,20 +25,20 @@ TEST(Qsmode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
 
 struct ModeCase {
   std::int16_t code;
-  std::int16_t maxrow;
+  std::int16_t topPixelRow;
   plot::ModeRow row;
   int screenWidth;  // what the emulated display shows, 0 for text
   int screenHeight;
 };
 
-class QsmodeModes : public ::testing::TestWithParam<ModeCase> {};
+class ScreenModeModes : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(QsmodeModes, SetsMaxrowTheTableRowAndTheDisplayMode) {
+TEST_P(ScreenModeModes, SetsMaxrowTheTableRowAndTheDisplayMode) {
   const ModeCase& m = GetParam();
   PlotRig rig(m.code);
   EXPECT_TRUE(rig.plot.tablesLoaded());
   EXPECT_EQ(rig.plot.modeCode(), m.code);
-  EXPECT_EQ(rig.plot.maxrow(), m.maxrow);
+  EXPECT_EQ(rig.plot.topPixelRow(), m.topPixelRow);
   const plot::ModeRow row = rig.plot.currentRow();
   EXPECT_EQ(row.width, m.row.width);
   EXPECT_EQ(row.height, m.row.height);
@@ -49,7 +49,7 @@ TEST_P(QsmodeModes, SetsMaxrowTheTableRowAndTheDisplayMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, QsmodeModes,
+    Codes, ScreenModeModes,
     ::testing::Values(
         ModeCase{1, 199, {0, 0, 8, 8}, 0, 0}, ModeCase{2, 199, {0, 0, 8, 8}, 0, 0},
         ModeCase{4, 199, {320, 200, 8, 8}, 320, 200}, ModeCase{5, 199, {320, 200, 8, 8}, 320, 200},
@@ -65,55 +65,55 @@ INSTANTIATE_TEST_SUITE_P(
       return (code < 0 ? "Minus" : "Code") + std::to_string(code < 0 ? -code : code);
     });
 
-TEST(Qsmode, ALaterCallChangesMaxrowAndClearsTheScreen) {
+TEST(ScreenMode, ALaterCallChangesMaxrowAndClearsTheScreen) {
   PlotRig rig(6);
-  rig.plot.putdot(3, 3, 1);
-  rig.plot.qsmode(16);
-  EXPECT_EQ(rig.plot.maxrow(), 349);
+  rig.plot.putDot(3, 3, 1);
+  rig.plot.setScreenMode(16);
+  EXPECT_EQ(rig.plot.topPixelRow(), 349);
   EXPECT_EQ(rig.plot.currentRow().height, 350);
-  rig.plot.putdot(3, 3, 1);
-  rig.plot.qsmode(16);
+  rig.plot.putDot(3, 3, 1);
+  rig.plot.setScreenMode(16);
   EXPECT_TRUE(rig.blank());
 }
 
 TEST(Scrcolor, SetsTheBackgroundThenThePalette) {
   PlotRig rig(4);
-  rig.plot.scrcolor(1, 0);
+  rig.plot.setScreenColours(1, 0);
   EXPECT_EQ(rig.display.background(), 1);
   EXPECT_EQ(rig.display.paletteSelect(), 0);
-  rig.plot.scrcolor(0, 1);
+  rig.plot.setScreenColours(0, 1);
   EXPECT_EQ(rig.display.background(), 0);
   EXPECT_EQ(rig.display.paletteSelect(), 1);
 }
 
 TEST(Putdot, CountsRowsUpwardFromTheBottomRow) {
   PlotRig rig(6);
-  rig.plot.putdot(0, 0, 1);
+  rig.plot.putDot(0, 0, 1);
   EXPECT_EQ(rig.display.pixel(0, 199), 1);
-  rig.plot.putdot(1, 199, 1);
+  rig.plot.putDot(1, 199, 1);
   EXPECT_EQ(rig.display.pixel(1, 0), 1);
-  rig.plot.putdot(2, 200, 1);
-  rig.plot.putdot(-1, 5, 1);
-  rig.plot.putdot(640, 5, 1);
-  rig.plot.putdot(2, -1, 1);
+  rig.plot.putDot(2, 200, 1);
+  rig.plot.putDot(-1, 5, 1);
+  rig.plot.putDot(640, 5, 1);
+  rig.plot.putDot(2, -1, 1);
   EXPECT_EQ(rig.lit(), (Pixels{{1, 199}, {0, 0}}));
 }
 
 TEST(Getdot, ReadsThePixelAndZeroOffTheScreen) {
   PlotRig rig(16);
-  rig.plot.putdot(10, 20, 12);
+  rig.plot.putDot(10, 20, 12);
   std::int16_t colour = -1;
-  rig.plot.getdot(10, 20, colour);
+  rig.plot.getDot(10, 20, colour);
   EXPECT_EQ(colour, 12);
-  rig.plot.getdot(10, 350, colour);
+  rig.plot.getDot(10, 350, colour);
   EXPECT_EQ(colour, 0);
-  rig.plot.getdot(-3, 20, colour);
+  rig.plot.getDot(-3, 20, colour);
   EXPECT_EQ(colour, 0);
 }
 
 TEST(Drawline, FromOriginToFiveTwoLandsOnTheBottomRowsInModeSix) {
   PlotRig rig(6);
-  rig.plot.drawline(0, 0, 5, 2, 1);
+  rig.plot.drawLine(0, 0, 5, 2, 1);
   EXPECT_EQ(rig.display.pixel(0, 199), 1);
   EXPECT_EQ(rig.lit(), (Pixels{{4, 2}, {5, 2}, {2, 1}, {3, 1}, {0, 0}, {1, 0}}));
 }
@@ -121,20 +121,20 @@ TEST(Drawline, FromOriginToFiveTwoLandsOnTheBottomRowsInModeSix) {
 TEST(Drawline, EqualEndsWriteOnePixel) {
   PlotRig rig(16);
   const auto before = rig.display.changeCount();
-  rig.plot.drawline(7, 9, 7, 9, 3);
+  rig.plot.drawLine(7, 9, 7, 9, 3);
   EXPECT_EQ(rig.display.changeCount() - before, 1u);
   EXPECT_EQ(rig.lit(), (Pixels{{7, 9}}));
 }
 
 TEST(Drawline, MasksTheColourToTheModesBits) {
   PlotRig rig(4);
-  rig.plot.drawline(0, 0, 0, 0, 7);
+  rig.plot.drawLine(0, 0, 0, 0, 7);
   EXPECT_EQ(rig.at(0, 0), 3);
 }
 
 TEST(Drawline, ALineFarOffBothEndsDrawsItsOnScreenPart) {
   PlotRig rig(16);
-  rig.plot.drawline(-32768, 100, 32767, 100, 2);
+  rig.plot.drawLine(-32768, 100, 32767, 100, 2);
   EXPECT_TRUE(rig.blockIs(0, 100, 640, 1, 2));
   EXPECT_EQ(rig.lit().size(), 640u);
 }
@@ -142,7 +142,7 @@ TEST(Drawline, ALineFarOffBothEndsDrawsItsOnScreenPart) {
 // Pixel k (from 0) of a dashed line along the bottom row is written.
 std::vector<int> dashedColumns(std::int16_t n, std::int16_t length) {
   PlotRig rig(16);
-  rig.plot.dashline(n, 0, 0, static_cast<std::int16_t>(length - 1), 0, 5);
+  rig.plot.drawDashedLine(n, 0, 0, static_cast<std::int16_t>(length - 1), 0, 5);
   std::vector<int> out;
   for (const auto& [x, y] : rig.lit()) out.push_back(x);
   return out;
@@ -165,7 +165,7 @@ TEST(Dashline, LengthOneOrLessWritesNothing) {
 TEST(Dashline, KeepsThePatternOfTheWholeLineWhenItStartsOffTheScreen) {
   PlotRig rig(16);
   // Starting 10 pixels left of the screen: pixel k sits at column k - 10.
-  rig.plot.dashline(4, -10, 0, 20, 0, 5);
+  rig.plot.drawDashedLine(4, -10, 0, 20, 0, 5);
   std::vector<int> columns;
   for (const auto& [x, y] : rig.lit()) columns.push_back(x);
   // Written when k mod 5 < 3: k = 10, 11, 12, 15, 16, 17, 20 ...
@@ -174,18 +174,18 @@ TEST(Dashline, KeepsThePatternOfTheWholeLineWhenItStartsOffTheScreen) {
 
 TEST(Setcursor, CountsTextLinesUpwardFromTheBottomLine) {
   PlotRig rig(16);
-  rig.plot.setcursor(5, 0);
+  rig.plot.setCursor(5, 0);
   EXPECT_EQ(rig.display.cursorColumn(), 5);
   EXPECT_EQ(rig.display.cursorLine(), 24);
-  rig.plot.setcursor(79, 24);
+  rig.plot.setCursor(79, 24);
   EXPECT_EQ(rig.display.cursorLine(), 0);
 }
 
-TEST(Putcell, PaintsWholeCellsFromTheCursorWhichStaysPut) {
+TEST(WriteCells, PaintsWholeCellsFromTheCursorWhichStaysPut) {
   PlotRig rig(16);
   rig.fill(0, 0, 40, 14, 9);
-  rig.plot.setcursor(1, 0);
-  rig.plot.putcell('A', 4, 3);
+  rig.plot.setCursor(1, 0);
+  rig.plot.writeCells('A', 4, 3);
   EXPECT_TRUE(rig.blockIs(0, 0, 8, 14, 9));
   EXPECT_TRUE(rig.cellShows(8, 0, 'A', 4));
   EXPECT_TRUE(rig.cellShows(16, 0, 'A', 4));

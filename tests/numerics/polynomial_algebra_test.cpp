@@ -1,4 +1,4 @@
-#include "numerics/polyalg.h"
+#include "numerics/polynomial_algebra.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +32,19 @@ struct ProductCase {
   std::vector<float> expected;
 };
 
-class PolymulTest : public ::testing::TestWithParam<ProductCase> {};
+class MultiplyPolynomialsTest : public ::testing::TestWithParam<ProductCase> {};
 
-TEST_P(PolymulTest, GivesTheProductWhateverTheOutputHeld) {
+TEST_P(MultiplyPolynomialsTest, GivesTheProductWhateverTheOutputHeld) {
   const ProductCase& t = GetParam();
   Polynomial c = staleOutput();
-  polymul(t.a, static_cast<std::int16_t>(t.a.size() - 1), t.b,
-          static_cast<std::int16_t>(t.b.size() - 1), c.c, c.order);
+  multiplyPolynomials(t.a, static_cast<std::int16_t>(t.a.size() - 1), t.b,
+                      static_cast<std::int16_t>(t.b.size() - 1), c.c, c.order);
   EXPECT_EQ(c.order, static_cast<std::int16_t>(t.expected.size() - 1));
   EXPECT_EQ(head(c), t.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Products, PolymulTest,
+    Products, MultiplyPolynomialsTest,
     ::testing::Values(ProductCase{"TwoConstants", {3}, {4}, {12}},
                       ProductCase{"TwoLinearFactors", {1, 2}, {1, 3}, {1, 5, 6}},
                       ProductCase{"ConstantFirst", {2}, {1, 2, 3}, {2, 4, 6}},
@@ -60,23 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1, -1e8f, 1, 0, 1e8f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PolymulTest, LeavesOutputUntouchedWhenItDoesNotFit) {
+TEST(MultiplyPolynomialsTest, LeavesOutputUntouchedWhenItDoesNotFit) {
   const std::vector<float> a{1, 2, 3};
   const std::vector<float> b{1, 1};
   std::vector<float> c(3, kStale);  // room for order 2, the product has order 3
   std::int16_t nc = 5;
-  polymul(a, 2, b, 1, c, nc);
+  multiplyPolynomials(a, 2, b, 1, c, nc);
   EXPECT_EQ(nc, 5);
   EXPECT_EQ(c, std::vector<float>(3, kStale));
 }
 
-TEST(PolymulTest, LeavesOutputUntouchedForNegativeOrShortInputs) {
+TEST(MultiplyPolynomialsTest, LeavesOutputUntouchedForNegativeOrShortInputs) {
   const std::vector<float> a{1, 2};
   std::vector<float> c(8, kStale);
   std::int16_t nc = 5;
-  polymul(a, -1, a, 1, c, nc);
-  polymul(a, 1, a, -3, c, nc);
-  polymul(a, 4, a, 1, c, nc);  // a holds only two coefficients
+  multiplyPolynomials(a, -1, a, 1, c, nc);
+  multiplyPolynomials(a, 1, a, -3, c, nc);
+  multiplyPolynomials(a, 4, a, 1, c, nc);  // a holds only two coefficients
   EXPECT_EQ(nc, 5);
   EXPECT_EQ(c, std::vector<float>(8, kStale));
 }
@@ -91,18 +91,18 @@ struct RootsCase {
   std::vector<float> expected;
 };
 
-class PolyfromrootsTest : public ::testing::TestWithParam<RootsCase> {};
+class PolynomialFromRootsTest : public ::testing::TestWithParam<RootsCase> {};
 
-TEST_P(PolyfromrootsTest, BuildsTheMonicProduct) {
+TEST_P(PolynomialFromRootsTest, BuildsTheMonicProduct) {
   const RootsCase& t = GetParam();
   Polynomial p = staleOutput();
-  polyfromroots(t.real, t.pairRe, t.pairIm, t.nr, t.np, p.c, p.order);
+  polynomialFromRoots(t.real, t.pairRe, t.pairIm, t.nr, t.np, p.c, p.order);
   EXPECT_EQ(p.order, static_cast<std::int16_t>(t.expected.size() - 1));
   EXPECT_EQ(head(p), t.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roots, PolyfromrootsTest,
+    Roots, PolynomialFromRootsTest,
     ::testing::Values(
         RootsCase{"NoRootsGiveOne", {}, {}, {}, 0, 0, {1}},
         RootsCase{"NonPositiveCountsCountAsZero", {5}, {1}, {1}, -2, 0, {1}},
@@ -113,25 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
         RootsCase{"CountsLimitTheRootsUsed", {1, 2, 3}, {0, 7}, {1, 7}, 2, 1, {1, -3, 3, -3, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PolyfromrootsTest, BuildsTheLargestOrderItCanHold) {
+TEST(PolynomialFromRootsTest, BuildsTheLargestOrderItCanHold) {
   const std::vector<float> zeros(60, 0.0f);
   std::vector<float> p(kMaxWorkOrder + 1, kStale);
   std::int16_t n = 0;
-  polyfromroots(zeros, zeros, zeros, 60, 30, p, n);  // s^60 * (s^2)^30
+  polynomialFromRoots(zeros, zeros, zeros, 60, 30, p, n);  // s^60 * (s^2)^30
   ASSERT_EQ(n, kMaxWorkOrder);
   EXPECT_EQ(p[0], 1.0f);
   for (int i = 1; i <= kMaxWorkOrder; ++i) EXPECT_EQ(p[i], 0.0f) << i;
 }
 
-TEST(PolyfromrootsTest, LeavesOutputUntouchedWhenTheOrderIsTooLarge) {
+TEST(PolynomialFromRootsTest, LeavesOutputUntouchedWhenTheOrderIsTooLarge) {
   const std::vector<float> zeros(200, 0.0f);
   std::vector<float> wide(300, kStale);
   Polynomial p = staleOutput();
   std::int16_t n = 9;
-  polyfromroots(zeros, zeros, zeros, 61, 30, wide, n);  // order 121: beyond the working copy
-  polyfromroots(zeros, zeros, zeros, 101, 0, p.c, n);   // order 101: beyond a Polynomial
-  polyfromroots(zeros, zeros, zeros, 3, 0, std::span<float>(wide).first(3), n);
-  polyfromroots(std::span<const float>(zeros).first(2), zeros, zeros, 3, 0, wide, n);
+  polynomialFromRoots(zeros, zeros, zeros, 61, 30, wide, n);  // order 121: beyond the working copy
+  polynomialFromRoots(zeros, zeros, zeros, 101, 0, p.c, n);   // order 101: beyond a Polynomial
+  polynomialFromRoots(zeros, zeros, zeros, 3, 0, std::span<float>(wide).first(3), n);
+  polynomialFromRoots(std::span<const float>(zeros).first(2), zeros, zeros, 3, 0, wide, n);
   EXPECT_EQ(n, 9);
   EXPECT_EQ(wide, std::vector<float>(300, kStale));
   EXPECT_EQ(p.c[0], kStale);
@@ -145,13 +145,13 @@ struct CharCase {
   std::vector<float> expected;
 };
 
-class CharpolyTest : public ::testing::TestWithParam<CharCase> {};
+class CharacteristicPolynomialTest : public ::testing::TestWithParam<CharCase> {};
 
-TEST_P(CharpolyTest, AlignsAtTheConstantTerms) {
+TEST_P(CharacteristicPolynomialTest, AlignsAtTheConstantTerms) {
   const CharCase& t = GetParam();
   Polynomial c = staleOutput();
-  charpoly(t.a, static_cast<std::int16_t>(t.a.size() - 1), t.b,
-           static_cast<std::int16_t>(t.b.size() - 1), t.k, c.c, c.order);
+  characteristicPolynomial(t.a, static_cast<std::int16_t>(t.a.size() - 1), t.b,
+                           static_cast<std::int16_t>(t.b.size() - 1), t.k, c.c, c.order);
   EXPECT_EQ(c.order, static_cast<std::int16_t>(t.expected.size() - 1));
   EXPECT_EQ(head(c), t.expected);
 }
@@ -160,7 +160,7 @@ constexpr float kThreshold = 1.0e-35f;
 const float kAboveThreshold = std::nextafter(kThreshold, 1.0f);
 
 INSTANTIATE_TEST_SUITE_P(
-    Gains, CharpolyTest,
+    Gains, CharacteristicPolynomialTest,
     ::testing::Values(
         CharCase{"HigherDenominatorAddsGain", {1, 3, 2}, {1}, 4, {1, 3, 6}},
         CharCase{"HigherDenominatorIgnoresNegativeGain", {1, 3, 2}, {1}, -4, {1, 3, 2}},
@@ -175,23 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"HigherDenominatorAddsGainToLowTerms", {1, 2, 3, 4}, {1, 1}, 2, {1, 2, 5, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CharpolyTest, LeavesOutputUntouchedWhenItDoesNotFit) {
+TEST(CharacteristicPolynomialTest, LeavesOutputUntouchedWhenItDoesNotFit) {
   const std::vector<float> a{1, 2, 3};
   const std::vector<float> b{1, 2, 3, 4};
   std::vector<float> c(3, kStale);
   std::int16_t nc = 5;
-  charpoly(a, 2, b, 3, 1.0f, c, nc);   // order 3 result, room for 2
-  charpoly(a, -1, b, 3, 1.0f, c, nc);  // negative order
-  charpoly(a, 5, b, 3, 1.0f, c, nc);   // a too short
+  characteristicPolynomial(a, 2, b, 3, 1.0f, c, nc);   // order 3 result, room for 2
+  characteristicPolynomial(a, -1, b, 3, 1.0f, c, nc);  // negative order
+  characteristicPolynomial(a, 5, b, 3, 1.0f, c, nc);   // a too short
   EXPECT_EQ(nc, 5);
   EXPECT_EQ(c, std::vector<float>(3, kStale));
 }
 
-TEST(CharpolyTest, NonFiniteGainGivesNonFiniteCoefficientsWithoutFault) {
+TEST(CharacteristicPolynomialTest, NonFiniteGainGivesNonFiniteCoefficientsWithoutFault) {
   const std::vector<float> a{1, 3, 2};
   const std::vector<float> b{1, 1};
   Polynomial c = staleOutput();
-  charpoly(a, 2, b, 1, std::numeric_limits<float>::infinity(), c.c, c.order);
+  characteristicPolynomial(a, 2, b, 1, std::numeric_limits<float>::infinity(), c.c, c.order);
   ASSERT_EQ(c.order, 2);
   EXPECT_EQ(c.c[0], 1.0f);
   EXPECT_TRUE(std::isinf(c.c[1]));

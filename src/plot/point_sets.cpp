@@ -10,8 +10,8 @@ namespace rl::plot {
 // A point whose mapped position is not a number (a NaN coordinate, or an
 // infinity times a zero scale) has no pixel: it is skipped.
 bool PlotLayer::mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const {
-  const double u = static_cast<double>(x) * frame_.xscale + static_cast<double>(frame_.xoffset);
-  const double v = static_cast<double>(y) * frame_.yscale + static_cast<double>(frame_.yoffset);
+  const double u = static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset);
+  const double v = static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset);
   if (std::isnan(u) || std::isnan(v)) return false;
   c = columnOf(x);
   r = yOf(y);
@@ -24,8 +24,8 @@ void PlotLayer::marker(int c, int r) {
   const ModeRow row = currentRow();
   if (m >= 0 && m <= 126) {
     const char glyph = static_cast<char>(m);
-    gtext(1, std::string_view(&glyph, 1), pen_.markerColour, sat16(c - row.cellWidth / 2),
-          sat16(r - row.cellHeight / 2), 0);
+    drawText(1, std::string_view(&glyph, 1), pen_.markerColour,
+             saturateTo16Bits(c - row.cellWidth / 2), saturateTo16Bits(r - row.cellHeight / 2), 0);
     return;
   }
   const std::int16_t colour = pen_.markerColour;
@@ -36,8 +36,8 @@ void PlotLayer::marker(int c, int r) {
   dot(c, std::min<int>(r + 1, row.height), colour);
 }
 
-void PlotLayer::plotxy(std::int16_t join, std::int16_t n, std::span<const float> x,
-                       std::span<const float> y) {
+void PlotLayer::plotPoints(std::int16_t join, std::int16_t n, std::span<const float> x,
+                           std::span<const float> y) {
   const int count =
       std::min<std::size_t>({static_cast<std::size_t>(std::max<int>(n, 0)), x.size(), y.size()});
   for (int i = 0; i < count; ++i) {
@@ -51,9 +51,9 @@ void PlotLayer::plotxy(std::int16_t join, std::int16_t n, std::span<const float>
     if (!mapPoint(x[static_cast<std::size_t>(i + 1)], y[static_cast<std::size_t>(i + 1)], c2, r2))
       continue;
     if (pen_.style <= 1) {
-      drawline(c, r, c2, r2, pen_.colour);
+      drawLine(c, r, c2, r2, pen_.colour);
     } else {
-      dashline(pen_.style, c, r, c2, r2, pen_.colour);
+      drawDashedLine(pen_.style, c, r, c2, r2, pen_.colour);
     }
   }
 }

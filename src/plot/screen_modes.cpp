@@ -26,28 +26,28 @@ constexpr ModeTable kDefaultModes{{{0, 0, 8, 8},
 
 }  // namespace
 
-void PlotLayer::qsmode(std::int16_t code) {
+void PlotLayer::setScreenMode(std::int16_t code) {
   if (!tablesLoaded_) {
     table_ = kDefaultModes;
     tablesLoaded_ = true;
   }
   modeCode_ = code;
-  setvmode(code);
+  setVideoMode(code);
 }
 
-void PlotLayer::scrcolor(std::int16_t background, std::int16_t palette) {
+void PlotLayer::setScreenColours(std::int16_t background, std::int16_t palette) {
   display_.setPalette(0, background & 0xFF);
   display_.setPalette(1, palette & 0xFF);
 }
 
-void PlotLayer::setvmode(std::int16_t code) {
-  maxrow_ = 199;
+void PlotLayer::setVideoMode(std::int16_t code) {
+  topPixelRow_ = 199;
   int displayMode = code;
   if (code == 8) {
-    maxrow_ = 399;
+    topPixelRow_ = 399;
     displayMode = 0x40;
   } else if (code == 7 || code == 15 || code == 16) {
-    maxrow_ = 349;
+    topPixelRow_ = 349;
   }
   display_.setMode(displayMode);
 }
@@ -57,38 +57,39 @@ ModeRow PlotLayer::currentRow() const {
   return table_[static_cast<std::size_t>(modeCode_ - 1)];
 }
 
-void PlotLayer::putdot(std::int16_t x, std::int16_t y, std::int16_t colour) {
+void PlotLayer::putDot(std::int16_t x, std::int16_t y, std::int16_t colour) {
   dot(x, y, colour);
 }
 
-void PlotLayer::getdot(std::int16_t x, std::int16_t y, std::int16_t& colour) {
+void PlotLayer::getDot(std::int16_t x, std::int16_t y, std::int16_t& colour) {
   colour = static_cast<std::int16_t>(dotAt(x, y));
 }
 
-void PlotLayer::drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+void PlotLayer::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                          std::int16_t colour) {
-  walkLineOnScreen(x1, maxrow_ - y1, x2, maxrow_ - y2, display_.width(), display_.height(),
+  walkLineOnScreen(x1, topPixelRow_ - y1, x2, topPixelRow_ - y2, display_.width(),
+                   display_.height(),
                    [&](int c, int r, std::int64_t) { display_.writePixel(c, r, colour); });
 }
 
-void PlotLayer::dashline(std::int16_t n, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-                         std::int16_t y2, std::int16_t colour) {
+void PlotLayer::drawDashedLine(std::int16_t n, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                               std::int16_t y2, std::int16_t colour) {
   // The pattern counter starts at n and is lowered before every pixel; a
   // pixel is written while it is above 0 and it restarts at n once below 0:
   // pixel k is written when k mod (n + 1) < n - 1.
   if (n < 2) return;
   const std::int64_t period = std::int64_t{n} + 1;
-  walkLineOnScreen(x1, maxrow_ - y1, x2, maxrow_ - y2, display_.width(), display_.height(),
-                   [&](int c, int r, std::int64_t k) {
+  walkLineOnScreen(x1, topPixelRow_ - y1, x2, topPixelRow_ - y2, display_.width(),
+                   display_.height(), [&](int c, int r, std::int64_t k) {
                      if (k % period < n - 1) display_.writePixel(c, r, colour);
                    });
 }
 
-void PlotLayer::setcursor(std::int16_t column, std::int16_t row) {
+void PlotLayer::setCursor(std::int16_t column, std::int16_t row) {
   display_.setCursor(column, 24 - row);
 }
 
-void PlotLayer::putcell(std::int16_t character, std::int16_t colour, std::int16_t count) {
+void PlotLayer::writeCells(std::int16_t character, std::int16_t colour, std::int16_t count) {
   display_.writeCharacter(character & 0xFF, colour, count);
 }
 

@@ -1,7 +1,7 @@
 // Graphic text against two straightforward renderings of the procedure it
 // stands for: every character painted into the scratch cell, the cell copied
 // to its place, the scratch cell cleared, and once more at the end.
-//   - through the layer's own cell primitives (setcursor, putcell, cellcopy),
+//   - through the layer's own cell primitives (setCursor, writeCells, copyCellToPixels),
 //     which must agree on everything an observer of the display can see,
 //     including the change count;
 //   - pixel by pixel with readPixel and writePixel only, which must agree on
@@ -34,15 +34,15 @@ void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std:
     if (direction == 0) tx += j * row.cellWidth;
     if (direction > 0) ty += j * row.cellHeight;
     if (direction < 0) ty -= j * row.cellHeight;
-    p.setcursor(scratch, 24);
-    p.putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
-    p.setcursor(0, 22);
-    p.cellcopy(scratch, 24, plot::sat16(tx), plot::sat16(ty));
-    p.setcursor(scratch, 24);
-    p.putcell(' ', 0, 1);
+    p.setCursor(scratch, 24);
+    p.writeCells(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    p.setCursor(0, 22);
+    p.copyCellToPixels(scratch, 24, plot::saturateTo16Bits(tx), plot::saturateTo16Bits(ty));
+    p.setCursor(scratch, 24);
+    p.writeCells(' ', 0, 1);
   }
-  p.setcursor(scratch, 24);
-  p.putcell(' ', 0, 1);
+  p.setCursor(scratch, 24);
+  p.writeCells(' ', 0, 1);
 }
 
 void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
@@ -50,7 +50,7 @@ void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int1
   adapter::DisplayAdapter& d = p.display();
   const plot::ModeRow row = p.currentRow();
   const int scratch = p.modeCode() <= 5 ? 39 : 79;
-  const int maxrow = p.maxrow();
+  const int topPixelRow = p.topPixelRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
   const int count = std::min<int>(n, static_cast<int>(text.size()));
@@ -60,16 +60,16 @@ void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int1
     if (direction == 0) tx += j * cw;
     if (direction > 0) ty += j * ch;
     if (direction < 0) ty -= j * ch;
-    tx = plot::sat16(tx);
-    ty = plot::sat16(ty);
+    tx = plot::saturateTo16Bits(tx);
+    ty = plot::saturateTo16Bits(ty);
     d.setCursor(scratch, 0);
     d.writeCharacter(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
     int cell[16][16] = {};
     for (int i = 0; i < cw; ++i)
       for (int k = 0; k < ch; ++k)
-        cell[i][k] = d.readPixel(scratch * cw + i, maxrow - (24 * ch + k));
+        cell[i][k] = d.readPixel(scratch * cw + i, topPixelRow - (24 * ch + k));
     for (int i = 0; i < cw; ++i)
-      for (int k = 0; k < ch; ++k) d.writePixel(tx + i, maxrow - (ty + k), cell[i][k]);
+      for (int k = 0; k < ch; ++k) d.writePixel(tx + i, topPixelRow - (ty + k), cell[i][k]);
     d.writeCharacter(' ', 0, 1);
   }
   d.setCursor(scratch, 0);
@@ -112,7 +112,7 @@ struct Call {
 // the 16-bit limits.
 std::vector<std::pair<int, int>> positions(const PlotRig& rig) {
   const int w = rig.display.width() > 0 ? rig.display.width() : 640;
-  const int top = rig.plot.maxrow();
+  const int top = rig.plot.topPixelRow();
   const int ch = std::max<int>(rig.plot.currentRow().cellHeight, 1);
   const int sx = (rig.plot.modeCode() <= 5 ? 39 : 79) * 8;
   return {{0, 0},
@@ -179,9 +179,9 @@ std::vector<Call> everyCharacter() {
   return out;
 }
 
-class GtextEquivalence : public ::testing::TestWithParam<std::int16_t> {};
+class GraphicTextEquivalence : public ::testing::TestWithParam<std::int16_t> {};
 
-TEST_P(GtextEquivalence, MatchesTheLiteralProcedureEverywhere) {
+TEST_P(GraphicTextEquivalence, MatchesTheLiteralProcedureEverywhere) {
   const std::int16_t code = GetParam();
   Screen fast(code), cells(code), pixels(code);
   ASSERT_EQ(fast.rig.display.pixels().size(), pixels.rig.display.pixels().size());
@@ -192,11 +192,11 @@ TEST_P(GtextEquivalence, MatchesTheLiteralProcedureEverywhere) {
     SCOPED_TRACE("call " + std::to_string(number++) + " x " + std::to_string(c.x) + " y " +
                  std::to_string(c.y) + " dir " + std::to_string(c.direction) + " colour " +
                  std::to_string(c.colour));
-    const auto x = plot::sat16(c.x);
-    const auto y = plot::sat16(c.y);
+    const auto x = plot::saturateTo16Bits(c.x);
+    const auto y = plot::saturateTo16Bits(c.y);
     const auto beforeFast = fast.rig.display.changeCount();
     const auto beforeCells = cells.rig.display.changeCount();
-    fast.rig.plot.gtext(c.n, c.text, c.colour, x, y, c.direction);
+    fast.rig.plot.drawText(c.n, c.text, c.colour, x, y, c.direction);
     viaCellPrimitives(cells.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
     pixelByPixel(pixels.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
 
@@ -223,7 +223,7 @@ TEST_P(GtextEquivalence, MatchesTheLiteralProcedureEverywhere) {
 // The 4-colour, 2-colour and 16-colour modes the program plots in, and the
 // others a mode code can select (text modes and the 320-pixel 16-colour mode
 // whose scratch column lies beyond its 40 columns).
-INSTANTIATE_TEST_SUITE_P(Codes, GtextEquivalence,
+INSTANTIATE_TEST_SUITE_P(Codes, GraphicTextEquivalence,
                          ::testing::Values<std::int16_t>(4, 5, 6, 13, 14, 15, 16, 1, 7, 8),
                          [](const auto& info) { return "Code" + std::to_string(info.param); });
 

@@ -1,4 +1,4 @@
-#include "numerics/polyroots.h"
+#include "numerics/root_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ struct Problem {
     ri.assign(cr.size() - 1, kStale);
   }
   std::int16_t order() const { return static_cast<std::int16_t>(cr.size() - 1); }
-  void solve(std::int16_t itmax = kItmax) {
-    polyroots(cr, ci, rr, ri, order(), itmax, kTolf, kTolz);
+  void solve(std::int16_t iterationLimit = kItmax) {
+    findRoots(cr, ci, rr, ri, order(), iterationLimit, kTolf, kTolz);
   }
   std::complex<double> root(int i) const { return {rr[i], ri[i]}; }
   bool found(int i) const { return rr[i] != kRootNotFound || ri[i] != kRootNotFound; }
@@ -61,17 +61,17 @@ std::vector<float> fromRoots(const Roots& roots) {
   return out;
 }
 
-TEST(PolyrootsTest, OrderZeroWritesNothing) {
+TEST(RootFinderTest, OrderZeroWritesNothing) {
   Problem p({5.0f});
   std::vector<float> rr(3, kStale);
   std::vector<float> ri(3, kStale);
-  polyroots(p.cr, p.ci, rr, ri, 0, kItmax, kTolf, kTolz);
+  findRoots(p.cr, p.ci, rr, ri, 0, kItmax, kTolf, kTolz);
   EXPECT_EQ(rr, std::vector<float>(3, kStale));
   EXPECT_EQ(ri, std::vector<float>(3, kStale));
   EXPECT_EQ(p.cr, std::vector<float>{5.0f});
 }
 
-TEST(PolyrootsTest, SplitsZeroRootsIntoHighestPositions) {
+TEST(RootFinderTest, SplitsZeroRootsIntoHighestPositions) {
   Problem cube({0, 0, 0, 1});  // s^3
   cube.solve();
   EXPECT_EQ(cube.rr, (std::vector<float>{0, 0, 0}));
@@ -86,7 +86,7 @@ TEST(PolyrootsTest, SplitsZeroRootsIntoHighestPositions) {
   EXPECT_EQ(p.cr, (std::vector<float>{1, 1, 0}));
 }
 
-TEST(PolyrootsTest, LinearPolynomialIsSolvedDirectly) {
+TEST(RootFinderTest, LinearPolynomialIsSolvedDirectly) {
   Problem p({2, 1});  // s + 2
   p.solve();
   EXPECT_EQ(p.rr[0], -2.0f);
@@ -98,14 +98,14 @@ TEST(PolyrootsTest, LinearPolynomialIsSolvedDirectly) {
   EXPECT_EQ(c.ri[0], -1.0f);
 }
 
-TEST(PolyrootsTest, LeavesNonZeroConstantCoefficientsUnchanged) {
+TEST(RootFinderTest, LeavesNonZeroConstantCoefficientsUnchanged) {
   Problem p({6, 11, 6, 1});
   p.solve();
   EXPECT_EQ(p.cr, (std::vector<float>{6, 11, 6, 1}));
   EXPECT_EQ(p.ci, (std::vector<float>{0, 0, 0, 0}));
 }
 
-TEST(PolyrootsTest, FindsRootNearStartFirst) {
+TEST(RootFinderTest, FindsRootNearStartFirst) {
   Problem p({1, 0, 1});  // s^2 + 1
   p.solve();
   EXPECT_NEAR(p.rr[1], 0.0, 1e-6);
@@ -114,7 +114,7 @@ TEST(PolyrootsTest, FindsRootNearStartFirst) {
   EXPECT_NEAR(p.ri[0], -1.0, 1e-6);
 }
 
-TEST(PolyrootsTest, FoundRootsTakePositionsFromTheTopDown) {
+TEST(RootFinderTest, FoundRootsTakePositionsFromTheTopDown) {
   Problem p({6, 11, 6, 1});  // (s+1)(s+2)(s+3)
   p.solve();
   const std::vector<double> expected{-3, -2, -1};
@@ -124,7 +124,7 @@ TEST(PolyrootsTest, FoundRootsTakePositionsFromTheTopDown) {
   }
 }
 
-TEST(PolyrootsTest, AcceptsRootAtTheStartThroughSmallResidual) {
+TEST(RootFinderTest, AcceptsRootAtTheStartThroughSmallResidual) {
   Problem p({1.01f, -0.2f, 1});  // roots 0.1 +- 1.0j
   p.solve();
   EXPECT_FLOAT_EQ(p.rr[1], 0.1f);
@@ -133,21 +133,21 @@ TEST(PolyrootsTest, AcceptsRootAtTheStartThroughSmallResidual) {
   EXPECT_NEAR(p.ri[0], -1.0, 1e-5);
 }
 
-TEST(PolyrootsTest, DoubleRootGivesTwoNearbyPoints) {
+TEST(RootFinderTest, DoubleRootGivesTwoNearbyPoints) {
   Problem p({1, -2, 1});  // (s-1)^2
   p.solve();
   for (int i = 0; i < 2; ++i) EXPECT_LT(std::abs(p.root(i) - 1.0), 3e-5) << i;
   EXPECT_LT(p.ri[0] * p.ri[1], 0.0f);
 }
 
-TEST(PolyrootsTest, IterationLimitKeepsMarkerBelowRootsFound) {
+TEST(RootFinderTest, IterationLimitKeepsMarkerBelowRootsFound) {
   Problem p({0, 4, 0, 1});  // s(s^2+4); no Newton step from 0.1+1j lands within 1e-5 of 2j
   p.solve(0);
   EXPECT_EQ(p.rr, (std::vector<float>{kRootNotFound, kRootNotFound, 0}));
   EXPECT_EQ(p.ri, (std::vector<float>{kRootNotFound, kRootNotFound, 0}));
 }
 
-TEST(PolyrootsTest, TripleRootExhaustsTheIterationLimit) {
+TEST(RootFinderTest, TripleRootExhaustsTheIterationLimit) {
   // Newton on (s+1)^3 shrinks the error by 2/3 per step, so a step below 1e-5
   // from 0.1+1j takes 27 steps, more than 21.
   Problem p({1, 3, 3, 1});
@@ -156,7 +156,7 @@ TEST(PolyrootsTest, TripleRootExhaustsTheIterationLimit) {
   EXPECT_EQ(p.ri, std::vector<float>(3, kRootNotFound));
 }
 
-TEST(PolyrootsTest, ZeroDerivativeAtStartEndsTheSearch) {
+TEST(RootFinderTest, ZeroDerivativeAtStartEndsTheSearch) {
   // 10j s^2 + (20-2j) s + 1 has F'(0.1+1j) = 20-2j + 20j(0.1+1j) = 0.
   Problem p({1, 20, 0}, {0, -2, 10});
   p.solve();
@@ -164,7 +164,7 @@ TEST(PolyrootsTest, ZeroDerivativeAtStartEndsTheSearch) {
   EXPECT_EQ(p.ri, (std::vector<float>{kRootNotFound, kRootNotFound}));
 }
 
-TEST(PolyrootsTest, ZeroLeadingCoefficientLeavesMarkerForTheMissingRoot) {
+TEST(RootFinderTest, ZeroLeadingCoefficientLeavesMarkerForTheMissingRoot) {
   Problem linear({2, 0});
   linear.solve();
   EXPECT_EQ(linear.rr[0], kRootNotFound);
@@ -177,7 +177,7 @@ TEST(PolyrootsTest, ZeroLeadingCoefficientLeavesMarkerForTheMissingRoot) {
   EXPECT_EQ(overstated.ri[0], kRootNotFound);
 }
 
-TEST(PolyrootsTest, NonFiniteCoefficientsLeaveMarkers) {
+TEST(RootFinderTest, NonFiniteCoefficientsLeaveMarkers) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   for (const auto& coefficients :
@@ -190,27 +190,27 @@ TEST(PolyrootsTest, NonFiniteCoefficientsLeaveMarkers) {
   }
 }
 
-TEST(PolyrootsTest, LeavesEverythingUntouchedForBadSizes) {
+TEST(RootFinderTest, LeavesEverythingUntouchedForBadSizes) {
   std::vector<float> cr(200, 1.0f);
   std::vector<float> ci(200, 0.0f);
   std::vector<float> rr(200, kStale);
   std::vector<float> ri(200, kStale);
-  polyroots(cr, ci, rr, ri, kMaxWorkOrder + 1, kItmax, kTolf, kTolz);
-  polyroots(cr, ci, rr, ri, -1, kItmax, kTolf, kTolz);
-  polyroots(std::span<float>(cr).first(3), ci, rr, ri, 3, kItmax, kTolf, kTolz);
-  polyroots(cr, ci, std::span<float>(rr).first(2), ri, 3, kItmax, kTolf, kTolz);
+  findRoots(cr, ci, rr, ri, kMaxWorkOrder + 1, kItmax, kTolf, kTolz);
+  findRoots(cr, ci, rr, ri, -1, kItmax, kTolf, kTolz);
+  findRoots(std::span<float>(cr).first(3), ci, rr, ri, 3, kItmax, kTolf, kTolz);
+  findRoots(cr, ci, std::span<float>(rr).first(2), ri, 3, kItmax, kTolf, kTolz);
   EXPECT_EQ(rr, std::vector<float>(200, kStale));
   EXPECT_EQ(ri, std::vector<float>(200, kStale));
 }
 
-TEST(PolyrootsTest, LargestOrderFitsTheWorkingStorage) {
+TEST(RootFinderTest, LargestOrderFitsTheWorkingStorage) {
   std::vector<float> cr(kMaxWorkOrder + 1, 0.0f);
   std::vector<float> ci(kMaxWorkOrder + 1, 0.0f);
   cr[0] = -1.0f;  // s^120 - 1
   cr[kMaxWorkOrder] = 1.0f;
   std::vector<float> rr(kMaxWorkOrder, kStale);
   std::vector<float> ri(kMaxWorkOrder, kStale);
-  polyroots(cr, ci, rr, ri, kMaxWorkOrder, kItmax, kTolf, kTolz);
+  findRoots(cr, ci, rr, ri, kMaxWorkOrder, kItmax, kTolf, kTolz);
   for (int i = 0; i < kMaxWorkOrder; ++i) {
     const std::complex<double> r(rr[i], ri[i]);
     const bool onCircle = std::fabs(std::abs(r) - 1.0) < 1e-3;
@@ -223,7 +223,7 @@ TEST(PolyvalueTest, EvaluatesAndLeavesThePowers) {
   const std::vector<double> ci{0, 0, 0};
   std::vector<double> p(3);
   std::vector<double> q(3);
-  const Residual f = polyvalue(1, 2, cr, ci, 3, p, q);  // 1 + 2z + 3z^2 at 1+2j
+  const Residual f = evaluatePolynomial(1, 2, cr, ci, 3, p, q);  // 1 + 2z + 3z^2 at 1+2j
   EXPECT_DOUBLE_EQ(f.fr, -6);
   EXPECT_DOUBLE_EQ(f.fi, 16);
   EXPECT_DOUBLE_EQ(f.f2, 292);
@@ -232,7 +232,7 @@ TEST(PolyvalueTest, EvaluatesAndLeavesThePowers) {
 
   const std::vector<double> jr{0, 0};
   const std::vector<double> ji{0, 1};
-  const Residual g = polyvalue(1, 2, jr, ji, 2, p, q);  // j z at 1+2j
+  const Residual g = evaluatePolynomial(1, 2, jr, ji, 2, p, q);  // j z at 1+2j
   EXPECT_DOUBLE_EQ(g.fr, -2);
   EXPECT_DOUBLE_EQ(g.fi, 1);
 }

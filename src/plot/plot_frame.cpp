@@ -41,7 +41,7 @@ struct CharacterPlace {
   int y;
 };
 
-// Where character `j` of a gtext string goes, in plot coordinates: along the
+// Where character `j` of a drawText string goes, in plot coordinates: along the
 // line for direction 0, upwards for a positive direction, downwards for a
 // negative one, one cell per character.
 CharacterPlace characterPlace(int x, int y, int j, std::int16_t direction, const ModeRow& row) {
@@ -53,32 +53,33 @@ CharacterPlace characterPlace(int x, int y, int j, std::int16_t direction, const
 }  // namespace
 
 std::int16_t PlotLayer::columnOf(float x) const {
-  return pixelOf(static_cast<double>(x) * frame_.xscale + static_cast<double>(frame_.xoffset));
+  return pixelOf(static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset));
 }
 
 std::int16_t PlotLayer::yOf(float y) const {
-  return pixelOf(static_cast<double>(y) * frame_.yscale + static_cast<double>(frame_.yoffset));
+  return pixelOf(static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset));
 }
 
-void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1,
-                      std::int16_t irow2, float xmin, float xmax, float ymin, float& ymax,
-                      float xorig, float yorig, std::int16_t& iopt, float yoverx, float aspect) {
+void PlotLayer::setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn,
+                           std::int16_t bottomRow, std::int16_t topRow, float xmin, float xmax,
+                           float ymin, float& ymax, float xOrigin, float yOrigin,
+                           std::int16_t& aspectOption, float yoverx, float aspect) {
   pen_ = {0, 1, -1, 1};
-  frame_.icol1 = icol1;
-  frame_.icol2 = icol2;
-  frame_.irow1 = irow1;
-  frame_.irow2 = irow2;
-  frame_.xorig = xorig;
-  frame_.yorig = yorig;
+  frame_.leftColumn = leftColumn;
+  frame_.rightColumn = rightColumn;
+  frame_.bottomRow = bottomRow;
+  frame_.topRow = topRow;
+  frame_.xOrigin = xOrigin;
+  frame_.yOrigin = yOrigin;
 
-  if (icol1 == icol2 || irow1 == irow2) {
-    reporter_.textI5(" icol1= ", frame_.icol1);
-    reporter_.textI5(" icol2= ", frame_.icol2);
-    reporter_.textI5(" irow1= ", frame_.irow1);
-    reporter_.textI5(" irow2=", frame_.irow2);
+  if (leftColumn == rightColumn || bottomRow == topRow) {
+    reporter_.textI5(" leftColumn= ", frame_.leftColumn);
+    reporter_.textI5(" rightColumn= ", frame_.rightColumn);
+    reporter_.textI5(" bottomRow= ", frame_.bottomRow);
+    reporter_.textI5(" topRow=", frame_.topRow);
     reporter_.text(" column values can not be equal");
     reporter_.text(" row values can not be equal");
-    iopt = -2;
+    aspectOption = -2;
     return;
   }
   const float xrange = xmax - xmin;
@@ -86,21 +87,21 @@ void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1
     reporter_.textE14_6(" xmin= ", xmin);
     reporter_.textE14_6(" xmax= ", xmax);
     reporter_.text(" xmin can not equal xmax");
-    iopt = -2;
+    aspectOption = -2;
     return;
   }
-  const int columns = icol2 - icol1;
-  const int rows = irow2 - irow1;
-  frame_.xscale = static_cast<float>(columns) / xrange;
-  frame_.xoffset = offsetOf(icol1, xmin, frame_.xscale);
+  const int columns = rightColumn - leftColumn;
+  const int rows = topRow - bottomRow;
+  frame_.xScale = static_cast<float>(columns) / xrange;
+  frame_.xOffset = offsetOf(leftColumn, xmin, frame_.xScale);
 
-  if (iopt != 1) {
+  if (aspectOption != 1) {
     if (ymax - ymin == 0.0f) {
-      reporter_.textI4(" for iopt = ", iopt);
+      reporter_.textI4(" for aspectOption = ", aspectOption);
       reporter_.textE14_6(" ymin =", ymin);
       reporter_.text(" can not equal ");
       reporter_.textE14_6(" ymax =", ymax);
-      iopt = -2;
+      aspectOption = -2;
       return;
     }
   } else {
@@ -111,22 +112,22 @@ void PlotLayer::aplot(std::int16_t icol1, std::int16_t icol2, std::int16_t irow1
       reporter_.textE14_6(" yoverx =", yoverx);
       reporter_.textE14_6(" aspect =", aspect);
       reporter_.text(" both must be non-zero");
-      iopt = -2;
+      aspectOption = -2;
       return;
     }
     const float ratio = single(
         rows * static_cast<double>(yoverx) *
         (static_cast<double>(row.width) / row.height / static_cast<double>(aspect)) / columns);
     const float top = single(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
-    if (ymax > top) iopt = -1;
+    if (ymax > top) aspectOption = -1;
     ymax = top;
   }
-  frame_.yscale = static_cast<float>(rows) / (ymax - ymin);
-  frame_.yoffset = offsetOf(irow1, ymin, frame_.yscale);
+  frame_.yScale = static_cast<float>(rows) / (ymax - ymin);
+  frame_.yOffset = offsetOf(bottomRow, ymin, frame_.yScale);
 }
 
-void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
-                      std::int16_t y, std::int16_t direction) {
+void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
+                         std::int16_t y, std::int16_t direction) {
   const ModeRow row = currentRow();
   const std::int16_t scratch = scratchColumn();
   const int count = std::min<int>(n, static_cast<int>(text.size()));
@@ -139,36 +140,36 @@ void PlotLayer::gtext(std::int16_t n, std::string_view text, std::int16_t colour
     // the dirty rectangle (a union) and the change count come out the same,
     // and an observer hears pixelsChanged() as before: once, when the
     // rectangle was empty before the call.
-    const auto bottom = [&](int ty) { return maxrow_ - sat16(ty); };
+    const auto bottom = [&](int ty) { return topPixelRow_ - saturateTo16Bits(ty); };
     for (int j = 0; j < count; ++j) {
       const CharacterPlace place = characterPlace(x, y, j, direction, row);
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-      display_.writeGlyph(sat16(place.x), bottom(place.y) - (row.cellHeight - 1), glyphOf(c),
-                          colour);
+      display_.writeGlyph(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1),
+                          glyphOf(c), colour);
       reportText(place.x, place.y, c, colour);
     }
-    setcursor(scratch, 24);
+    setCursor(scratch, 24);
     display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
     return;
   }
   for (int j = 0; j < count; ++j) {
     const CharacterPlace place = characterPlace(x, y, j, direction, row);
-    setcursor(scratch, 24);
-    putcell(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
-    setcursor(0, 22);
-    cellcopy(scratch, 24, sat16(place.x), sat16(place.y));
+    setCursor(scratch, 24);
+    writeCells(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    setCursor(0, 22);
+    copyCellToPixels(scratch, 24, saturateTo16Bits(place.x), saturateTo16Bits(place.y));
     reportText(place.x, place.y, static_cast<unsigned char>(text[static_cast<std::size_t>(j)]),
                colour);
-    setcursor(scratch, 24);
-    putcell(' ', 0, 1);
+    setCursor(scratch, 24);
+    writeCells(' ', 0, 1);
   }
-  setcursor(scratch, 24);
-  putcell(' ', 0, 1);
+  setCursor(scratch, 24);
+  writeCells(' ', 0, 1);
 }
 
 void PlotLayer::reportText(int x, int y, unsigned char c, std::int16_t colour) {
-  const int top = maxrow_ - sat16(y) - (currentRow().cellHeight - 1);
-  display_.noteText(sat16(x), top, c, colour);
+  const int top = topPixelRow_ - saturateTo16Bits(y) - (currentRow().cellHeight - 1);
+  display_.noteText(saturateTo16Bits(x), top, c, colour);
 }
 
 bool PlotLayer::directGlyphs(const ModeRow& row) const {
@@ -177,7 +178,7 @@ bool PlotLayer::directGlyphs(const ModeRow& row) const {
   // runs (its copies read whatever the scratch position holds).
   return display_.graphics() && row.cellWidth == display_.cellWidth() &&
          row.cellHeight == display_.cellHeight() && scratchColumn() < display_.textColumns() &&
-         maxrow_ - 24 * row.cellHeight == row.cellHeight - 1;
+         topPixelRow_ - 24 * row.cellHeight == row.cellHeight - 1;
 }
 
 std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
@@ -185,7 +186,8 @@ std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
   return adapter::glyph8x8(c);
 }
 
-void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, std::int16_t y) {
+void PlotLayer::copyCellToPixels(std::int16_t column, std::int16_t row, std::int16_t x,
+                                 std::int16_t y) {
   const ModeRow mode = currentRow();
   const int cw = std::clamp<int>(mode.cellWidth, 0, 16);
   const int ch = std::clamp<int>(mode.cellHeight, 0, 16);
@@ -197,19 +199,19 @@ void PlotLayer::cellcopy(std::int16_t column, std::int16_t row, std::int16_t x, 
       buffer[static_cast<std::size_t>(i * 16 + j)] =
           static_cast<std::int16_t>(dotAt(sx + i, sy + j));
   // The buffered colours go to (x + i, y + j) in the same order.
-  display_.writeColumnsUpward(x, maxrow_ - y, cw, ch, buffer.data(), 16);
+  display_.writeColumnsUpward(x, topPixelRow_ - y, cw, ch, buffer.data(), 16);
 }
 
-void PlotLayer::gchar(char c, std::int16_t colour, int x, int y) {
-  gtext(1, std::string_view(&c, 1), colour, sat16(x), sat16(y), 0);
+void PlotLayer::drawTextCharacter(char c, std::int16_t colour, int x, int y) {
+  drawText(1, std::string_view(&c, 1), colour, saturateTo16Bits(x), saturateTo16Bits(y), 0);
 }
 
-void PlotLayer::gnumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals) {
-  setcursor(0, 24);
+void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals) {
+  setCursor(0, 24);
   const bool negative = value < 0.0f;
   if (!(std::fabs(value) <= kLargestLabel)) value = kLargestLabel;
   std::array<std::int16_t, 8> d{};
-  numdigits(value, d);
+  leadingDigits(value, d);
   const int cw = currentRow().cellWidth;
   int col = x;
   bool drawn = false;
@@ -219,25 +221,25 @@ void PlotLayer::gnumber(std::int16_t x, std::int16_t y, float& value, std::int16
       continue;
     }
     if (!drawn) {
-      if (negative) gchar('-', 7, col, y);
+      if (negative) drawTextCharacter('-', 7, col, y);
       col += cw;
       drawn = true;
     }
-    gchar(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
     col += cw;
   }
   if (decimals > 0) {
-    gchar('.', 7, col, y);
+    drawTextCharacter('.', 7, col, y);
     col += cw;
     const int last = std::min(5 + decimals, 8);
     for (int k = 5; k < last; ++k) {
-      gchar(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
       col += cw;
     }
   }
 }
 
-void PlotLayer::numdigits(float value, std::array<std::int16_t, 8>& digits) {
+void PlotLayer::leadingDigits(float value, std::array<std::int16_t, 8>& digits) {
   float a = std::fabs(value);
   if (!(a <= kLargestLabel)) a = kLargestLabel;
   const auto whole = static_cast<std::int32_t>(a);

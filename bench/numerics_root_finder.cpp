@@ -1,5 +1,5 @@
-// Cost of one closed-loop pole computation: charpoly, the reversal for the
-// root finder and polyroots, over the gain sweep of a typical problem, plus
+// Cost of one closed-loop pole computation: characteristicPolynomial, the reversal for the
+// root finder and findRoots, over the gain sweep of a typical problem, plus
 // the root finder alone at growing orders. Operator new is counted to show
 // that none of these calls allocates.
 #include <benchmark/benchmark.h>
@@ -12,9 +12,9 @@
 #include <new>
 #include <vector>
 
-#include "numerics/polyalg.h"
 #include "numerics/polynomial.h"
-#include "numerics/polyroots.h"
+#include "numerics/polynomial_algebra.h"
+#include "numerics/root_finder.h"
 #include "support/allocation_counter.h"
 #include "support/order_ten.h"
 
@@ -44,17 +44,17 @@ void BM_ClosedLoopPoles(benchmark::State& state) {
   long calls = 0;
   const long before = rl::bench::allocations.load();
   // The caller's arrays live in its state record and are reused from gain to
-  // gain: polyroots writes every root position, and ci stays zero.
+  // gain: findRoots writes every root position, and ci stays zero.
   Polynomial c;
   std::array<float, kSlots> cr{};
   std::array<float, kSlots> ci{};
   std::array<float, kSlots> rr{};
   std::array<float, kSlots> ri{};
   for (auto _ : state) {
-    rl::numerics::charpoly(gh.den.c, gh.den.order, gh.num.c, gh.num.order, gains[next], c.c,
-                           c.order);
+    rl::numerics::characteristicPolynomial(gh.den.c, gh.den.order, gh.num.c, gh.num.order,
+                                           gains[next], c.c, c.order);
     for (int i = 0; i <= c.order; ++i) cr[i] = c.c[c.order - i];
-    rl::numerics::polyroots(cr, ci, rr, ri, c.order, kItmax, kTolf, kTolz);
+    rl::numerics::findRoots(cr, ci, rr, ri, c.order, kItmax, kTolf, kTolz);
     benchmark::DoNotOptimize(rr);
     benchmark::DoNotOptimize(ri);
     for (int i = 0; i < c.order; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
@@ -83,7 +83,7 @@ void BM_PolyrootsByOrder(benchmark::State& state) {
     std::array<float, rl::numerics::kMaxWorkOrder + 1> ci{};
     std::array<float, rl::numerics::kMaxWorkOrder> rr{};
     std::array<float, rl::numerics::kMaxWorkOrder> ri{};
-    rl::numerics::polyroots(cr, ci, rr, ri, n, kItmax, kTolf, kTolz);
+    rl::numerics::findRoots(cr, ci, rr, ri, n, kItmax, kTolf, kTolz);
     benchmark::DoNotOptimize(rr);
     for (int i = 0; i < n; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
     ++calls;

@@ -10,10 +10,10 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
-#include "dialogue/finder_calls.h"
+#include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_listing.h"
 #include "numerics/measures.h"
-#include "numerics/polyalg.h"
+#include "numerics/polynomial_algebra.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -54,7 +54,7 @@ void solve(RunState& st, const Polynomial& p) {
 // Tidies the n roots in the root arrays and lists one to a line.
 void listRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st, std::int16_t n) {
   io.writeFormatted(unit, heading);
-  numerics::roottidy(st.rootRe, st.rootIm, n);
+  numerics::tidyRoots(st.rootRe, st.rootIm, n);
   for (int i = 0; i < n; ++i) io.writeFormatted(unit, kRoot, {st.rootRe[i], st.rootIm[i]});
 }
 
@@ -83,8 +83,10 @@ void reportRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState&
 void Dialogue::reportOpenLoop() {
   TextIO& io = svc_.io;
   RunState& st = st_;
-  numerics::polymul(st.gNum.c, st.gNum.order, st.hNum.c, st.hNum.order, st.ghNum.c, st.ghNum.order);
-  numerics::polymul(st.gDen.c, st.gDen.order, st.hDen.c, st.hDen.order, st.ghDen.c, st.ghDen.order);
+  numerics::multiplyPolynomials(st.gNum.c, st.gNum.order, st.hNum.c, st.hNum.order, st.ghNum.c,
+                                st.ghNum.order);
+  numerics::multiplyPolynomials(st.gDen.c, st.gDen.order, st.hDen.c, st.hDen.order, st.ghDen.c,
+                                st.ghDen.order);
 
   if (st.outputDestination != 0)
     listCoefficients(io, st.outputDestination, kNumeratorHeading, st.ghNum);

@@ -28,10 +28,11 @@ namespace rl::numerics {
 //
 // n = 0 writes nothing. A negative n, an n above kMaxWorkOrder, or spans too
 // short for n leave every argument untouched.
-void polyroots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
-               std::int16_t n, std::int16_t itmax, float tolf, float tolz);
+void findRoots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
+               std::int16_t n, std::int16_t iterationLimit, float residualTolerance,
+               float stepTolerance);
 
-// The value of a polynomial at one point, as polyvalue gives it.
+// The value of a polynomial at one point, as evaluatePolynomial gives it.
 struct Residual {
   double fr = 0.0;  // real part of F(z)
   double fi = 0.0;  // imaginary part of F(z)
@@ -44,7 +45,8 @@ struct Residual {
 // evaluation; exposed so that it can be checked on its own. Requires m >= 1
 // and every span to hold at least m entries; otherwise returns zero and
 // writes nothing.
-Residual polyvalue(double x, double y, std::span<const double> cr, std::span<const double> ci,
-                   int m, std::span<double> p, std::span<double> q);
+Residual evaluatePolynomial(double x, double y, std::span<const double> cr,
+                            std::span<const double> ci, int m, std::span<double> p,
+                            std::span<double> q);
 
 }  // namespace rl::numerics

@@ -12,32 +12,33 @@ namespace {
 
 using Records = std::vector<FrameRecord>;
 
-struct Aplot : ::testing::Test {
+struct FrameSetUp : ::testing::Test {
   PlotRig rig{16};
-  std::int16_t iopt = 0;
+  std::int16_t aspectOption = 0;
   float ymax = 4.0f;
   void call(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
-            float xmax, float ymin, float xorig = 0.0f, float yorig = 0.0f, float yoverx = 1.5f,
+            float xmax, float ymin, float xOrigin = 0.0f, float yOrigin = 0.0f, float yoverx = 1.5f,
             float aspect = 1.51f) {
-    rig.plot.aplot(c1, c2, r1, r2, xmin, xmax, ymin, ymax, xorig, yorig, iopt, yoverx, aspect);
+    rig.plot.setUpFrame(c1, c2, r1, r2, xmin, xmax, ymin, ymax, xOrigin, yOrigin, aspectOption,
+                        yoverx, aspect);
   }
 };
 
-TEST_F(Aplot, MapsTheWindowOntoTheRectangle) {
-  rig.plot.setpen(4, 5, 6, 7);
+TEST_F(FrameSetUp, MapsTheWindowOntoTheRectangle) {
+  rig.plot.setPen(4, 5, 6, 7);
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, 0.25f, -0.5f);
   const plot::PlotFrame& f = rig.plot.frame();
-  EXPECT_EQ(f.xscale, 56.0f);
-  EXPECT_EQ(f.xoffset, 320.0f);
-  EXPECT_EQ(f.yscale, 40.0f);
-  EXPECT_EQ(f.yoffset, 180.0f);
-  EXPECT_EQ(f.xorig, 0.25f);
-  EXPECT_EQ(f.yorig, -0.5f);
+  EXPECT_EQ(f.xScale, 56.0f);
+  EXPECT_EQ(f.xOffset, 320.0f);
+  EXPECT_EQ(f.yScale, 40.0f);
+  EXPECT_EQ(f.yOffset, 180.0f);
+  EXPECT_EQ(f.xOrigin, 0.25f);
+  EXPECT_EQ(f.yOrigin, -0.5f);
   EXPECT_EQ(rig.plot.columnOf(0.0f), 320);
   EXPECT_EQ(rig.plot.yOf(0.0f), 180);
   EXPECT_EQ(rig.plot.columnOf(5.0f), 600);
   EXPECT_EQ(rig.plot.yOf(4.0f), 340);
-  EXPECT_EQ(iopt, 0);
+  EXPECT_EQ(aspectOption, 0);
   EXPECT_EQ(ymax, 4.0f);
   const plot::Pen& p = rig.plot.pen();
   EXPECT_EQ((std::array{p.style, p.colour, p.marker, p.markerColour}),
@@ -45,27 +46,27 @@ TEST_F(Aplot, MapsTheWindowOntoTheRectangle) {
   EXPECT_TRUE(rig.reporter.records.empty());
 }
 
-TEST_F(Aplot, TheOffsetIsTruncatedTowardZero) {
+TEST_F(FrameSetUp, TheOffsetIsTruncatedTowardZero) {
   ymax = 2.0f;
   call(0, 10, 0, 10, 1.0f, 2.0f, 1.0f);
-  EXPECT_EQ(rig.plot.frame().xscale, 10.0f);
-  EXPECT_EQ(rig.plot.frame().xoffset, -9.0f);
+  EXPECT_EQ(rig.plot.frame().xScale, 10.0f);
+  EXPECT_EQ(rig.plot.frame().xOffset, -9.0f);
   EXPECT_EQ(rig.plot.columnOf(1.0f), 1);
   // -0.05 maps to -9.5 and truncates toward zero as well.
   EXPECT_EQ(rig.plot.columnOf(-0.05f), -9);
 }
 
-TEST_F(Aplot, TheMappingKeepsTheExactProductUntilTheSumIsTruncated) {
+TEST_F(FrameSetUp, TheMappingKeepsTheExactProductUntilTheSumIsTruncated) {
   ymax = 1.0f;
   call(100, 103, 0, 10, 0.0f, 1.0f, 0.0f);
-  EXPECT_EQ(rig.plot.frame().xscale, 3.0f);
-  EXPECT_EQ(rig.plot.frame().xoffset, 100.0f);
+  EXPECT_EQ(rig.plot.frame().xScale, 3.0f);
+  EXPECT_EQ(rig.plot.frame().xOffset, 100.0f);
   // 0.99999994 * 3 + 100 = 102.99999982; rounded to single precision on the
   // way it would become 103.
   EXPECT_EQ(rig.plot.columnOf(0.99999994f), 102);
 }
 
-TEST_F(Aplot, HugeAndNonFiniteWorldValuesSaturateToSixteenBits) {
+TEST_F(FrameSetUp, HugeAndNonFiniteWorldValuesSaturateToSixteenBits) {
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.plot.columnOf(1e30f), 32767);
   EXPECT_EQ(rig.plot.columnOf(-1e30f), -32768);
@@ -74,112 +75,112 @@ TEST_F(Aplot, HugeAndNonFiniteWorldValuesSaturateToSixteenBits) {
   EXPECT_EQ(rig.plot.columnOf(std::numeric_limits<float>::quiet_NaN()), -32768);
 }
 
-const Records kAreaMessage = {{"I5", " icol1= ", 40},
-                              {"I5", " icol2= ", 40},
-                              {"I5", " irow1= ", 20},
-                              {"I5", " irow2=", 340},
+const Records kAreaMessage = {{"I5", " leftColumn= ", 40},
+                              {"I5", " rightColumn= ", 40},
+                              {"I5", " bottomRow= ", 20},
+                              {"I5", " topRow=", 340},
                               {"A", " column values can not be equal", 0},
                               {"A", " row values can not be equal", 0}};
 
-TEST_F(Aplot, EqualColumnsWriteTheSixAreaRecordsEvenWhenTheRowsDiffer) {
+TEST_F(FrameSetUp, EqualColumnsWriteTheSixAreaRecordsEvenWhenTheRowsDiffer) {
   call(40, 40, 20, 340, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records, kAreaMessage);
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, EqualRowsWriteTheSameAreaRecords) {
+TEST_F(FrameSetUp, EqualRowsWriteTheSameAreaRecords) {
   call(40, 600, 20, 20, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records.size(), 6u);
-  EXPECT_EQ(rig.reporter.records[3], (FrameRecord{"I5", " irow2=", 20}));
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(rig.reporter.records[3], (FrameRecord{"I5", " topRow=", 20}));
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, AnEmptyXRangeWritesTheXRecords) {
+TEST_F(FrameSetUp, AnEmptyXRangeWritesTheXRecords) {
   call(40, 600, 20, 340, 2.5f, 2.5f, -4.0f);
   EXPECT_EQ(rig.reporter.records, (Records{{"E14.6", " xmin= ", 2.5},
                                            {"E14.6", " xmax= ", 2.5},
                                            {"A", " xmin can not equal xmax", 0}}));
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, AnEmptyYRangeWritesTheYRecordsWithTheGivenIopt) {
-  iopt = 3;
+TEST_F(FrameSetUp, AnEmptyYRangeWritesTheYRecordsWithTheGivenIopt) {
+  aspectOption = 3;
   ymax = -4.0f;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
-  EXPECT_EQ(rig.reporter.records, (Records{{"I4", " for iopt = ", 3},
+  EXPECT_EQ(rig.reporter.records, (Records{{"I4", " for aspectOption = ", 3},
                                            {"E14.6", " ymin =", -4.0},
                                            {"A", " can not equal ", 0},
                                            {"E14.6", " ymax =", -4.0}}));
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, AZeroAspectProductWritesTheAspectRecords) {
-  iopt = 1;
+TEST_F(FrameSetUp, AZeroAspectProductWritesTheAspectRecords) {
+  aspectOption = 1;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, 0.0f, 0.0f, 0.0f, 1.51f);
   EXPECT_EQ(rig.reporter.records, (Records{{"E14.6", " yoverx =", 0.0},
                                            {"E14.6", " aspect =", static_cast<double>(1.51f)},
                                            {"A", " both must be non-zero", 0}}));
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, AspectModeInATextModeWritesTheAspectRecords) {
-  rig.plot.qsmode(2);
-  iopt = 1;
+TEST_F(FrameSetUp, AspectModeInATextModeWritesTheAspectRecords) {
+  rig.plot.setScreenMode(2);
+  aspectOption = 1;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records.size(), 3u);
   EXPECT_EQ(rig.reporter.records[2].text, " both must be non-zero");
-  EXPECT_EQ(iopt, -2);
+  EXPECT_EQ(aspectOption, -2);
 }
 
-TEST_F(Aplot, AFailedAreaOrXCheckKeepsTheOldScalesButStoresTheRectangle) {
+TEST_F(FrameSetUp, AFailedAreaOrXCheckKeepsTheOldScalesButStoresTheRectangle) {
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
-  rig.plot.setpen(3, 3, 3, 3);
+  rig.plot.setPen(3, 3, 3, 3);
   call(50, 50, 30, 300, -1.0f, 1.0f, -1.0f, 2.0f, 3.0f);
   call(60, 70, 30, 300, 1.0f, 1.0f, -1.0f, 2.0f, 3.0f);
   const plot::PlotFrame& f = rig.plot.frame();
-  EXPECT_EQ(f.icol1, 60);
-  EXPECT_EQ(f.icol2, 70);
-  EXPECT_EQ(f.irow1, 30);
-  EXPECT_EQ(f.irow2, 300);
-  EXPECT_EQ(f.xorig, 2.0f);
-  EXPECT_EQ(f.yorig, 3.0f);
-  EXPECT_EQ(f.xscale, 56.0f);
-  EXPECT_EQ(f.xoffset, 320.0f);
-  EXPECT_EQ(f.yscale, 40.0f);
-  EXPECT_EQ(f.yoffset, 180.0f);
+  EXPECT_EQ(f.leftColumn, 60);
+  EXPECT_EQ(f.rightColumn, 70);
+  EXPECT_EQ(f.bottomRow, 30);
+  EXPECT_EQ(f.topRow, 300);
+  EXPECT_EQ(f.xOrigin, 2.0f);
+  EXPECT_EQ(f.yOrigin, 3.0f);
+  EXPECT_EQ(f.xScale, 56.0f);
+  EXPECT_EQ(f.xOffset, 320.0f);
+  EXPECT_EQ(f.yScale, 40.0f);
+  EXPECT_EQ(f.yOffset, 180.0f);
   EXPECT_EQ(rig.plot.pen().style, 0);
 }
 
-TEST_F(Aplot, AFailedYCheckKeepsTheOldYScaleOnly) {
+TEST_F(FrameSetUp, AFailedYCheckKeepsTheOldYScaleOnly) {
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
   ymax = -4.0f;
   call(0, 10, 0, 10, 1.0f, 2.0f, -4.0f);
   const plot::PlotFrame& f = rig.plot.frame();
-  EXPECT_EQ(f.xscale, 10.0f);
-  EXPECT_EQ(f.xoffset, -9.0f);
-  EXPECT_EQ(f.yscale, 40.0f);
-  EXPECT_EQ(f.yoffset, 180.0f);
+  EXPECT_EQ(f.xScale, 10.0f);
+  EXPECT_EQ(f.xOffset, -9.0f);
+  EXPECT_EQ(f.yScale, 40.0f);
+  EXPECT_EQ(f.yOffset, 180.0f);
 }
 
-TEST_F(Aplot, AspectModeRaisesOrLowersYmaxToTheAspectWindow) {
+TEST_F(FrameSetUp, AspectModeRaisesOrLowersYmaxToTheAspectWindow) {
   // r = 320 * 1.5 * (640 / 350 / 1.51) / 560 = 1.037978; top = 10 r - 4.
-  iopt = 1;
+  aspectOption = 1;
   ymax = 100.0f;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
-  EXPECT_EQ(iopt, -1);
+  EXPECT_EQ(aspectOption, -1);
   EXPECT_NEAR(ymax, 6.379781, 1e-5);
-  EXPECT_NEAR(rig.plot.frame().yscale, 30.829167, 1e-4);
-  EXPECT_EQ(rig.plot.frame().yoffset, 143.0f);
+  EXPECT_NEAR(rig.plot.frame().yScale, 30.829167, 1e-4);
+  EXPECT_EQ(rig.plot.frame().yOffset, 143.0f);
 
-  iopt = 1;
+  aspectOption = 1;
   ymax = 4.0f;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
-  EXPECT_EQ(iopt, 1);
+  EXPECT_EQ(aspectOption, 1);
   EXPECT_NEAR(ymax, 6.379781, 1e-5);
   EXPECT_TRUE(rig.reporter.records.empty());
 }
 
-TEST_F(Aplot, NonFiniteWindowsNeitherCrashNorReport) {
+TEST_F(FrameSetUp, NonFiniteWindowsNeitherCrashNorReport) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   ymax = nan;
@@ -188,15 +189,15 @@ TEST_F(Aplot, NonFiniteWindowsNeitherCrashNorReport) {
   EXPECT_EQ(rig.plot.columnOf(1.0f), -32768);
 }
 
-TEST_F(Aplot, ExtremeAspectArgumentsGiveInfiniteButHarmlessWindows) {
-  iopt = 1;
+TEST_F(FrameSetUp, ExtremeAspectArgumentsGiveInfiniteButHarmlessWindows) {
+  aspectOption = 1;
   ymax = 0.0f;
   call(40, 600, 20, 340, -3e38f, 3e38f, -4.0f, 0.0f, 0.0f, 3e38f, 1e-38f);
-  EXPECT_EQ(iopt, 1);
+  EXPECT_EQ(aspectOption, 1);
   EXPECT_EQ(ymax, std::numeric_limits<float>::infinity());
   EXPECT_EQ(rig.plot.yOf(1.0f), 20);
-  rig.plot.xaxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
-  rig.plot.yaxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawYAxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
 }
 
 // --- graphic text ---
@@ -206,61 +207,61 @@ struct ScratchCase {
   int column;
 };
 
-class GtextScratch : public ::testing::TestWithParam<ScratchCase> {};
+class GraphicTextScratch : public ::testing::TestWithParam<ScratchCase> {};
 
-TEST_P(GtextScratch, UsesTheTopRightCellAndLeavesItBlankWithTheCursorThere) {
+TEST_P(GraphicTextScratch, UsesTheTopRightCellAndLeavesItBlankWithTheCursorThere) {
   PlotRig rig(GetParam().code);
   const int ch = rig.plot.currentRow().cellHeight;
-  const int top = rig.plot.maxrow() + 1 - ch;
+  const int top = rig.plot.topPixelRow() + 1 - ch;
   const int x = GetParam().column * 8;
   rig.fill(x, top, 8, ch, 1);
-  rig.plot.gtext(1, "A", 1, 0, 0, 0);
+  rig.plot.drawText(1, "A", 1, 0, 0, 0);
   EXPECT_TRUE(rig.blockIs(x, top, 8, ch, 0));
   EXPECT_TRUE(rig.cellShows(0, 0, 'A', 1));
   EXPECT_EQ(rig.display.cursorColumn(), GetParam().column);
   EXPECT_EQ(rig.display.cursorLine(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GtextScratch,
+INSTANTIATE_TEST_SUITE_P(Modes, GraphicTextScratch,
                          ::testing::Values(ScratchCase{4, 39}, ScratchCase{6, 79},
                                            ScratchCase{16, 79}),
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
-TEST(Gtext, ACharacterAtTheOriginOfModeSixteenPaintsItsWholeCellOpaque) {
+TEST(GraphicText, ACharacterAtTheOriginOfModeSixteenPaintsItsWholeCellOpaque) {
   PlotRig rig(16);
   rig.fill(0, 0, 20, 20, 9);
-  rig.plot.gtext(1, "X", 14, 0, 0, 0);
+  rig.plot.drawText(1, "X", 14, 0, 0, 0);
   EXPECT_TRUE(rig.cellShows(0, 0, 'X', 14));
   EXPECT_TRUE(rig.blockIs(8, 0, 12, 20, 9));
   EXPECT_TRUE(rig.blockIs(0, 14, 8, 6, 9));
 }
 
-TEST(Gtext, NoCharactersOnlyClearTheScratchCell) {
+TEST(GraphicText, NoCharactersOnlyClearTheScratchCell) {
   PlotRig rig(16);
   rig.fill(632, 336, 8, 14, 2);
-  rig.plot.gtext(0, "ABC", 3, 100, 100, 0);
+  rig.plot.drawText(0, "ABC", 3, 100, 100, 0);
   EXPECT_TRUE(rig.blank());
 }
 
-TEST(Gtext, DirectionsRunRightUpOrDown) {
+TEST(GraphicText, DirectionsRunRightUpOrDown) {
   PlotRig rig(16);
-  rig.plot.gtext(2, "AB", 5, 100, 100, 0);
+  rig.plot.drawText(2, "AB", 5, 100, 100, 0);
   EXPECT_TRUE(rig.cellShows(100, 100, 'A', 5));
   EXPECT_TRUE(rig.cellShows(108, 100, 'B', 5));
-  rig.plot.gtext(2, "CD", 5, 200, 100, 1);
+  rig.plot.drawText(2, "CD", 5, 200, 100, 1);
   EXPECT_TRUE(rig.cellShows(200, 100, 'C', 5));
   EXPECT_TRUE(rig.cellShows(200, 114, 'D', 5));
-  rig.plot.gtext(2, "EF", 5, 300, 100, -3);
+  rig.plot.drawText(2, "EF", 5, 300, 100, -3);
   EXPECT_TRUE(rig.cellShows(300, 100, 'E', 5));
   EXPECT_TRUE(rig.cellShows(300, 86, 'F', 5));
 }
 
-TEST(Gtext, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
+TEST(GraphicText, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
   PlotRig rig(16);
-  rig.plot.gtext(2, "AB", 21, 100, 100, 0);
-  rig.plot.gtext(2, "CD", 5, 200, 100, 1);
+  rig.plot.drawText(2, "AB", 21, 100, 100, 0);
+  rig.plot.drawText(2, "CD", 5, 200, 100, 1);
   const auto drawn = rig.display.drawnText().inDrawingOrder();
-  // Cells counted from the top: the lower-left pixel y 100 of maxrow 349
+  // Cells counted from the top: the lower-left pixel y 100 of topPixelRow 349
   // is row 249, the cell's top row 236.
   const std::vector<adapter::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
                                                      {108, 236, 14, 'B', 5, drawn[1].order},
@@ -269,10 +270,10 @@ TEST(Gtext, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
   EXPECT_EQ(drawn, want);
 }
 
-TEST(Gtext, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
+TEST(GraphicText, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
   PlotRig rig(6);
-  rig.plot.gtext(1, "W", 1, -4, -3, 0);
-  rig.plot.gtext(1, "W", 1, 32767, -32768, 0);
+  rig.plot.drawText(1, "W", 1, -4, -3, 0);
+  rig.plot.drawText(1, "W", 1, 32767, -32768, 0);
   const auto glyph = adapter::glyph8x8('W');
   for (int g = 0; g < 5; ++g)
     for (int i = 4; i < 8; ++i)
@@ -282,9 +283,9 @@ TEST(Gtext, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
 TEST(Cellcopy, CopiesEveryPixelOfTheCellIncludingColourZero) {
   PlotRig rig(16);
   rig.fill(10, 10, 8, 14, 6);
-  rig.plot.putdot(3, 5, 2);
-  rig.plot.putdot(7, 13, 11);
-  rig.plot.cellcopy(0, 0, 10, 10);
+  rig.plot.putDot(3, 5, 2);
+  rig.plot.putDot(7, 13, 11);
+  rig.plot.copyCellToPixels(0, 0, 10, 10);
   EXPECT_EQ(rig.at(13, 15), 2);
   EXPECT_EQ(rig.at(17, 23), 11);
   EXPECT_EQ(rig.at(10, 10), 0);
@@ -293,13 +294,13 @@ TEST(Cellcopy, CopiesEveryPixelOfTheCellIncludingColourZero) {
 
 // --- numeric labels ---
 
-struct Gnumber : ::testing::Test {
+struct DrawNumber : ::testing::Test {
   PlotRig rig{16};
   static constexpr int kX = 100;
   static constexpr int kY = 100;
   void draw(float value, std::int16_t decimals) {
     rig.fill(kX, kY, 8 * 10, 14, 3);
-    rig.plot.gnumber(kX, kY, value, decimals);
+    rig.plot.drawNumber(kX, kY, value, decimals);
     written = value;
   }
   ::testing::AssertionResult column(int k, char c) { return rig.cellShows(kX + 8 * k, kY, c, 7); }
@@ -307,7 +308,7 @@ struct Gnumber : ::testing::Test {
   float written = 0;
 };
 
-TEST_F(Gnumber, MinusTwelvePointFiveWithOneDecimal) {
+TEST_F(DrawNumber, MinusTwelvePointFiveWithOneDecimal) {
   draw(-12.5f, 1);
   for (int k : {0, 1, 2, 8, 9}) EXPECT_TRUE(untouched(k)) << k;
   EXPECT_TRUE(column(3, '-'));
@@ -317,7 +318,7 @@ TEST_F(Gnumber, MinusTwelvePointFiveWithOneDecimal) {
   EXPECT_TRUE(column(7, '5'));
 }
 
-TEST_F(Gnumber, PointSevenWithOneDecimalShowsPointSixBecauseDigitsAreTruncated) {
+TEST_F(DrawNumber, PointSevenWithOneDecimalShowsPointSixBecauseDigitsAreTruncated) {
   draw(0.7f, 1);
   for (int k : {0, 1, 2, 3, 4, 8}) EXPECT_TRUE(untouched(k)) << k;
   EXPECT_TRUE(column(5, '0'));
@@ -325,7 +326,7 @@ TEST_F(Gnumber, PointSevenWithOneDecimalShowsPointSixBecauseDigitsAreTruncated) 
   EXPECT_TRUE(column(7, '6'));
 }
 
-TEST_F(Gnumber, ValuesBeyondTheLargestLabelAreClampedAndWrittenBack) {
+TEST_F(DrawNumber, ValuesBeyondTheLargestLabelAreClampedAndWrittenBack) {
   draw(123456.0f, 0);
   EXPECT_TRUE(untouched(0));
   for (int k = 1; k <= 5; ++k) EXPECT_TRUE(column(k, '9')) << k;
@@ -340,7 +341,7 @@ TEST_F(Gnumber, ValuesBeyondTheLargestLabelAreClampedAndWrittenBack) {
   EXPECT_EQ(written, 99999.9921875f);
 }
 
-TEST_F(Gnumber, ShowsAtMostThreeDecimals) {
+TEST_F(DrawNumber, ShowsAtMostThreeDecimals) {
   draw(1.25f, 5);
   EXPECT_TRUE(column(5, '1'));
   EXPECT_TRUE(column(7, '2'));
@@ -349,7 +350,7 @@ TEST_F(Gnumber, ShowsAtMostThreeDecimals) {
   EXPECT_TRUE(rig.blockIs(kX + 80, kY, 8, 14, 0));
 }
 
-TEST_F(Gnumber, NotANumberIsLabelledAsTheLargestLabel) {
+TEST_F(DrawNumber, NotANumberIsLabelledAsTheLargestLabel) {
   draw(std::numeric_limits<float>::quiet_NaN(), 0);
   for (int k = 1; k <= 5; ++k) EXPECT_TRUE(column(k, '9')) << k;
   EXPECT_EQ(written, 99999.9921875f);
@@ -360,16 +361,16 @@ struct DigitsCase {
   std::array<std::int16_t, 8> digits;
 };
 
-class Numdigits : public ::testing::TestWithParam<DigitsCase> {};
+class LeadingDigits : public ::testing::TestWithParam<DigitsCase> {};
 
-TEST_P(Numdigits, GivesFiveIntegerDigitsWithBlankLeadersAndThreeTruncatedDecimals) {
+TEST_P(LeadingDigits, GivesFiveIntegerDigitsWithBlankLeadersAndThreeTruncatedDecimals) {
   std::array<std::int16_t, 8> d{};
-  plot::PlotLayer::numdigits(GetParam().value, d);
+  plot::PlotLayer::leadingDigits(GetParam().value, d);
   EXPECT_EQ(d, GetParam().digits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, Numdigits,
+    Values, LeadingDigits,
     ::testing::Values(DigitsCase{0.7f, {0, 0, 0, 0, '0', '6', '9', '9'}},
                       DigitsCase{-105.25f, {0, 0, '1', '0', '5', '2', '5', '0'}},
                       DigitsCase{0.0f, {0, 0, 0, 0, '0', '0', '0', '0'}},

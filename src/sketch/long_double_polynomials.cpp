@@ -1,4 +1,4 @@
-#include "sketch/poly_kit.h"
+#include "sketch/long_double_polynomials.h"
 
 #include <algorithm>
 #include <cmath>

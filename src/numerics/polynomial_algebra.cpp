@@ -1,4 +1,4 @@
-#include "numerics/polyalg.h"
+#include "numerics/polynomial_algebra.h"
 
 #include <array>
 #include <cstddef>
@@ -34,8 +34,8 @@ void copyPoly(std::span<const float> from, int order, std::span<float> to) {
 
 }  // namespace
 
-void polymul(std::span<const float> a, std::int16_t na, std::span<const float> b, std::int16_t nb,
-             std::span<float> c, std::int16_t& nc) {
+void multiplyPolynomials(std::span<const float> a, std::int16_t na, std::span<const float> b,
+                         std::int16_t nb, std::span<float> c, std::int16_t& nc) {
   if (!fits(a, na) || !fits(b, nb)) return;
   const int order = (na == 0) ? nb : (nb == 0) ? na : na + nb;
   if (!fitsOut(c, order)) return;
@@ -52,8 +52,9 @@ void polymul(std::span<const float> a, std::int16_t na, std::span<const float> b
   nc = static_cast<std::int16_t>(order);
 }
 
-void polyfromroots(std::span<const float> r, std::span<const float> a, std::span<const float> b,
-                   std::int16_t nr, std::int16_t np, std::span<float> p, std::int16_t& n) {
+void polynomialFromRoots(std::span<const float> r, std::span<const float> a,
+                         std::span<const float> b, std::int16_t nr, std::int16_t np,
+                         std::span<float> p, std::int16_t& n) {
   const int reals = nr > 0 ? nr : 0;
   const int pairs = np > 0 ? np : 0;
   const int order = reals + 2 * pairs;
@@ -68,19 +69,19 @@ void polyfromroots(std::span<const float> r, std::span<const float> a, std::span
   for (int i = 0; i < reals; ++i) {
     const std::array<float, 2> factor{1.0f, -r[i]};
     copyPoly(p, n, work);
-    polymul(factor, 1, work, n, p, n);
+    multiplyPolynomials(factor, 1, work, n, p, n);
   }
   for (int i = 0; i < pairs; ++i) {
     const double re = a[i];
     const double im = b[i];
     const std::array<float, 3> factor{1.0f, -(a[i] * 2.0f), static_cast<float>(re * re + im * im)};
     copyPoly(p, n, work);
-    polymul(factor, 2, work, n, p, n);
+    multiplyPolynomials(factor, 2, work, n, p, n);
   }
 }
 
-void charpoly(std::span<const float> a, std::int16_t na, std::span<const float> b, std::int16_t nb,
-              float k, std::span<float> c, std::int16_t& nc) {
+void characteristicPolynomial(std::span<const float> a, std::int16_t na, std::span<const float> b,
+                              std::int16_t nb, float k, std::span<float> c, std::int16_t& nc) {
   if (!fits(a, na) || !fits(b, nb)) return;
   const bool gain = k > 1.0e-35f;
   const int order = (na == nb) ? na : (na > nb || !gain) ? na : nb;

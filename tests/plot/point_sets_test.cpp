@@ -12,47 +12,47 @@ namespace {
 using Pixels = std::vector<std::pair<int, int>>;
 
 // A frame in which world (x, y) falls on pixel (x, y).
-struct Plotxy : ::testing::Test {
+struct PlotPoints : ::testing::Test {
   PlotRig rig{16};
-  Plotxy() { rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f); }
+  PlotPoints() { rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f); }
   void plot(std::int16_t join, std::vector<float> x, std::vector<float> y) {
-    rig.plot.plotxy(join, static_cast<std::int16_t>(x.size()), x, y);
+    rig.plot.plotPoints(join, static_cast<std::int16_t>(x.size()), x, y);
   }
 };
 
-TEST_F(Plotxy, OnePointDrawsItsMarkerAndNoLineAndNoPointsDrawNothing) {
+TEST_F(PlotPoints, OnePointDrawsItsMarkerAndNoLineAndNoPointsDrawNothing) {
   plot(1, {}, {});
   EXPECT_TRUE(rig.blank());
   plot(1, {5}, {5});
   EXPECT_EQ(rig.lit(), (Pixels{{5, 6}, {4, 5}, {5, 5}, {6, 5}, {5, 4}}));
 }
 
-TEST_F(Plotxy, APlusAtTheOriginRaisesItsLowerArmsOntoTheCentre) {
+TEST_F(PlotPoints, APlusAtTheOriginRaisesItsLowerArmsOntoTheCentre) {
   const auto before = rig.display.changeCount();
   plot(0, {0}, {0});
   EXPECT_EQ(rig.display.changeCount() - before, 5u);
   EXPECT_EQ(rig.lit(), (Pixels{{0, 1}, {0, 0}, {1, 0}}));
 }
 
-TEST_F(Plotxy, APlusOnTheTopRowLosesItsUpperArm) {
+TEST_F(PlotPoints, APlusOnTheTopRowLosesItsUpperArm) {
   plot(0, {100}, {349});
   EXPECT_EQ(rig.lit(), (Pixels{{99, 349}, {100, 349}, {101, 349}, {100, 348}}));
 }
 
-TEST_F(Plotxy, APlusOnTheRightEdgeKeepsItsRightArmOnTheCentre) {
+TEST_F(PlotPoints, APlusOnTheRightEdgeKeepsItsRightArmOnTheCentre) {
   plot(0, {639}, {100});
   EXPECT_EQ(rig.lit(), (Pixels{{639, 101}, {638, 100}, {639, 100}, {639, 99}}));
 }
 
-TEST_F(Plotxy, APlusLeftOfTheScreenLeavesItsRaisedArmInColumnZero) {
+TEST_F(PlotPoints, APlusLeftOfTheScreenLeavesItsRaisedArmInColumnZero) {
   plot(0, {-5}, {100});
   EXPECT_EQ(rig.lit(), (Pixels{{0, 100}}));
 }
 
-TEST_F(Plotxy, MarkersOtherThanCharactersAndNoneArePluses) {
+TEST_F(PlotPoints, MarkersOtherThanCharactersAndNoneArePluses) {
   for (std::int16_t m : {-1, -3, 127, 300}) {
-    rig.plot.qsmode(16);
-    rig.plot.setpen(0, 1, m, 2);
+    rig.plot.setScreenMode(16);
+    rig.plot.setPen(0, 1, m, 2);
     plot(0, {50}, {50});
     EXPECT_EQ(rig.lit().size(), 5u) << m;
     EXPECT_EQ(rig.at(50, 50), 2) << m;
@@ -71,9 +71,9 @@ TEST_P(CharacterMarker, IsCentredOnThePoint) {
   PlotRig rig(GetParam().code);
   rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f);
   for (std::int16_t m : {88, 48, 42, 126, 0}) {
-    rig.plot.setpen(0, 3, m, 1);
+    rig.plot.setPen(0, 3, m, 1);
     const std::vector<float> x{60}, y{60};
-    rig.plot.plotxy(0, 1, x, y);
+    rig.plot.plotPoints(0, 1, x, y);
     EXPECT_TRUE(rig.cellShows(60 + GetParam().dx, 60 + GetParam().dy, static_cast<char>(m), 1))
         << m;
   }
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, CharacterMarker,
                                            MarkerCase{4, -4, -4}),
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
-TEST_F(Plotxy, MarkerMinusTwoWithJoinDrawsOnlyTheLines) {
-  rig.plot.setpen(0, 4, -2, 5);
+TEST_F(PlotPoints, MarkerMinusTwoWithJoinDrawsOnlyTheLines) {
+  rig.plot.setPen(0, 4, -2, 5);
   plot(1, {10, 20, 20}, {10, 10, 30});
   const Pixels lit = rig.lit();
   EXPECT_EQ(lit.size(), 31u);
@@ -93,8 +93,8 @@ TEST_F(Plotxy, MarkerMinusTwoWithJoinDrawsOnlyTheLines) {
   EXPECT_EQ(rig.at(20, 30), 4);
 }
 
-TEST_F(Plotxy, EachLineIsDrawnAfterItsFirstMarkerAndBeforeTheNext) {
-  rig.plot.setpen(0, 2, -1, 5);
+TEST_F(PlotPoints, EachLineIsDrawnAfterItsFirstMarkerAndBeforeTheNext) {
+  rig.plot.setPen(0, 2, -1, 5);
   plot(1, {10, 20}, {10, 10});
   EXPECT_EQ(rig.at(10, 10), 2);
   EXPECT_EQ(rig.at(11, 10), 2);
@@ -103,50 +103,50 @@ TEST_F(Plotxy, EachLineIsDrawnAfterItsFirstMarkerAndBeforeTheNext) {
   EXPECT_EQ(rig.at(20, 10), 5);
 }
 
-TEST_F(Plotxy, AStyleOfTwoOrMoreDashesTheJoins) {
-  rig.plot.setpen(3, 2, -2, 0);
+TEST_F(PlotPoints, AStyleOfTwoOrMoreDashesTheJoins) {
+  rig.plot.setPen(3, 2, -2, 0);
   plot(1, {0, 11}, {0, 0});
   std::vector<int> columns;
   for (const auto& [x, y] : rig.lit()) columns.push_back(x);
   EXPECT_EQ(columns, (std::vector<int>{0, 1, 4, 5, 8, 9}));
 }
 
-TEST_F(Plotxy, AJoinTowardAFarPointRunsToTheScreenEdge) {
+TEST_F(PlotPoints, AJoinTowardAFarPointRunsToTheScreenEdge) {
   const float inf = std::numeric_limits<float>::infinity();
-  rig.plot.setpen(0, 2, -2, 0);
+  rig.plot.setPen(0, 2, -2, 0);
   plot(1, {5, inf}, {5, 5});
   EXPECT_EQ(rig.lit().size(), 635u);
   EXPECT_TRUE(rig.blockIs(5, 5, 635, 1, 2));
 
   PlotRig far;
   far.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f);
-  far.plot.setpen(0, 2, -2, 0);
+  far.plot.setPen(0, 2, -2, 0);
   const std::vector<float> x{5, 1e30f}, y{7, 2e4f};
-  far.plot.plotxy(1, 2, x, y);
+  far.plot.plotPoints(1, 2, x, y);
   PlotRig clamped;
-  clamped.plot.drawline(5, 7, 32767, 20000, 2);
+  clamped.plot.drawLine(5, 7, 32767, 20000, 2);
   EXPECT_EQ(far.display.pixels().size(), clamped.display.pixels().size());
   EXPECT_TRUE(std::equal(far.display.pixels().begin(), far.display.pixels().end(),
                          clamped.display.pixels().begin()));
 }
 
-TEST_F(Plotxy, APointThatIsNotANumberIsSkippedWithItsJoins) {
+TEST_F(PlotPoints, APointThatIsNotANumberIsSkippedWithItsJoins) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   plot(1, {10, nan, 30}, {10, 20, 10});
   EXPECT_EQ(rig.lit().size(), 10u);
   EXPECT_EQ(rig.at(20, 10), 0);
 }
 
-TEST_F(Plotxy, NIsLimitedToTheArrays) {
+TEST_F(PlotPoints, NIsLimitedToTheArrays) {
   const std::vector<float> x{1, 2}, y{1};
-  rig.plot.setpen(0, 1, -1, 1);
-  rig.plot.plotxy(0, 5, x, y);
+  rig.plot.setPen(0, 1, -1, 1);
+  rig.plot.plotPoints(0, 5, x, y);
   EXPECT_EQ(rig.lit().size(), 5u);
 }
 
-TEST(Setpen, StoresTheFourValues) {
+TEST(SetPen, StoresTheFourValues) {
   PlotRig rig;
-  rig.plot.setpen(3, 4, 88, 6);
+  rig.plot.setPen(3, 4, 88, 6);
   const plot::Pen& p = rig.plot.pen();
   EXPECT_EQ((std::array{p.style, p.colour, p.marker, p.markerColour}),
             (std::array<std::int16_t, 4>{3, 4, 88, 6}));

@@ -94,81 +94,81 @@ float nudged(float p, std::int16_t ndec) {
 
 void PlotLayer::label(float p, int x, int y, std::int16_t ndec) {
   float v = nudged(p, ndec);
-  gnumber(sat16(x), sat16(y), v, ndec);
+  drawNumber(saturateTo16Bits(x), saturateTo16Bits(y), v, ndec);
 }
 
-void PlotLayer::xaxis(float xstart, float xend, float xtick, std::int16_t nminor,
-                      std::int16_t label, std::int16_t ndec) {
+void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor,
+                          std::int16_t label, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
-  const std::int16_t ya = yOf(frame_.yorig);
-  const std::int16_t xo = columnOf(frame_.xorig);
+  const std::int16_t ya = yOf(frame_.yOrigin);
+  const std::int16_t xo = columnOf(frame_.xOrigin);
   const int s = xtick < 0.0f ? -1 : 1;
-  const std::int16_t yMajor = sat16(ya + 4 * s);
-  const std::int16_t yMinor = sat16(ya + 2 * s);
+  const std::int16_t yMajor = saturateTo16Bits(ya + 4 * s);
+  const std::int16_t yMinor = saturateTo16Bits(ya + 2 * s);
   int yl = static_cast<int>(std::trunc(ya - 1.5 * ch));
   if (yMajor < ya) yl = ya + ch / 2;
   auto labelX = [&](int c) { return ndec > 0 ? c - 6 * cw : c - 5 * cw; };
   const float step = std::fabs(xtick);
 
   const int reach = kLabelReachCells * cw;
-  const SeenSpan seen = seenSpan(frame_.xscale, frame_.xoffset, -reach, row.width - 1 + reach);
+  const SeenSpan seen = seenSpan(frame_.xScale, frame_.xOffset, -reach, row.width - 1 + reach);
 
-  drawline(columnOf(xstart), ya, columnOf(xend), ya, 7);
+  drawLine(columnOf(xstart), ya, columnOf(xend), ya, 7);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
-  if (label == -1) this->label(frame_.xorig, labelX(xo), yl, ndec);
+  if (label == -1) this->label(frame_.xOrigin, labelX(xo), yl, ndec);
   if (step == 0.0f) return;
-  eachTick(frame_.xorig, step, lo, hi, seen, [&](float p) {
+  eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
-    drawline(c, ya, c, yMajor, 7);
+    drawLine(c, ya, c, yMajor, 7);
     if (label != 0) this->label(p, labelX(c), yl, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.xorig, minorStep, lo, hi, seen, [&](float p) {
+  eachTick(frame_.xOrigin, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
-    drawline(c, ya, c, yMinor, 7);
+    drawLine(c, ya, c, yMinor, 7);
   });
 }
 
-void PlotLayer::yaxis(float ystart, float yend, float ytick, std::int16_t nminor,
-                      std::int16_t label, std::int16_t ndec) {
+void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor,
+                          std::int16_t label, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
-  const std::int16_t xa = columnOf(frame_.xorig);
-  const std::int16_t yo = yOf(frame_.yorig);
+  const std::int16_t xa = columnOf(frame_.xOrigin);
+  const std::int16_t yo = yOf(frame_.yOrigin);
   const int s = ytick < 0.0f ? -1 : 1;
-  const std::int16_t xMajor = sat16(xa + 4 * s);
-  const std::int16_t xMinor = sat16(xa + 2 * s);
+  const std::int16_t xMajor = saturateTo16Bits(xa + 4 * s);
+  const std::int16_t xMinor = saturateTo16Bits(xa + 2 * s);
   int xl = xa - ((ndec + 7) * cw + cw / 2);
   if (xMajor < xa) xl = xa + cw / 2;
   const float step = std::fabs(ytick);
 
   const int reach = kLabelReachCells * ch;
-  const SeenSpan seen = seenSpan(frame_.yscale, frame_.yoffset, -reach, maxrow_ + reach);
+  const SeenSpan seen = seenSpan(frame_.yScale, frame_.yOffset, -reach, topPixelRow_ + reach);
 
-  drawline(xa, yOf(ystart), xa, yOf(yend), 7);
+  drawLine(xa, yOf(ystart), xa, yOf(yend), 7);
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
-  if (label == -1) this->label(frame_.yorig, xl, yo - ch / 2, ndec);
-  eachTick(frame_.yorig, step, lo, hi, seen, [&](float p) {
+  if (label == -1) this->label(frame_.yOrigin, xl, yo - ch / 2, ndec);
+  eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
-    drawline(xa, r, xMajor, r, 7);
+    drawLine(xa, r, xMajor, r, 7);
     if (label != 0) this->label(p, xl, r - ch / 2, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.yorig, minorStep, lo, hi, seen, [&](float p) {
+  eachTick(frame_.yOrigin, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
-    drawline(xa, r, xMinor, r, 7);
+    drawLine(xa, r, xMinor, r, 7);
   });
 }
 
-void PlotLayer::setpen(std::int16_t style, std::int16_t colour, std::int16_t marker,
+void PlotLayer::setPen(std::int16_t style, std::int16_t colour, std::int16_t marker,
                        std::int16_t markerColour) {
   pen_ = {style, colour, marker, markerColour};
 }
