@@ -70,7 +70,7 @@ class PassBench {
     const long liveBefore = bench::liveBlocks.load();
     bench::peakLiveBlocks = liveBefore;
     const auto start = std::chrono::steady_clock::now();
-    d.drawRootLocus();
+    d.drawRootLocus(dialogue::rootsOfOpenLoop(p.gh.num, p.gh.den));
     io_.closeUnit(2, "KEEP");
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     allocations_ += bench::allocations.load() - before;

@@ -2,7 +2,6 @@
 // unit, in rectangular and polar form; the same poles for the recorder.
 #include "dialogue/closed_loop.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -30,32 +29,27 @@ float magnitude(float re, float im) {
   return static_cast<float>(std::sqrt(r * r + i * i));
 }
 
-void tidyRoots(RunState& st) {
-  numerics::tidyRoots(st.rootRe, st.rootIm, usableOrder(st.closedLoop.order));
-}
-
 }  // namespace
 
-void findClosedLoopPoles(RunState& st) {
-  numerics::characteristicPolynomial(st.ghDen.c, st.ghDen.order, st.ghNum.c, st.ghNum.order,
-                                     st.currentGain, st.closedLoop.c, st.closedLoop.order);
-  copyReversed(st.closedLoop, st);
-  findRoots(st, st.closedLoop.order);
+Roots closedLoopPolesOf(const Polynomial& ghNum, const Polynomial& ghDen, float gain) {
+  Polynomial characteristic;
+  numerics::characteristicPolynomial(ghDen.c, ghDen.order, ghNum.c, ghNum.order, gain,
+                                     characteristic.c, characteristic.order);
+  return rootsOf(characteristic);
 }
 
-void formatClosedLoopBlock(RunState& st, bool sketch, textio::RecordText& block) {
+void formatClosedLoopBlock(float gain, const Roots& poles, bool sketch, textio::RecordText& block) {
   block.clear();
-  block.add(kGainLine, {st.currentGain});
+  block.add(kGainLine, {gain});
   block.add(kPolesHeading);
   if (sketch)
     listSketchFormHeading(block);
   else
     block.add(kFormHeading);
-  tidyRoots(st);
-  const std::int16_t nc = usableOrder(st.closedLoop.order);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
-    const float re = st.rootRe[i];
-    const float im = st.rootIm[i];
+  const Roots shown = tidied(poles);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(shown.count); ++i) {
+    const float re = shown.re[i];
+    const float im = shown.im[i];
     const float mag = magnitude(re, im);
     const float angle = numerics::angleInDegrees(re, im);
     if (sketch)
@@ -65,36 +59,32 @@ void formatClosedLoopBlock(RunState& st, bool sketch, textio::RecordText& block)
   }
 }
 
-void Dialogue::recordClosedLoop() {
+void Dialogue::recordClosedLoop(const Roots& poles) {
   if (svc_.recorder == nullptr) return;
-  RunState& st = st_;
-  const std::int16_t nc = usableOrder(st.closedLoop.order);
-  // Tidied as the listing shows them, without touching the state's roots.
-  std::array<float, numerics::kSlots> re = st.rootRe;
-  std::array<float, numerics::kSlots> im = st.rootIm;
-  numerics::tidyRoots(re, im, nc);
-  std::vector<PoleRecord> poles;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
-    const sketch::DampingFrequency df = sketch::dampingOf(re[i], im[i]);
-    poles.push_back({re[i], im[i], magnitude(re[i], im[i]), numerics::angleInDegrees(re[i], im[i]),
-                     static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
+  const Roots shown = tidied(poles);
+  std::vector<PoleRecord> records;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(shown.count); ++i) {
+    const float re = shown.re[i];
+    const float im = shown.im[i];
+    const sketch::DampingFrequency df = sketch::dampingOf(re, im);
+    records.push_back({re, im, magnitude(re, im), numerics::angleInDegrees(re, im),
+                       static_cast<float>(df.zeta), static_cast<float>(df.omegaN)});
   }
-  svc_.recorder->sweptGain(problemNumber_, passNumber_, st.currentGain, poles);
+  svc_.recorder->sweptGain(problemNumber_, passNumber_, st_.currentGain, records);
 }
 
-void Dialogue::closedLoopPoles() {
-  findClosedLoopPoles(st_);
+Roots Dialogue::closedLoopPoles() const {
+  return closedLoopPolesOf(st_.ghNum, st_.ghDen, st_.currentGain);
 }
 
-void Dialogue::listClosedLoop() {
+void Dialogue::listClosedLoop(const Roots& poles) {
   if (st_.outputDestination == 0) return;
-  formatClosedLoopBlock(st_, svc_.sketch, block_);
+  formatClosedLoopBlock(st_.currentGain, poles, svc_.sketch, block_);
   svc_.io.writeRecords(st_.outputDestination, block_);
 }
 
 void Dialogue::listClosedLoop(const textio::RecordText& block) {
   if (st_.outputDestination == 0) return;
-  tidyRoots(st_);
   svc_.io.writeRecords(st_.outputDestination, block);
 }
 

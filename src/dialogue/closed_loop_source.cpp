@@ -1,7 +1,6 @@
 #include "dialogue/closed_loop_source.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "dialogue/closed_loop.h"
 #include "dialogue/root_finder_call.h"
@@ -26,39 +25,11 @@ constexpr std::size_t kAheadBytes = std::size_t{4} << 20;
 // About what one listed line of a gain's block holds, line end included.
 constexpr std::size_t kListedLineBytes = 72;
 
-// What finding one gain's poles leaves in the state, found ahead of the
-// sweep. Only the slots the closed-loop order reaches are carried: the
-// characteristicPolynomial, the finder input and the roots of one gain are written no
-// further, so the slots beyond keep, in the sweep's state, what they held,
-// as they do when the sweep finds the poles itself.
-// The arrays are left uninitialised: only what a worker wrote is read.
+// One gain found ahead of the sweep.
 struct GainPoles {
   float gain = 0;
-  struct {
-    std::int16_t order = 0;
-    std::array<float, kSlots> c;
-  } closedLoop;
-  std::array<float, kSlots> rootRe, rootIm, finderRe, finderIm;
+  Roots poles;
   textio::RecordText block;  // formatted only when the sweep is listed
-
-  void copyFrom(const RunState& s) { carry(s, *this); }
-  void copyTo(RunState& s) const { carry(*this, s); }
-
- private:
-  template <class From, class To>
-  static void carry(const From& from, To& to) {
-    const int n = usableOrder(from.closedLoop.order);
-    to.closedLoop.order = from.closedLoop.order;
-    copySlots(from.closedLoop.c, to.closedLoop.c, n + 1);
-    copySlots(from.finderRe, to.finderRe, n + 1);
-    copySlots(from.finderIm, to.finderIm, n + 1);
-    copySlots(from.rootRe, to.rootRe, n);
-    copySlots(from.rootIm, to.rootIm, n);
-  }
-  static void copySlots(const std::array<float, kSlots>& from, std::array<float, kSlots>& to,
-                        int n) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) to[i] = from[i];
-  }
 };
 
 long workPerGain(int order) {
@@ -91,32 +62,20 @@ class ClosedLoopSource::Ahead {
   Ahead(const RunState& st, bool listed, bool sketch, std::size_t workers)
       : listed_(listed),
         sketch_(sketch),
-        rule_(st),
+        ghNum_(st.ghNum),
+        ghDen_(st.ghDen),
+        increment_(st.increment),
+        multiplier_(st.multiplier),
         gain_(st.currentGain),
         left_(st.points),
-        scratch_(copies(st, workers)),
         map_(
             shapeFor(st, listed, workers), [this](GainPoles& g) { return fill(g); },
-            [this](GainPoles& g, std::size_t w) { work(g, w); }) {}
+            [this](GainPoles& g, std::size_t) { work(g); }) {}
 
-  // False when the sweep has no more gains.
-  bool next(RunState& st) {
-    current_ = map_.next();
-    if (current_ == nullptr) return false;
-    st.currentGain = current_->gain;
-    current_->copyTo(st);
-    return true;
-  }
-  void list(Dialogue& d) const { d.listClosedLoop(current_->block); }
+  // Null when the sweep has no more gains.
+  const GainPoles* next() { return map_.next(); }
 
  private:
-  // Each worker solves on a state of its own holding the open loop.
-  static std::vector<std::unique_ptr<RunState>> copies(const RunState& st, std::size_t n) {
-    std::vector<std::unique_ptr<RunState>> states;
-    for (std::size_t w = 0; w < n; ++w) states.push_back(std::make_unique<RunState>(st));
-    return states;
-  }
-
   static parallel::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
     const int order = sweepOrder(st);
     const std::size_t size = batchSizeFor(order);
@@ -130,53 +89,42 @@ class ClosedLoopSource::Ahead {
   bool fill(GainPoles& g) {
     if (left_ <= 0) return false;
     --left_;
-    gain_ = gainAfter(gain_, rule_);
+    gain_ = gainAfter(gain_, increment_, multiplier_);
     g.gain = gain_;
     return true;
   }
 
-  void work(GainPoles& g, std::size_t worker) {
-    RunState& s = *scratch_[worker];
-    s.currentGain = g.gain;
-    findClosedLoopPoles(s);
-    g.copyFrom(s);
-    if (listed_) formatClosedLoopBlock(s, sketch_, g.block);
+  void work(GainPoles& g) const {
+    g.poles = closedLoopPolesOf(ghNum_, ghDen_, g.gain);
+    if (listed_) formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
   }
 
   const bool listed_;
   const bool sketch_;
-  const RunState& rule_;  // increment and multiplier
+  // Copies, so that the workers share nothing the dialogue may write.
+  const Polynomial ghNum_, ghDen_;
+  const float increment_, multiplier_;
   float gain_;
   int left_;
-  std::vector<std::unique_ptr<RunState>> scratch_;
-  const GainPoles* current_ = nullptr;
   parallel::OrderedParallelMap<GainPoles> map_;  // last: its workers use the members above
 };
 
-ClosedLoopSource::ClosedLoopSource(Dialogue& d) : d_(d) {
-  const RunState& st = d.state();
-  const std::size_t workers = workersFor(d.services().threads, st.points, sweepOrder(st));
-  if (workers > 0)
-    ahead_ = std::make_unique<Ahead>(st, st.outputDestination != 0, d.services().sketch, workers);
+ClosedLoopSource::ClosedLoopSource(const RunState& st, int threads, bool listed, bool sketch)
+    : st_(st), listed_(listed) {
+  const std::size_t workers = workersFor(threads, st.points, sweepOrder(st));
+  if (workers > 0) ahead_ = std::make_unique<Ahead>(st, listed, sketch, workers);
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;
 
-void ClosedLoopSource::next() {
-  RunState& st = d_.state();
-  // Called beyond the gains the sweep was made for, it goes on one gain at
-  // a time from where the gains found ahead ended.
-  if (ahead_ && ahead_->next(st)) return;
-  ahead_.reset();
-  st.currentGain = gainAfter(st.currentGain, st);
-  d_.closedLoopPoles();
-}
-
-void ClosedLoopSource::list() {
-  if (ahead_)
-    ahead_->list(d_);
-  else
-    d_.listClosedLoop();
+SweptGain ClosedLoopSource::next(float gain) {
+  if (ahead_) {
+    if (const GainPoles* g = ahead_->next())
+      return {g->gain, g->poles, listed_ ? &g->block : nullptr};
+    ahead_.reset();
+  }
+  const float after = gainAfter(gain, st_.increment, st_.multiplier);
+  return {after, closedLoopPolesOf(st_.ghNum, st_.ghDen, after), nullptr};
 }
 
 }  // namespace rl::dialogue

@@ -1,40 +1,52 @@
 // The gains of one sweep and their closed-loop poles, taken in gain order.
 //
 // A short sweep, or one allowed a single thread, finds each gain's poles
-// when the sweep reaches it, exactly as closedLoopPoles() does. A sweep long
-// enough to pay for threads hands the gains, computed first by the gain rule
-// in order, to worker threads that find the poles (and format the listing
-// block) of bounded batches ahead of the sweep; the sweep takes them back in
-// gain order and draws and lists them itself, so the state, the listing and
-// the screen are the same bit for bit either way.
+// when the sweep reaches it. A sweep long enough to pay for threads hands
+// the gains, computed first by the gain rule in order, to worker threads that
+// find the poles (and format the listing block) of bounded batches ahead of
+// the sweep; the sweep takes them back in gain order and draws and lists them
+// itself, so the listing and the screen are the same bit for bit either way.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-#include "dialogue/dialogue.h"
+#include "dialogue/root_finder_call.h"
+#include "dialogue/run_state.h"
+
+namespace rl::textio {
+class RecordText;
+}
 
 namespace rl::dialogue {
 
+// One gain of the sweep and its closed-loop poles as the root finder left
+// them. `block` is the gain's listing block when a worker formatted it ahead,
+// otherwise null.
+struct SweptGain {
+  float gain = 0;
+  Roots poles;
+  const textio::RecordText* block = nullptr;
+};
+
 class ClosedLoopSource {
  public:
-  // The sweep of d's state as it stands: st.points gains after
-  // st.currentGain, on up to d.services().threads worker threads.
-  explicit ClosedLoopSource(Dialogue& d);
+  // The sweep of st.points gains after st.currentGain over st's open loop,
+  // on up to `threads` worker threads; `listed` asks the workers to format
+  // each gain's block too, with the damping columns when `sketch`.
+  ClosedLoopSource(const RunState& st, int threads, bool listed, bool sketch);
   ~ClosedLoopSource();
   ClosedLoopSource(const ClosedLoopSource&) = delete;
   ClosedLoopSource& operator=(const ClosedLoopSource&) = delete;
 
-  // The next gain into the state: the current gain by the rule, and the
-  // closed-loop polynomial, finder input and root arrays as
-  // closedLoopPoles() leaves them. At most st.points calls.
-  void next();
-  // That gain's block on the listing unit, as listClosedLoop() writes it.
-  void list();
+  // The gain after `gain` by the rule and its poles. Beyond the gains the
+  // sweep was made for, it goes on one gain at a time.
+  SweptGain next(float gain);
 
  private:
   class Ahead;
-  Dialogue& d_;
+  const RunState& st_;
+  const bool listed_;
   std::unique_ptr<Ahead> ahead_;
 };
 

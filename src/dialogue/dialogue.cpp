@@ -185,7 +185,7 @@ void Dialogue::runDialogue() {
     ++problemNumber_;
     passNumber_ = 0;
     askStartUpQuestions(*this);
-    reportOpenLoop();
+    const OpenLoopRoots openLoop = reportOpenLoop();
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.firstPassFlag = 0;
 
@@ -195,7 +195,7 @@ void Dialogue::runDialogue() {
       if (st_.firstPassFlag == 1) offerOutputChange(*this);
       st_.firstPassFlag = 1;
       ++passNumber_;
-      drawRootLocus();
+      drawRootLocus(openLoop);
     } while (askYesNoUntilAnswered(*this, kRerunPrompt));
 
     offerSave(*this);

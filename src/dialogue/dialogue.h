@@ -13,6 +13,7 @@
 
 #include "dialogue/gain_advice.h"
 #include "dialogue/questions.h"
+#include "dialogue/root_finder_call.h"
 #include "dialogue/run_state.h"
 #include "textio/record_text.h"
 #include "trace/locus_trace.h"
@@ -88,27 +89,29 @@ class Dialogue {
   void loadProblem();
   void saveProblem();
 
-  // GH, its zeros and poles, their listing and the plot extent.
-  void reportOpenLoop();
+  // GH, its zeros and poles, their listing and the plot extent; returns
+  // the zeros and poles.
+  OpenLoopRoots reportOpenLoop();
   // Initial gain, increment, multiplier and number of points.
   void askGainSweep();
-  // Closed-loop poles of the current gain into the root arrays.
-  void closedLoopPoles();
-  // The current gain's block on the listing unit (nothing for destination 0).
-  void listClosedLoop();
+  // Closed-loop poles of the current gain.
+  Roots closedLoopPoles() const;
+  // The current gain's block of these poles on the listing unit (nothing for
+  // destination 0).
+  void listClosedLoop(const Roots& poles);
   // The current gain's poles to the recorder, whatever the destination.
-  void recordClosedLoop();
+  void recordClosedLoop(const Roots& poles);
   // The traced locus of GH and the gains it advises, when an option uses
   // them; handed to the recorder.
   void traceOpenLoop();
-  // The same, with the block formatted ahead from the roots the state holds
-  // (tidied here, as listClosedLoop() tidies them).
+  // The current gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
-  // One plot pass, from text mode back to text mode.
-  void drawRootLocus();
+  // One plot pass, from text mode back to text mode, with GH's zeros and
+  // poles marked.
+  void drawRootLocus(const OpenLoopRoots& openLoop);
   // One axis scale; see the plot driver for the flag protocol.
   void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
 
@@ -120,6 +123,8 @@ class Dialogue {
   const GainAdvice& gainAdvice() const { return advice_; }
 
  private:
+  void sweep();
+
   RunState st_;
   Services svc_;
   textio::RecordText block_;  // reused from gain to gain

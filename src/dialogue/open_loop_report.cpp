@@ -12,7 +12,6 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_listing.h"
-#include "numerics/measures.h"
 #include "numerics/polynomial_algebra.h"
 #include "textio/textio.h"
 
@@ -44,43 +43,34 @@ void listCoefficients(TextIO& io, std::int16_t unit, const Layout& heading, cons
   io.writeFormatted(unit, kCoefficients, {coefficients(p)});
 }
 
-// The roots of p into the root arrays, found from its coefficients copied
-// constant term first.
-void solve(RunState& st, const Polynomial& p) {
-  copyReversed(p, st);
-  findRoots(st, p.order);
-}
-
-// Tidies the n roots in the root arrays and lists one to a line.
-void listRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st, std::int16_t n) {
+void listRoots(TextIO& io, std::int16_t unit, const Layout& heading, const Roots& roots) {
   io.writeFormatted(unit, heading);
-  numerics::tidyRoots(st.rootRe, st.rootIm, n);
-  for (int i = 0; i < n; ++i) io.writeFormatted(unit, kRoot, {st.rootRe[i], st.rootIm[i]});
+  for (int i = 0; i < roots.count; ++i) io.writeFormatted(unit, kRoot, {roots.re[i], roots.im[i]});
 }
 
-// Widens the extent to take in the n roots in the root arrays.
-void takeIntoExtent(RunState& st, std::int16_t n) {
-  for (int i = 0; i < n; ++i) {
-    if (st.rootRe[i] > st.highestReal) st.highestReal = st.rootRe[i];
-    if (st.rootRe[i] < st.lowestReal) st.lowestReal = st.rootRe[i];
-    if (st.rootIm[i] > st.highestImag) st.highestImag = st.rootIm[i];
+void takeIntoExtent(RunState& st, const Roots& roots) {
+  for (int i = 0; i < roots.count; ++i) {
+    if (roots.re[i] > st.highestReal) st.highestReal = roots.re[i];
+    if (roots.re[i] < st.lowestReal) st.lowestReal = roots.re[i];
+    if (roots.im[i] > st.highestImag) st.highestImag = roots.im[i];
   }
 }
 
-// Solves p, lists its roots under `heading` when there is a listing, and
-// takes them into the extent. With a listing a constant has no roots to
-// look for.
+// Lists the roots under `heading` when there is a listing, and takes them
+// into the extent as the listing shows them. With a listing a constant has
+// no heading.
 void reportRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st,
-                 const Polynomial& p) {
-  if (unit != 0 && p.order == 0) return;
-  solve(st, p);
-  if (unit != 0) listRoots(io, unit, heading, st, p.order);
-  takeIntoExtent(st, p.order);
+                 const Roots& found) {
+  if (unit == 0) return takeIntoExtent(st, found);
+  if (found.count == 0) return;
+  const Roots shown = tidied(found);
+  listRoots(io, unit, heading, shown);
+  takeIntoExtent(st, shown);
 }
 
 }  // namespace
 
-void Dialogue::reportOpenLoop() {
+OpenLoopRoots Dialogue::reportOpenLoop() {
   TextIO& io = svc_.io;
   RunState& st = st_;
   numerics::multiplyPolynomials(st.gNum.c, st.gNum.order, st.hNum.c, st.hNum.order, st.ghNum.c,
@@ -93,11 +83,12 @@ void Dialogue::reportOpenLoop() {
   st.lowestReal = 1.0e10f;
   st.highestReal = -1.0e10f;
   st.highestImag = -1.0e10f;
-  reportRoots(io, st.outputDestination, kZerosHeading, st, st.ghNum);
+  const OpenLoopRoots found = rootsOfOpenLoop(st.ghNum, st.ghDen);
+  reportRoots(io, st.outputDestination, kZerosHeading, st, found.zeros);
 
   if (st.outputDestination != 0)
     listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
-  reportRoots(io, st.outputDestination, kPolesHeading, st, st.ghDen);
+  reportRoots(io, st.outputDestination, kPolesHeading, st, found.poles);
   if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
   traceOpenLoop();
   if (svc_.sketch && st.outputDestination != 0)
@@ -106,6 +97,7 @@ void Dialogue::reportOpenLoop() {
   const float halfLowest = std::fabs(st.lowestReal / 2.0f);
   if (st.highestImag < halfLowest) st.highestImag = halfLowest;
   if (!(st.highestReal > 0.0f)) st.highestReal = 0.5f;
+  return found;
 }
 
 void Dialogue::askGainSweep() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/branch_plot.h"
+#include "dialogue/closed_loop.h"
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
@@ -139,46 +140,32 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
   }
 }
 
-// The roots of one open-loop polynomial, marked where they fall.
-void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std::int16_t marker) {
-  copyReversed(p, st);
-  const std::int16_t n = usableOrder(p.order);
-  if (n == 0) return;
-  findRoots(st, n);
+void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
+                  std::int16_t marker) {
+  if (roots.count == 0) return;
   const std::int16_t colour = penColour(st, st.markerColour);
   plot.setPen(0, colour, marker, colour);
-  plot.plotPoints(0, n, st.rootRe, st.rootIm);
+  plot.plotPoints(0, roots.count, roots.re, roots.im);
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
-void keepWindowPoints(RunState& st) {
-  const std::size_t nc = static_cast<std::size_t>(usableOrder(st.closedLoop.order));
+struct WindowPoints {
   std::int16_t count = 0;
-  for (std::size_t j = 0; j < nc; ++j) {
-    const float re = st.rootRe[j];
-    const float im = st.rootIm[j];
+  std::array<float, kSlots> x{}, y{};
+};
+
+WindowPoints insideWindow(const RunState& st, const Roots& poles) {
+  WindowPoints w;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
+    const float re = poles.re[j];
+    const float im = poles.im[j];
     if (re >= st.xMin && re <= st.xMax && im >= st.yMin && im <= st.yMax) {
-      st.windowX[static_cast<std::size_t>(count)] = re;
-      st.windowY[static_cast<std::size_t>(count)] = im;
-      ++count;
+      w.x[static_cast<std::size_t>(w.count)] = re;
+      w.y[static_cast<std::size_t>(w.count)] = im;
+      ++w.count;
     }
   }
-  st.windowCount = count;
-}
-
-// Each point takes the next gain by the rule and its closed-loop poles (found
-// ahead on other threads in a long sweep), draws and lists them in order.
-void sweep(Dialogue& d) {
-  RunState& st = d.state();
-  ClosedLoopSource poles(d);
-  for (int i = 1; i <= st.points; ++i) {
-    poles.next();
-    keepWindowPoints(st);
-    d.services().plot.plotPoints(0, st.windowCount, st.windowX, st.windowY);
-    poles.list();
-    d.recordClosedLoop();
-    if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
-  }
+  return w;
 }
 
 bool asksForMore(const RunState& st) {
@@ -207,7 +194,25 @@ void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, s
   if (incoming < 0) top = 5.0f * step;
 }
 
-void Dialogue::drawRootLocus() {
+// Each point takes the next gain by the rule and its closed-loop poles (found
+// ahead on other threads in a long sweep), draws and lists them in order.
+void Dialogue::sweep() {
+  ClosedLoopSource source(st_, svc_.threads, st_.outputDestination != 0, svc_.sketch);
+  for (int i = 1; i <= st_.points; ++i) {
+    const SweptGain g = source.next(st_.currentGain);
+    st_.currentGain = g.gain;
+    const WindowPoints w = insideWindow(st_, g.poles);
+    svc_.plot.plotPoints(0, w.count, w.x, w.y);
+    if (g.block != nullptr)
+      listClosedLoop(*g.block);
+    else
+      listClosedLoop(g.poles);
+    recordClosedLoop(g.poles);
+    if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
+  }
+}
+
+void Dialogue::drawRootLocus(const OpenLoopRoots& openLoop) {
   RunState& st = st_;
   plot::PlotLayer& plot = svc_.plot;
 
@@ -229,8 +234,8 @@ void Dialogue::drawRootLocus() {
   if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
-  markOpenLoop(plot, st, st.ghDen, kPoleMarker);
-  markOpenLoop(plot, st, st.ghNum, kZeroMarker);
+  markOpenLoop(plot, st, openLoop.poles, kPoleMarker);
+  markOpenLoop(plot, st, openLoop.zeros, kZeroMarker);
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
@@ -239,7 +244,7 @@ void Dialogue::drawRootLocus() {
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
 
   for (;;) {
-    sweep(*this);
+    sweep();
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
     svc_.keyboard.readKey(st.keyKind, st.keyCode);
     if (!asksForMore(st)) break;

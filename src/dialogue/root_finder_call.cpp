@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "numerics/measures.h"
 #include "numerics/root_finder.h"
 
 namespace rl::dialogue {
@@ -15,17 +16,25 @@ std::int16_t usableOrder(std::int16_t order) {
   return (order < 0 || order >= kSlots) ? std::int16_t{0} : order;
 }
 
-void copyReversed(const Polynomial& p, RunState& st) {
-  const int n = usableOrder(p.order);
-  for (int j = 0; j <= n; ++j) {
-    st.finderRe[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
-    st.finderIm[static_cast<std::size_t>(n - j)] = 0.0f;
-  }
+Roots rootsOf(const Polynomial& p) {
+  const std::int16_t n = usableOrder(p.order);
+  std::array<float, kSlots> re{}, im{};
+  for (int j = 0; j <= n; ++j)
+    re[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
+  Roots roots;
+  roots.count = n;
+  numerics::findRoots(re, im, roots.re, roots.im, n, kIterations, kResidualTolerance,
+                      kStepTolerance);
+  return roots;
 }
 
-void findRoots(RunState& st, std::int16_t n) {
-  numerics::findRoots(st.finderRe, st.finderIm, st.rootRe, st.rootIm, usableOrder(n), kIterations,
-                      kResidualTolerance, kStepTolerance);
+OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen) {
+  return {rootsOf(ghNum), rootsOf(ghDen)};
+}
+
+Roots tidied(Roots roots) {
+  numerics::tidyRoots(roots.re, roots.im, roots.count);
+  return roots;
 }
 
 }  // namespace rl::dialogue

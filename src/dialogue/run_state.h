@@ -66,13 +66,6 @@ struct RunState {
 
   Polynomial gNum, gDen, hNum, hDen;
   Polynomial ghNum, ghDen;  // the open loop G(s)H(s)
-  Polynomial closedLoop;    // characteristic polynomial of the current gain
-
-  // Roots of the polynomial solved last; slot i of both is root i.
-  std::array<float, kSlots> rootRe{}, rootIm{};
-  // Coefficients handed to the root finder, constant term first, and their
-  // imaginary parts (always 0).
-  std::array<float, kSlots> finderRe{}, finderIm{};
 
   // Problem entry work arrays, shared by every factored polynomial in turn.
   std::array<float, kSlots> entryRealRoots{};
@@ -100,10 +93,6 @@ struct RunState {
   float xMin = 0, xMax = 0, xStep = 0;
   float yMin = 0, yMax = 0, yStep = 0;
   std::int16_t xDecimals = 0, yDecimals = 0;
-
-  // Closed-loop poles of one gain that lie inside the plot window.
-  std::array<float, kSlots> windowX{}, windowY{};
-  std::int16_t windowCount = 0;
 
   // The key that ended a plot pass.
   std::int16_t keyKind = 0, keyCode = 0;

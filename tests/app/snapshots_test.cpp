@@ -177,7 +177,7 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   st.lowestReal = -4.0f;
   st.highestReal = 0.5f;
   st.highestImag = 2.0f;
-  ASSERT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
+  ASSERT_EQ(rig.run([&] { d.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }), -1);
   EXPECT_EQ(snap.waits(), 2);
   EXPECT_EQ(rig.err.text, "");
   // Window -9..1 by -5..5 on columns 40..600 and rows 20..340: x scale 56,

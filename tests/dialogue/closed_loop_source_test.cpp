@@ -9,6 +9,7 @@
 
 #include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
+#include "dialogue/dialogue.h"
 #include "plot/plot_layer.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
@@ -93,7 +94,7 @@ struct Pass {
     setUpPass(d.state(), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");
     try {
-      d.drawRootLocus();
+      d.drawRootLocus(dialogue::rootsOfOpenLoop(s.pass.gh.num, s.pass.gh.den));
     } catch (const Recorder::Stop&) {
     }
     final = d.state();
@@ -109,15 +110,7 @@ bool sameBits(const A& a, const A& b) {
 
 void expectSameState(const RunState& a, const RunState& b, const std::string& what) {
   EXPECT_TRUE(sameBits(a.currentGain, b.currentGain)) << what;
-  EXPECT_EQ(a.closedLoop.order, b.closedLoop.order) << what;
-  EXPECT_TRUE(sameBits(a.closedLoop.c, b.closedLoop.c)) << what;
-  EXPECT_TRUE(sameBits(a.rootRe, b.rootRe)) << what;
-  EXPECT_TRUE(sameBits(a.rootIm, b.rootIm)) << what;
-  EXPECT_TRUE(sameBits(a.finderRe, b.finderRe)) << what;
-  EXPECT_TRUE(sameBits(a.finderIm, b.finderIm)) << what;
-  EXPECT_TRUE(sameBits(a.windowX, b.windowX)) << what;
-  EXPECT_TRUE(sameBits(a.windowY, b.windowY)) << what;
-  EXPECT_EQ(a.windowCount, b.windowCount) << what;
+  EXPECT_EQ(a.points, b.points) << what;
 }
 
 TEST(ClosedLoopSource, ThreadsGiveTheListingScreenAndStateOfTheSerialPass) {

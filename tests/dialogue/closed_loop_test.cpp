@@ -38,17 +38,27 @@ struct ClosedLoop : ::testing::Test {
     st.ghNum = poly({1.0f});
     st.ghDen = poly({1.0f, 4.0f, 0.0f});
   }
-  void listGain(float gain) {
+  // The poles of the gain, listed.
+  dialogue::Roots listGain(float gain) {
     st.currentGain = gain;
-    rig.dialogue.closedLoopPoles();
-    rig.dialogue.listClosedLoop();
+    const dialogue::Roots poles = rig.dialogue.closedLoopPoles();
+    rig.dialogue.listClosedLoop(poles);
+    return poles;
+  }
+  // Lists one pole as if the root finder had found it.
+  void listPole(float re, float im) {
+    dialogue::Roots poles;
+    poles.count = 1;
+    poles.re[0] = re;
+    poles.im[0] = im;
+    rig.dialogue.listClosedLoop(poles);
   }
   // Lists the gains on a fresh disk listing file and returns its bytes.
   std::string diskListing(std::initializer_list<float> gains) {
     const std::string path = dir.file("listing.txt");
     st.outputDestination = 2;
     rig.io.openUnit(2, path, "UNKNOWN");
-    for (float g : gains) listGain(g);
+    for (float g : gains) EXPECT_EQ(listGain(g).count, 2);
     rig.io.closeUnit(2, "KEEP");
     return readFile(path);
   }
@@ -79,7 +89,6 @@ TEST_F(ClosedLoop, GainZeroListsTheOpenLoopPolesOnTheDiskFile) {
                 kHeadings + "\r\n" +
                 poleLine(" -.4000E+01", "  .0000E+00", "  .4000E+01", "  .1800E+03") + "\r\n" +
                 poleLine("  .0000E+00", "  .0000E+00", "  .0000E+00", "  .0000E+00") + "\r\n");
-  EXPECT_EQ(st.closedLoop.order, 2);
 }
 
 TEST_F(ClosedLoop, AComplexPairListsItsModulusAndAnglesInBothHalfPlanes) {
@@ -117,9 +126,8 @@ TEST_F(ClosedLoop, PrinterLinesDropTheirControlCharacterAndGoWhereTheDestination
 
 TEST_F(ClosedLoop, DestinationZeroWritesNothingAnywhere) {
   st.outputDestination = 0;
-  listGain(3.0f);
+  EXPECT_EQ(listGain(3.0f).count, 2);
   EXPECT_EQ(rig.out.text + rig.printer.text + rig.aux.text + rig.err.text, "");
-  EXPECT_EQ(st.closedLoop.order, 2);
 }
 
 TEST_F(ClosedLoop, NonFiniteValuesListAsAsteriskFields) {
@@ -128,10 +136,7 @@ TEST_F(ClosedLoop, NonFiniteValuesListAsAsteriskFields) {
   st.outputDestination = 2;
   rig.io.openUnit(2, path, "UNKNOWN");
   st.currentGain = std::numeric_limits<float>::infinity();
-  st.closedLoop.order = 1;
-  st.rootRe[0] = nan;
-  st.rootIm[0] = nan;
-  rig.dialogue.listClosedLoop();
+  listPole(nan, nan);
   rig.io.closeUnit(2, "KEEP");
   const std::string stars(11, '*');
   EXPECT_EQ(readFile(path),
@@ -143,10 +148,7 @@ TEST_F(ClosedLoop, ARootTheFinderDidNotFindListsItsMarkerWithAFiniteModulus) {
   const std::string path = dir.file("listing.txt");
   st.outputDestination = 2;
   rig.io.openUnit(2, path, "UNKNOWN");
-  st.closedLoop.order = 1;
-  st.rootRe[0] = 1.0e38f;
-  st.rootIm[0] = 1.0e38f;
-  rig.dialogue.listClosedLoop();
+  listPole(1.0e38f, 1.0e38f);
   rig.io.closeUnit(2, "KEEP");
   // sqrt(2) x 1.0E38 = 1.414E38; the angle is atan(1) = 45 degrees.
   EXPECT_NE(

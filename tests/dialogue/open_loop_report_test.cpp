@@ -185,16 +185,19 @@ TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
   RunState& st = rig.dialogue.state();
   setProblem(st, {1}, {1, 4, 0});  // poles 0 and -4
   st.outputDestination = 0;
+  dialogue::OpenLoopRoots found;
   ASSERT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
-    rig.dialogue.reportOpenLoop();
+    found = rig.dialogue.reportOpenLoop();
   }),
             -1);
   EXPECT_EQ(rig.out.text, "");
   EXPECT_EQ(rig.printer.text, "");
   EXPECT_EQ(rig.err.text, "");
-  EXPECT_FLOAT_EQ(std::min(st.rootRe[0], st.rootRe[1]), -4.0f);
-  EXPECT_FLOAT_EQ(std::max(st.rootRe[0], st.rootRe[1]), 0.0f);
+  ASSERT_EQ(found.poles.count, 2);
+  EXPECT_EQ(found.zeros.count, 0);
+  EXPECT_FLOAT_EQ(std::min(found.poles.re[0], found.poles.re[1]), -4.0f);
+  EXPECT_FLOAT_EQ(std::max(found.poles.re[0], found.poles.re[1]), 0.0f);
   expectExtent(st, {-4.0f, 0.5f, 2.0f});
 }
 

@@ -183,10 +183,11 @@ struct PassRig {
   int pass() {
     st.outputDestination = 2;
     rig.io.openUnit(2, listingPath, "UNKNOWN");
-    const int status = rig.run([&] { dialogue.drawRootLocus(); });
+    const int status = rig.run([&] { dialogue.drawRootLocus(openLoop()); });
     rig.io.closeUnit(2, "KEEP");
     return status;
   }
+  dialogue::OpenLoopRoots openLoop() const { return dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen); }
   // The E14.7 field of every "GAIN =" line of the listing.
   std::vector<std::string> listedGains() const {
     const std::string text = readFile(listingPath);
@@ -294,13 +295,14 @@ TEST_P(EveryDisplayMode, MarksTheClosedLoopPolesOfEachGainAsAsterisks) {
   p.problem(d);
   p.gains(0.0f, 8.0f, 1.0f, 1);  // s^2 + 4s + 8: -2 +- 2j
   ASSERT_EQ(p.pass(), -1);
-  ASSERT_EQ(p.st.windowCount, 2);
+  const dialogue::Roots poles = p.dialogue.closedLoopPoles();
+  ASSERT_EQ(poles.count, 2);
   const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
   const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.topPixelRow, d.cellHeight};
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_NEAR(p.st.windowX[i], -2.0f, 1e-4f);
-    EXPECT_NEAR(std::fabs(p.st.windowY[i]), 2.0f, 1e-4f);
-    EXPECT_TRUE(s.cellAt(m.col(p.st.windowX[i]), m.row(p.st.windowY[i]), '*', d.drawnLocus));
+    EXPECT_NEAR(poles.re[i], -2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(poles.im[i]), 2.0f, 1e-4f);
+    EXPECT_TRUE(s.cellAt(m.col(poles.re[i]), m.row(poles.im[i]), '*', d.drawnLocus));
   }
   EXPECT_EQ(p.listedGains(), (std::vector<std::string>{"  .8000000E+01"}));
 }
@@ -401,7 +403,9 @@ TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   DialogueRig rig("A\nx\n");
   RunState& st = rig.dialogue.state();
   twoPoleSweep(st);
-  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
+  EXPECT_EQ(
+      rig.run([&] { rig.dialogue.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }),
+      -1);
   EXPECT_EQ(st.currentGain, 23.0f);
   EXPECT_EQ(rig.in.linesRead, 2);
 }
@@ -424,14 +428,10 @@ TEST(PlotPass, PolesOnTheWindowBorderAreDrawnAndPolesBeyondItDropped) {
     ASSERT_EQ(p.pass(), -1);
     ASSERT_EQ(p.st.xMin, -5.0f);
     ASSERT_EQ(p.st.xMax, 0.0f);
-    ASSERT_EQ(p.st.windowCount, static_cast<std::int16_t>(c.inside.size())) << c.gain;
     const Mapping m(kEga, -5.0f, 0.0f, -5.0f, 5.0f);
     const Screen s{p.waits.screen, 640, 349, 14};
-    for (std::size_t i = 0; i < c.inside.size(); ++i) {
-      EXPECT_EQ(p.st.windowX[i], c.inside[i]) << c.gain;
-      EXPECT_EQ(p.st.windowY[i], 0.0f) << c.gain;
+    for (std::size_t i = 0; i < c.inside.size(); ++i)
       EXPECT_TRUE(s.cellAt(m.col(c.inside[i]), m.row(0.0f), '*', 14)) << c.gain;
-    }
   }
 }
 
@@ -457,7 +457,8 @@ TEST(PlotPass, AGainThatOverflowsListsAsterisksAndThePassGoesOn) {
   p.gains(3.0e38f, 0.0f, 10.0f, 3);
   ASSERT_EQ(p.pass(), -1);
   EXPECT_EQ(p.listedGains(), std::vector<std::string>(3, std::string(14, '*')));
-  EXPECT_EQ(p.st.windowCount, 0);
+  // No pole fell inside the window: nothing shows the locus colour.
+  EXPECT_EQ(std::count(p.waits.screen.begin(), p.waits.screen.end(), 14), 0);
   EXPECT_EQ(p.rig.plot.modeCode(), 2);
 }
 
@@ -477,13 +478,15 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   const Mapping m(kEga, -4.5f, 0.5f, -2.5f, 2.5f);
   const Screen s{p.waits.screen, 640, 349, 14};
   EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', 13));
-  // The root arrays still hold the zeros as the finder gave them.
-  std::vector<float> zeros = {p.st.rootRe[0], p.st.rootRe[1]};
-  std::sort(zeros.begin(), zeros.end());
-  EXPECT_NEAR(zeros[0], -3.0f, 1e-4f);
-  EXPECT_NEAR(zeros[1], -1.0f, 1e-4f);
+  // The zeros are marked as the finder gave them.
+  const dialogue::Roots zeros = p.openLoop().zeros;
+  ASSERT_EQ(zeros.count, 2);
+  std::vector<float> re = {zeros.re[0], zeros.re[1]};
+  std::sort(re.begin(), re.end());
+  EXPECT_NEAR(re[0], -3.0f, 1e-4f);
+  EXPECT_NEAR(re[1], -1.0f, 1e-4f);
   for (std::size_t i = 0; i < 2; ++i)
-    EXPECT_TRUE(s.cellAt(m.col(p.st.rootRe[i]), m.row(p.st.rootIm[i]), '0', 13));
+    EXPECT_TRUE(s.cellAt(m.col(zeros.re[i]), m.row(zeros.im[i]), '0', 13));
 }
 
 // What a live view hears when a pass has its frame: the plotting layer's own
@@ -514,7 +517,10 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     dialogue::Dialogue d(services);
     twoPoleSweep(d.state());
     d.traceOpenLoop();
-    EXPECT_EQ(rig.run([&] { d.drawRootLocus(); }), -1);
+    EXPECT_EQ(rig.run([&] {
+      d.drawRootLocus(dialogue::rootsOfOpenLoop(d.state().ghNum, d.state().ghDen));
+    }),
+              -1);
     ASSERT_EQ(heard.frames.size(), 1u);
     EXPECT_EQ(heard.pointsBefore[0], 0);
     EXPECT_EQ(heard.frames[0].xScale, rig.plot.frame().xScale);

@@ -302,8 +302,7 @@ std::string closedLoopBlock(bool sketch) {
   st.outputDestination = 1;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
-    rig.dialogue.closedLoopPoles();
-    rig.dialogue.listClosedLoop();
+    rig.dialogue.listClosedLoop(rig.dialogue.closedLoopPoles());
   }),
             -1);
   return rig.printer.text;

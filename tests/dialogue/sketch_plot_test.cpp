@@ -236,7 +236,9 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   set(st.hDen, {1});
   st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;
   st.points = 0;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
+  EXPECT_EQ(
+      rig.run([&] { rig.dialogue.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }),
+      -1);
   const plot::Pen pen = rig.plot.pen();
   EXPECT_EQ(pen.style, 0);
   EXPECT_EQ(pen.colour, 14);
