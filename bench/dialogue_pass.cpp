@@ -62,15 +62,16 @@ class PassBench {
   // One pass; its time in seconds.
   double run(const Problem& p, std::int16_t points, std::int16_t unit, int threads) {
     dialogue::Dialogue d({io_, plot_, keys_, speaker_, nullptr, false, false, threads});
-    testing::setUpPass(d.state(), {p.gh, p.lowestReal, p.highestReal, p.highestImag, 0.0f, 0.01f,
-                                   1.0f, points, unit});
+    const testing::PassSetup setup{p.gh,  p.lowestReal, p.highestReal, p.highestImag, 0.0f,
+                                   0.01f, 1.0f,         points,        unit};
+    testing::setUpPass(d.state(), setup);
     io_.openUnit(2, path_, "UNKNOWN");
     io_.rewindUnit(2);
     const long before = bench::allocations.load();
     const long liveBefore = bench::liveBlocks.load();
     bench::peakLiveBlocks = liveBefore;
     const auto start = std::chrono::steady_clock::now();
-    d.drawRootLocus(dialogue::rootsOfOpenLoop(p.gh.num, p.gh.den));
+    d.drawRootLocus(testing::reportFor(setup));
     io_.closeUnit(2, "KEEP");
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     allocations_ += bench::allocations.load() - before;

@@ -185,7 +185,7 @@ void Dialogue::runDialogue() {
     ++problemNumber_;
     passNumber_ = 0;
     askStartUpQuestions(*this);
-    const OpenLoopRoots openLoop = reportOpenLoop();
+    const OpenLoopReport openLoop = reportOpenLoop();
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.firstPassFlag = 0;
 

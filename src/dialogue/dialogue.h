@@ -12,6 +12,7 @@
 #include <span>
 
 #include "dialogue/gain_advice.h"
+#include "dialogue/open_loop.h"
 #include "dialogue/questions.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/run_state.h"
@@ -89,9 +90,9 @@ class Dialogue {
   void loadProblem();
   void saveProblem();
 
-  // GH, its zeros and poles, their listing and the plot extent; returns
-  // the zeros and poles.
-  OpenLoopRoots reportOpenLoop();
+  // GH, its zeros and poles and their listing; returns what the plot passes
+  // of the problem need.
+  OpenLoopReport reportOpenLoop();
   // Initial gain, increment, multiplier and number of points.
   void askGainSweep();
   // Closed-loop poles of the current gain.
@@ -101,17 +102,17 @@ class Dialogue {
   void listClosedLoop(const Roots& poles);
   // The current gain's poles to the recorder, whatever the destination.
   void recordClosedLoop(const Roots& poles);
-  // The traced locus of GH and the gains it advises, when an option uses
-  // them; handed to the recorder.
-  void traceOpenLoop();
+  // The traced locus of GH and the gains it advises from the sketching
+  // rules, when an option uses them; handed to the recorder.
+  void traceOpenLoop(const sketch::SketchRules& rules);
   // The current gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
   void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
 
-  // One plot pass, from text mode back to text mode, with GH's zeros and
-  // poles marked.
-  void drawRootLocus(const OpenLoopRoots& openLoop);
+  // One plot pass, from text mode back to text mode, scaled to the open
+  // loop's extent with its zeros and poles (and sketching rules) marked.
+  void drawRootLocus(const OpenLoopReport& openLoop);
   // One axis scale; see the plot driver for the flag protocol.
   void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
 
@@ -123,6 +124,7 @@ class Dialogue {
   const GainAdvice& gainAdvice() const { return advice_; }
 
  private:
+  void chooseScales(const PlotExtent& extent);
   void sweep();
 
   RunState st_;

@@ -48,56 +48,70 @@ void listRoots(TextIO& io, std::int16_t unit, const Layout& heading, const Roots
   for (int i = 0; i < roots.count; ++i) io.writeFormatted(unit, kRoot, {roots.re[i], roots.im[i]});
 }
 
-void takeIntoExtent(RunState& st, const Roots& roots) {
+void takeIntoExtent(PlotExtent& e, const Roots& roots) {
   for (int i = 0; i < roots.count; ++i) {
-    if (roots.re[i] > st.highestReal) st.highestReal = roots.re[i];
-    if (roots.re[i] < st.lowestReal) st.lowestReal = roots.re[i];
-    if (roots.im[i] > st.highestImag) st.highestImag = roots.im[i];
+    if (roots.re[i] > e.highestReal) e.highestReal = roots.re[i];
+    if (roots.re[i] < e.lowestReal) e.lowestReal = roots.re[i];
+    if (roots.im[i] > e.highestImag) e.highestImag = roots.im[i];
   }
 }
 
 // Lists the roots under `heading` when there is a listing, and takes them
 // into the extent as the listing shows them. With a listing a constant has
 // no heading.
-void reportRoots(TextIO& io, std::int16_t unit, const Layout& heading, RunState& st,
-                 const Roots& found) {
-  if (unit == 0) return takeIntoExtent(st, found);
+void reportRoots(TextIO& io, std::int16_t unit, const Layout& heading, const Roots& found,
+                 PlotExtent& extent) {
+  if (unit == 0) return takeIntoExtent(extent, found);
   if (found.count == 0) return;
   const Roots shown = tidied(found);
   listRoots(io, unit, heading, shown);
-  takeIntoExtent(st, shown);
+  takeIntoExtent(extent, shown);
+}
+
+// The coefficients and roots of GH on the listing unit (nothing for unit 0),
+// and the extent of the roots, with start values that a problem without
+// zeros and poles keeps.
+PlotExtent listOpenLoop(TextIO& io, std::int16_t unit, const RunState& st,
+                        const OpenLoopRoots& roots) {
+  PlotExtent extent{1.0e10f, -1.0e10f, -1.0e10f};
+  if (unit != 0) listCoefficients(io, unit, kNumeratorHeading, st.ghNum);
+  reportRoots(io, unit, kZerosHeading, roots.zeros, extent);
+  if (unit != 0) listCoefficients(io, unit, kDenominatorHeading, st.ghDen);
+  reportRoots(io, unit, kPolesHeading, roots.poles, extent);
+  if (unit != 0) io.writeFormatted(unit, kEnd);
+  return extent;
+}
+
+// The y axis reaches at least half the lowest real part, so that poles far
+// out on the real axis keep a plot of some height, and the x axis reaches
+// into the right half plane.
+void widen(PlotExtent& e) {
+  const float halfLowest = std::fabs(e.lowestReal / 2.0f);
+  if (e.highestImag < halfLowest) e.highestImag = halfLowest;
+  if (!(e.highestReal > 0.0f)) e.highestReal = 0.5f;
 }
 
 }  // namespace
 
-OpenLoopRoots Dialogue::reportOpenLoop() {
-  TextIO& io = svc_.io;
+OpenLoopReport Dialogue::reportOpenLoop() {
   RunState& st = st_;
+  const std::int16_t unit = st.outputDestination;
   numerics::multiplyPolynomials(st.gNum.c, st.gNum.order, st.hNum.c, st.hNum.order, st.ghNum.c,
                                 st.ghNum.order);
   numerics::multiplyPolynomials(st.gDen.c, st.gDen.order, st.hDen.c, st.hDen.order, st.ghDen.c,
                                 st.ghDen.order);
+  OpenLoopReport report;
+  report.roots = rootsOfOpenLoop(st.ghNum, st.ghDen);
+  if (svc_.sketch) report.rules = sketchOf(st);
+  report.extent = listOpenLoop(svc_.io, unit, st, report.roots);
+  traceOpenLoop(report.rules);
+  if (svc_.sketch && unit != 0) listSketchRules(svc_.io, unit, report.rules, &advice_);
+  widen(report.extent);
+  return report;
+}
 
-  if (st.outputDestination != 0)
-    listCoefficients(io, st.outputDestination, kNumeratorHeading, st.ghNum);
-  st.lowestReal = 1.0e10f;
-  st.highestReal = -1.0e10f;
-  st.highestImag = -1.0e10f;
-  const OpenLoopRoots found = rootsOfOpenLoop(st.ghNum, st.ghDen);
-  reportRoots(io, st.outputDestination, kZerosHeading, st, found.zeros);
-
-  if (st.outputDestination != 0)
-    listCoefficients(io, st.outputDestination, kDenominatorHeading, st.ghDen);
-  reportRoots(io, st.outputDestination, kPolesHeading, st, found.poles);
-  if (st.outputDestination != 0) io.writeFormatted(st.outputDestination, kEnd);
-  traceOpenLoop();
-  if (svc_.sketch && st.outputDestination != 0)
-    listSketchRules(io, st.outputDestination, st, &advice_);
-
-  const float halfLowest = std::fabs(st.lowestReal / 2.0f);
-  if (st.highestImag < halfLowest) st.highestImag = halfLowest;
-  if (!(st.highestReal > 0.0f)) st.highestReal = 0.5f;
-  return found;
+OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen) {
+  return {rootsOf(ghNum), rootsOf(ghDen)};
 }
 
 void Dialogue::askGainSweep() {

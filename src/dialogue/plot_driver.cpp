@@ -212,16 +212,22 @@ void Dialogue::sweep() {
   }
 }
 
-void Dialogue::drawRootLocus(const OpenLoopRoots& openLoop) {
+// Both axes span ten steps below their top; the y axis is symmetric about
+// the real axis unless its scale was asked for.
+void Dialogue::chooseScales(const PlotExtent& e) {
   RunState& st = st_;
-  plot::PlotLayer& plot = svc_.plot;
-
   st.xDecimals = 0;
-  chooseAxisScale(st.highestReal, 1.2f * st.lowestReal, st.xMax, st.xStep, st.xDecimals);
+  chooseAxisScale(e.highestReal, 1.2f * e.lowestReal, st.xMax, st.xStep, st.xDecimals);
   st.xMin = st.xMax - 10.0f * st.xStep;
   st.yDecimals = -1;
-  chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
+  chooseAxisScale(1.3f * e.highestImag, -1.3f * e.highestImag, st.yMax, st.yStep, st.yDecimals);
   st.yMin = st.yMax - 10.0f * st.yStep;
+}
+
+void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
+  RunState& st = st_;
+  plot::PlotLayer& plot = svc_.plot;
+  chooseScales(openLoop.extent);
 
   plot.setScreenMode(st.screenModeCode);
   std::int16_t aspectOption = 0;
@@ -234,9 +240,9 @@ void Dialogue::drawRootLocus(const OpenLoopRoots& openLoop) {
   if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
-  markOpenLoop(plot, st, openLoop.poles, kPoleMarker);
-  markOpenLoop(plot, st, openLoop.zeros, kZeroMarker);
-  if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
+  markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
+  markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
+  if (svc_.sketch) drawSketchMarks(plot, st, openLoop.rules, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
   plot.setPen(0, locus, kLocusMarker, locus);

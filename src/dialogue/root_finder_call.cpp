@@ -28,10 +28,6 @@ Roots rootsOf(const Polynomial& p) {
   return roots;
 }
 
-OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen) {
-  return {rootsOf(ghNum), rootsOf(ghDen)};
-}
-
 Roots tidied(Roots roots) {
   numerics::tidyRoots(roots.re, roots.im, roots.count);
   return roots;

@@ -27,13 +27,6 @@ std::int16_t usableOrder(std::int16_t order);
 // The roots of p, as many as its usable order.
 Roots rootsOf(const Polynomial& p);
 
-// GH's zeros and poles as the root finder gives them, found once per
-// problem by the open-loop report and marked on every plot pass.
-struct OpenLoopRoots {
-  Roots zeros, poles;
-};
-OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen);
-
 // The same roots with negligible real or imaginary parts cleared, as every
 // listing shows them.
 Roots tidied(Roots roots);

@@ -84,9 +84,6 @@ struct RunState {
   float initialGain = 0, increment = 0, multiplier = 0;
   std::int16_t points = 0;
 
-  // Extent of the open-loop zeros and poles, for the plot scale.
-  float lowestReal = 0, highestReal = 0, highestImag = 0;
-
   std::int16_t firstPassFlag = 0;
 
   // Axis scales of the plot pass.

@@ -259,8 +259,8 @@ trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial
   return trace::traceLocus(inDouble(num), inDouble(den), settings);
 }
 
-void listSketchRules(TextIO& io, std::int16_t unit, const RunState& st, const GainAdvice* advice) {
-  const sketch::SketchRules r = sketchOf(st);
+void listSketchRules(TextIO& io, std::int16_t unit, const sketch::SketchRules& r,
+                     const GainAdvice* advice) {
   io.writeFormatted(unit, kHeading);
   if (r.status != sketch::SketchStatus::Ok) {
     io.writeFormatted(unit, kNotAvailable, {reasonOf(r.status)});

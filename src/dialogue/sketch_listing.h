@@ -41,10 +41,10 @@ trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial
 // coefficients.
 sketch::SketchRules sketchOf(const RunState& st);
 
-// The whole block of the state's problem, ended by a line of asterisks, on
-// the unit; with advice, the gains of interest and the suggested sweep
-// before the asterisks.
-void listSketchRules(textio::TextIO& io, std::int16_t unit, const RunState& st,
+// The whole block of the rules, ended by a line of asterisks, on the unit;
+// with advice, the gains of interest and the suggested sweep before the
+// asterisks.
+void listSketchRules(textio::TextIO& io, std::int16_t unit, const sketch::SketchRules& r,
                      const GainAdvice* advice = nullptr);
 
 // The closed-loop column heading with the damping and natural-frequency

@@ -60,8 +60,8 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
   return s;
 }
 
-void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
-  const sketch::SketchRules r = sketchOf(st);
+void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::SketchRules& r,
+                     std::int16_t colour) {
   if (r.status != sketch::SketchStatus::Ok) return;
 
   bool penSet = false;

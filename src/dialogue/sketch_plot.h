@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "dialogue/run_state.h"
+#include "sketch/sketch_rules.h"
 
 namespace rl::plot {
 class PlotLayer;
@@ -29,9 +30,10 @@ struct WindowSegment {
 std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, float xMin, float xMax,
                                      float yMin, float yMax);
 
-// Draws the asymptotes of the state's GH and its break and crossing markers
-// in the window of the current pass, all in `colour`. Leaves the pen as the
+// Draws the asymptotes of the rules and their break and crossing markers in
+// the state's window of the current pass, all in `colour`. Leaves the pen as the
 // last of these set it; the caller sets the locus pen afterwards.
-void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t colour);
+void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::SketchRules& r,
+                     std::int16_t colour);
 
 }  // namespace rl::dialogue

@@ -7,10 +7,10 @@
 
 namespace rl::dialogue {
 
-void Dialogue::traceOpenLoop() {
+void Dialogue::traceOpenLoop(const sketch::SketchRules& rules) {
   if (!svc_.sketch && !svc_.branches && !svc_.pointer && svc_.recorder == nullptr) return;
   trace_ = traceOf(st_.ghNum, st_.ghDen);
-  if (svc_.sketch) advice_ = adviseGains(sketchOf(st_), trace_);
+  if (svc_.sketch) advice_ = adviseGains(rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }
 

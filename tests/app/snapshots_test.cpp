@@ -174,10 +174,9 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   st.ghDen.order = 2;  // s (s + 4)
   st.ghDen.c[0] = 1.0f;
   st.ghDen.c[1] = 4.0f;
-  st.lowestReal = -4.0f;
-  st.highestReal = 0.5f;
-  st.highestImag = 2.0f;
-  ASSERT_EQ(rig.run([&] { d.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }), -1);
+  const dialogue::OpenLoopReport report{
+      dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-4.0f, 0.5f, 2.0f}, {}};
+  ASSERT_EQ(rig.run([&] { d.drawRootLocus(report); }), -1);
   EXPECT_EQ(snap.waits(), 2);
   EXPECT_EQ(rig.err.text, "");
   // Window -9..1 by -5..5 on columns 40..600 and rows 20..340: x scale 56,

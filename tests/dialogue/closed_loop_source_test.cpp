@@ -94,7 +94,7 @@ struct Pass {
     setUpPass(d.state(), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");
     try {
-      d.drawRootLocus(dialogue::rootsOfOpenLoop(s.pass.gh.num, s.pass.gh.den));
+      d.drawRootLocus(reportFor(s.pass));
     } catch (const Recorder::Stop&) {
     }
     final = d.state();

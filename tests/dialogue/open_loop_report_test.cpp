@@ -37,14 +37,16 @@ std::string lines(std::initializer_list<const char*> ls) {
 }
 
 // Runs the report with the listing on unit `unit`, connected to a fresh
-// disk file, and returns the file's bytes.
-std::string diskListing(DialogueRig& rig, std::int16_t unit) {
+// disk file, and returns the file's bytes; the report goes to `report`.
+std::string diskListing(DialogueRig& rig, std::int16_t unit,
+                        dialogue::OpenLoopReport* report = nullptr) {
   TempDir dir;
   const std::string path = dir.file("listing.txt");
   rig.dialogue.state().outputDestination = unit;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(unit, path, "UNKNOWN");
-    rig.dialogue.reportOpenLoop();
+    const dialogue::OpenLoopReport r = rig.dialogue.reportOpenLoop();
+    if (report != nullptr) *report = r;
     rig.io.closeUnit(unit, "KEEP");
   }),
             -1);
@@ -55,10 +57,10 @@ struct Extent {
   float lowestReal, highestReal, highestImag;
 };
 
-void expectExtent(const RunState& st, Extent e) {
-  EXPECT_FLOAT_EQ(st.lowestReal, e.lowestReal);
-  EXPECT_FLOAT_EQ(st.highestReal, e.highestReal);
-  EXPECT_FLOAT_EQ(st.highestImag, e.highestImag);
+void expectExtent(const dialogue::OpenLoopReport& report, Extent e) {
+  EXPECT_FLOAT_EQ(report.extent.lowestReal, e.lowestReal);
+  EXPECT_FLOAT_EQ(report.extent.highestReal, e.highestReal);
+  EXPECT_FLOAT_EQ(report.extent.highestImag, e.highestImag);
 }
 
 const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
@@ -79,12 +81,13 @@ TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
                                "      .0000E+00    .0000E+00  ",
                            }) +
                            kAsterisks;
-  EXPECT_EQ(diskListing(rig, 2), want);
+  dialogue::OpenLoopReport report;
+  EXPECT_EQ(diskListing(rig, 2, &report), want);
   EXPECT_EQ(rig.out.text, "");
   const RunState& st = rig.dialogue.state();
   EXPECT_EQ(st.ghNum.order, 0);
   EXPECT_EQ(st.ghDen.order, 2);
-  expectExtent(st, {-2.0f, 0.5f, 1.0f});
+  expectExtent(report, {-2.0f, 0.5f, 1.0f});
 }
 
 TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
@@ -107,8 +110,9 @@ TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
                                "      .0000E+00    .0000E+00  ",
                            }) +
                            kAsterisks;
-  EXPECT_EQ(diskListing(rig, 2), want);
-  expectExtent(st, {-4.0f, 0.5f, 2.0f});
+  dialogue::OpenLoopReport report;
+  EXPECT_EQ(diskListing(rig, 2, &report), want);
+  expectExtent(report, {-4.0f, 0.5f, 2.0f});
 }
 
 TEST(ReportOpenLoop, FormsTheOpenLoopFromGAndH) {
@@ -185,20 +189,21 @@ TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
   RunState& st = rig.dialogue.state();
   setProblem(st, {1}, {1, 4, 0});  // poles 0 and -4
   st.outputDestination = 0;
-  dialogue::OpenLoopRoots found;
+  dialogue::OpenLoopReport report;
   ASSERT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
-    found = rig.dialogue.reportOpenLoop();
+    report = rig.dialogue.reportOpenLoop();
   }),
             -1);
   EXPECT_EQ(rig.out.text, "");
   EXPECT_EQ(rig.printer.text, "");
   EXPECT_EQ(rig.err.text, "");
-  ASSERT_EQ(found.poles.count, 2);
-  EXPECT_EQ(found.zeros.count, 0);
-  EXPECT_FLOAT_EQ(std::min(found.poles.re[0], found.poles.re[1]), -4.0f);
-  EXPECT_FLOAT_EQ(std::max(found.poles.re[0], found.poles.re[1]), 0.0f);
-  expectExtent(st, {-4.0f, 0.5f, 2.0f});
+  const dialogue::Roots& poles = report.roots.poles;
+  ASSERT_EQ(poles.count, 2);
+  EXPECT_EQ(report.roots.zeros.count, 0);
+  EXPECT_FLOAT_EQ(std::min(poles.re[0], poles.re[1]), -4.0f);
+  EXPECT_FLOAT_EQ(std::max(poles.re[0], poles.re[1]), 0.0f);
+  expectExtent(report, {-4.0f, 0.5f, 2.0f});
 }
 
 TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
@@ -219,12 +224,13 @@ TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
       DialogueRig rig("");
       RunState& st = rig.dialogue.state();
       setProblem(st, c.num, c.den);
+      dialogue::OpenLoopReport report;
       if (dest == 0) {
-        ASSERT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
+        ASSERT_EQ(rig.run([&] { report = rig.dialogue.reportOpenLoop(); }), -1);
       } else {
-        diskListing(rig, dest);
+        diskListing(rig, dest, &report);
       }
-      expectExtent(st, c.want);
+      expectExtent(report, c.want);
     }
   }
 }

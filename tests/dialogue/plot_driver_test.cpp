@@ -168,9 +168,7 @@ struct PassRig {
     st.locusColour = d.locus;
     st.ghNum = poly({1.0f});
     st.ghDen = poly({1.0f, 4.0f, 0.0f});
-    st.lowestReal = -4.0f;
-    st.highestReal = 0.5f;
-    st.highestImag = 2.0f;
+    extent = {-4.0f, 0.5f, 2.0f};
   }
   void gains(float current, float increment, float multiplier, std::int16_t points) {
     st.currentGain = current;
@@ -187,7 +185,10 @@ struct PassRig {
     rig.io.closeUnit(2, "KEEP");
     return status;
   }
-  dialogue::OpenLoopRoots openLoop() const { return dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen); }
+  dialogue::OpenLoopReport openLoop() const {
+    return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), extent, {}};
+  }
+  dialogue::PlotExtent extent;
   // The E14.7 field of every "GAIN =" line of the listing.
   std::vector<std::string> listedGains() const {
     const std::string text = readFile(listingPath);
@@ -386,26 +387,23 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
   }
 }
 
-// GH = 1/(s(s+4)) on the EGA plot area, three gains 1, 2, 3 from 0.
-void twoPoleSweep(RunState& st) {
+// GH = 1/(s(s+4)) on the EGA plot area, three gains 1, 2, 3 from 0; returns
+// what the open-loop report hands the pass.
+dialogue::OpenLoopReport twoPoleSweep(RunState& st) {
   useEgaPlotArea(st);
   st.ghNum = poly({1.0f});
   st.ghDen = poly({1.0f, 4.0f, 0.0f});
-  st.lowestReal = -4.0f;
-  st.highestReal = 0.5f;
-  st.highestImag = 2.0f;
   st.increment = 1.0f;
   st.multiplier = 1.0f;
   st.points = 3;
+  return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-4.0f, 0.5f, 2.0f}, {}};
 }
 
 TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   DialogueRig rig("A\nx\n");
   RunState& st = rig.dialogue.state();
-  twoPoleSweep(st);
-  EXPECT_EQ(
-      rig.run([&] { rig.dialogue.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }),
-      -1);
+  const dialogue::OpenLoopReport report = twoPoleSweep(st);
+  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
   EXPECT_EQ(st.currentGain, 23.0f);
   EXPECT_EQ(rig.in.linesRead, 2);
 }
@@ -423,7 +421,7 @@ TEST(PlotPass, PolesOnTheWindowBorderAreDrawnAndPolesBeyondItDropped) {
     PassRig p;
     p.problem(kEga);
     p.st.ghNum = poly({1.0f, 0.0f});
-    p.st.highestReal = 0.0f;
+    p.extent.highestReal = 0.0f;
     p.gains(0.0f, c.gain, 1.0f, 1);
     ASSERT_EQ(p.pass(), -1);
     ASSERT_EQ(p.st.xMin, -5.0f);
@@ -438,7 +436,7 @@ TEST(PlotPass, PolesOnTheWindowBorderAreDrawnAndPolesBeyondItDropped) {
 TEST(PlotPass, ManualScaleAnswersSetTheAxisToTenStepsBelowTheMaximum) {
   PassRig p("10\n0\n5\n");
   p.problem(kEga);
-  p.st.highestImag = 0.0f;  // no imaginary extent: the y axis is asked for
+  p.extent.highestImag = 0.0f;  // no imaginary extent: the y axis is asked for
   p.gains(0.0f, 1.0f, 1.0f, 1);
   ASSERT_EQ(p.pass(), -1);
   EXPECT_EQ(p.st.yStep, 2.0f);
@@ -468,9 +466,7 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   p.problem(kEga);
   p.st.ghNum = poly({1.0f, 4.0f, 3.0f});
   p.st.ghDen = poly({1.0f, 0.0f});
-  p.st.lowestReal = -3.0f;
-  p.st.highestReal = 0.5f;
-  p.st.highestImag = 1.5f;
+  p.extent = {-3.0f, 0.5f, 1.5f};
   p.gains(0.0f, 1.0f, 1.0f, 0);
   ASSERT_EQ(p.pass(), -1);
   // x: range 0.5 + 3.6 = 4.1, step 0.5, top 0.5, window -4.5..0.5;
@@ -479,7 +475,7 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   const Screen s{p.waits.screen, 640, 349, 14};
   EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', 13));
   // The zeros are marked as the finder gave them.
-  const dialogue::Roots zeros = p.openLoop().zeros;
+  const dialogue::Roots zeros = p.openLoop().roots.zeros;
   ASSERT_EQ(zeros.count, 2);
   std::vector<float> re = {zeros.re[0], zeros.re[1]};
   std::sort(re.begin(), re.end());
@@ -515,12 +511,9 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     dialogue::Services services{rig.io, rig.plot, rig.keyboard, rig.speaker, &heard};
     services.pointer = pointer;
     dialogue::Dialogue d(services);
-    twoPoleSweep(d.state());
-    d.traceOpenLoop();
-    EXPECT_EQ(rig.run([&] {
-      d.drawRootLocus(dialogue::rootsOfOpenLoop(d.state().ghNum, d.state().ghDen));
-    }),
-              -1);
+    const dialogue::OpenLoopReport report = twoPoleSweep(d.state());
+    d.traceOpenLoop(report.rules);
+    EXPECT_EQ(rig.run([&] { d.drawRootLocus(report); }), -1);
     ASSERT_EQ(heard.frames.size(), 1u);
     EXPECT_EQ(heard.pointsBefore[0], 0);
     EXPECT_EQ(heard.frames[0].xScale, rig.plot.frame().xScale);

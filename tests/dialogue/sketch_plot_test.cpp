@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/sketch_listing.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 
@@ -139,7 +140,8 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
   // lie inside; the asymptotes from -1 leave through the top, the left edge
   // and the bottom.
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
+                  kColour);
 
   const float exitX = -1.0f + 2.0f / kSqrt3;
   const std::vector<Ray> rays = {
@@ -185,7 +187,8 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
 
 TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
+                  kColour);
   // The same letters drawn alone on a second screen.
   DialogueRig reference("");
   s.frame(reference);
@@ -204,7 +207,8 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
   // A window away from every rule's point: the centroid -1, the break point
   // and the crossings lie outside; only the 60 and -60 degree rays cross it.
   SketchScreen s(0.5f, 2.0f, -4.0f, 4.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
+                  kColour);
   const Pixel low = s.at(0.5f, -4.0f);
   const Pixel high = s.at(2.0f, 4.0f);
   const std::vector<Pixel> lit = s.lit(s.rig);
@@ -220,7 +224,8 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
   set(s.rig.dialogue.state().gNum, {0});
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
+                  kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
 }
 
@@ -234,11 +239,10 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   set(st.gDen, {1, 3, 2, 0});
   set(st.hNum, {1});
   set(st.hDen, {1});
-  st.lowestReal = -2, st.highestReal = 0.5f, st.highestImag = 1;
   st.points = 0;
-  EXPECT_EQ(
-      rig.run([&] { rig.dialogue.drawRootLocus(dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen)); }),
-      -1);
+  const dialogue::OpenLoopReport report{
+      dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-2.0f, 0.5f, 1.0f}, dialogue::sketchOf(st)};
+  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
   const plot::Pen pen = rig.plot.pen();
   EXPECT_EQ(pen.style, 0);
   EXPECT_EQ(pen.colour, 14);
@@ -280,7 +284,8 @@ void typeProblem(RunState& st) {
 TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   SketchScreen s(-9.0f, 1.0f, -5.0f, 5.0f);
   reproducer::typeProblem(s.rig.dialogue.state());
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), kColour);
+  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
+                  kColour);
 
   DialogueRig reference("");
   s.frame(reference);

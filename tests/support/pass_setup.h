@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dialogue/open_loop.h"
 #include "dialogue/run_state.h"
 #include "support/ega_screen.h"
 #include "support/order_ten.h"
@@ -25,13 +26,17 @@ inline void setUpPass(dialogue::RunState& st, const PassSetup& p) {
   st.outputDestination = p.destination;
   st.ghNum = p.gh.num;
   st.ghDen = p.gh.den;
-  st.lowestReal = p.lowestReal;
-  st.highestReal = p.highestReal;
-  st.highestImag = p.highestImag;
   st.currentGain = p.initial;
   st.increment = p.increment;
   st.multiplier = p.multiplier;
   st.points = p.points;
+}
+
+// What the open-loop report would hand the pass.
+inline dialogue::OpenLoopReport reportFor(const PassSetup& p) {
+  return {dialogue::rootsOfOpenLoop(p.gh.num, p.gh.den),
+          {p.lowestReal, p.highestReal, p.highestImag},
+          {}};
 }
 
 }  // namespace rl::testing
