@@ -119,9 +119,9 @@ void offerOutputChange(Dialogue& d) {
       kListingUnit, [&] { prompt(io, kNewDestinationPrompt); },
       [&] {
         readNumber(io, st.outputDestination);
-        bool open = st.listingFileOpen == 1;
-        bool wantFile = st.outputDestination == 2;
-        if (open != wantFile) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+        const bool wantFile = st.outputDestination == 2;
+        if (st.listingFileOpen != wantFile)
+          d.toggleListingFile(st.listingFileName, st.listingFileOpen);
       });
 }
 
@@ -147,7 +147,7 @@ void askStartUpQuestions(Dialogue& d) {
         kListingUnit, [&] { prompt(io, kFileNamePrompt); },
         [&] {
           io.readFormatted(kConsole, kChar, {std::span<char>(st.listingFileName)});
-          st.listingFileOpen = 0;
+          st.listingFileOpen = false;
           d.toggleListingFile(st.listingFileName, st.listingFileOpen);
         });
   }
@@ -167,7 +167,7 @@ void offerSave(Dialogue& d) {
   textio::TextIO& io = d.services().io;
   RunState& st = d.state();
   askAnswer(d, kSavePrompt);
-  if (st.listingFileOpen == 1) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  if (st.listingFileOpen) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
   if (d.questions().asksAgain() && !isYes(st.answer[0]) && !isNo(st.answer[0])) {
     d.services().speaker.beep();
     d.questions().readAgain([&] { prompt(io, kSavePrompt); }, [&] { readUntilYesOrNo(d, kChar); });
@@ -187,13 +187,13 @@ void Dialogue::runDialogue() {
     askStartUpQuestions(*this);
     const OpenLoopReport openLoop = reportOpenLoop();
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
-    st_.firstPassFlag = 0;
+    st_.plotPassDone = false;
 
     // Plot passes, as long as a new gain range is asked for.
     do {
       askGainSweep();
-      if (st_.firstPassFlag == 1) offerOutputChange(*this);
-      st_.firstPassFlag = 1;
+      if (st_.plotPassDone) offerOutputChange(*this);
+      st_.plotPassDone = true;
       ++passNumber_;
       drawRootLocus(openLoop);
     } while (askYesNoUntilAnswered(*this, kRerunPrompt));

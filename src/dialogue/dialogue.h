@@ -107,8 +107,8 @@ class Dialogue {
   void traceOpenLoop(const sketch::SketchRules& rules);
   // The current gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
-  // Opens the disk listing file (unit 2) when openFlag is 0, else closes it.
-  void toggleListingFile(std::span<const char> name, std::int16_t& openFlag);
+  // Opens the disk listing file (unit 2) when it is not open, else closes it.
+  void toggleListingFile(std::span<const char> name, bool& open);
 
   // One plot pass, from text mode back to text mode, scaled to the open
   // loop's extent with its zeros and poles (and sketching rules) marked.

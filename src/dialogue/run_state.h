@@ -57,7 +57,7 @@ struct RunState {
   // The file names hold a whole typed line, so the file named is the file
   // written.
   std::array<char, textio::kLongestTypedLine> listingFileName{};
-  std::int16_t listingFileOpen = 0;
+  bool listingFileOpen = false;
 
   std::int16_t problemSource = 0;  // 1 keyboard, anything else a problem file
   std::array<char, textio::kLongestTypedLine> problemFileName{};
@@ -84,7 +84,7 @@ struct RunState {
   float initialGain = 0, increment = 0, multiplier = 0;
   std::int16_t points = 0;
 
-  std::int16_t firstPassFlag = 0;
+  bool plotPassDone = false;  // a plot pass of the current problem has run
 
   // Axis scales of the plot pass.
   float xMin = 0, xMax = 0, xStep = 0;

@@ -97,7 +97,7 @@ TEST(DialogueTranscriptTest, ListingFileNameIsAskedOnlyForDestinationTwo) {
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
   EXPECT_TRUE(std::filesystem::exists("list.txt"));
-  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);  // closed at the save question
+  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);  // closed at the save question
 }
 
 TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
@@ -107,7 +107,7 @@ TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 1);  // input ends at the source question
   EXPECT_TRUE(std::filesystem::exists("list.txt"));
-  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 1);
+  EXPECT_TRUE(rig.dialogue.state().listingFileOpen);
 }
 
 TEST(DialogueTranscriptTest, OutputChangeIsOfferedOnlyFromTheSecondPassOn) {
@@ -206,7 +206,7 @@ TEST(DialogueStartUpTest, DestinationOtherThanZeroOneTwoIsKeptAsTheUnitNumber) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.dialogue.state().outputDestination, 6);
-  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);
+  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
 }
 
 // ---- the yes/no questions ----
@@ -285,16 +285,16 @@ struct OutputChangeCase {
   const char* change;          // answer to the change question
   const char* newDestination;  // nullptr: not asked
   std::int16_t destination;    // afterwards
-  std::int16_t fileOpen;       // afterwards
+  bool fileOpen;               // afterwards
 };
 
 // The run is cut off at the rerun question after the second pass, so the
 // state shows what the change did before anything closes the file.
 TEST(DialogueOutputChangeTest, ChangeFollowsTheAnswersAndTheListingFileFollowsTheDestination) {
   const OutputChangeCase cases[] = {
-      {"2", "N", nullptr, 2, 1}, {"2", "n", nullptr, 2, 1}, {"2", "Y", "0", 0, 0},
-      {"2", "", "1", 1, 0},      {"2", "x", "2", 2, 1},     {"0", "y", "2", 2, 1},
-      {"0", "Y", "1", 1, 0},     {"1", " ", "5", 5, 0},     {"1", "N", nullptr, 1, 0},
+      {"2", "N", nullptr, 2, true}, {"2", "n", nullptr, 2, true}, {"2", "Y", "0", 0, false},
+      {"2", "", "1", 1, false},     {"2", "x", "2", 2, true},     {"0", "y", "2", 2, true},
+      {"0", "Y", "1", 1, false},    {"1", " ", "5", 5, false},    {"1", "N", nullptr, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("start ") + c.startDestination + ", change '" + c.change + "'");
@@ -323,7 +323,7 @@ TEST(DialogueOutputChangeTest, FileOpenedAtTheChangeWithoutANameTakesACommandLin
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
   EXPECT_TRUE(std::filesystem::exists("word.txt"));
-  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);
+  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
 }
 
 // ---- the end of the run ----
@@ -590,7 +590,7 @@ TEST(DialogueAskAgainTest, ListingFileRefusedAtAChangeOfOutputAsksTheDestination
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
   EXPECT_EQ(rig.dialogue.state().outputDestination, 1);
-  EXPECT_EQ(rig.dialogue.state().listingFileOpen, 0);
+  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
   EXPECT_NE(rig.printer.text.find("GAIN ="), std::string::npos);
 }
 

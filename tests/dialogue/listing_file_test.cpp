@@ -38,13 +38,13 @@ TEST(ListingFileTest, OpenCreatesTheFileAndCloseKeepsWhatWasWritten) {
   InTempFolder here;
   DialogueRig rig("");
   auto name = nameField("list.txt");
-  std::int16_t flag = 0;
-  ASSERT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, flag); }), -1);
-  EXPECT_EQ(flag, 1);
+  bool open = false;
+  ASSERT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, open); }), -1);
+  EXPECT_TRUE(open);
   EXPECT_TRUE(fs::exists("list.txt"));
   writeLine(rig, "  GAIN");
-  ASSERT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, flag); }), -1);
-  EXPECT_EQ(flag, 0);
+  ASSERT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, open); }), -1);
+  EXPECT_FALSE(open);
   EXPECT_EQ(readFile("list.txt"), "  GAIN\r\n");
   EXPECT_EQ(rig.out.text, "");
 }
@@ -54,11 +54,11 @@ TEST(ListingFileTest, ReopenedFileIsWrittenFromItsFirstLineAgain) {
   writeFile("list.txt", "OLD LINE ONE\r\nOLD LINE TWO\r\n");
   DialogueRig rig("");
   auto name = nameField("list.txt");
-  std::int16_t flag = 0;
+  bool open = false;
   rig.run([&] {
-    rig.dialogue.toggleListingFile(name, flag);
+    rig.dialogue.toggleListingFile(name, open);
     writeLine(rig, "  NEW");
-    rig.dialogue.toggleListingFile(name, flag);
+    rig.dialogue.toggleListingFile(name, open);
   });
   // A written file ends where the writing ended.
   EXPECT_EQ(readFile("list.txt"), "  NEW\r\n");
@@ -69,10 +69,10 @@ TEST(ListingFileTest, OpeningAndClosingWithoutListingLeavesAnOldFileAsItWas) {
   writeFile("list.txt", "OLD LINE ONE\r\nOLD LINE TWO\r\n");
   DialogueRig rig("");
   auto name = nameField("list.txt");
-  std::int16_t flag = 0;
+  bool open = false;
   rig.run([&] {
-    rig.dialogue.toggleListingFile(name, flag);
-    rig.dialogue.toggleListingFile(name, flag);
+    rig.dialogue.toggleListingFile(name, open);
+    rig.dialogue.toggleListingFile(name, open);
   });
   EXPECT_EQ(readFile("list.txt"), "OLD LINE ONE\r\nOLD LINE TWO\r\n");
 }
@@ -81,9 +81,9 @@ TEST(ListingFileTest, EmptyNameFieldTakesTheNextCommandLineWord) {
   InTempFolder here;
   DialogueRig rig("", {"word.txt", "other.txt"});
   std::array<char, 20> never{};  // all NUL: no name given in this run
-  std::int16_t flag = 0;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(never, flag); }), -1);
-  EXPECT_EQ(flag, 1);
+  bool open = false;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(never, open); }), -1);
+  EXPECT_TRUE(open);
   EXPECT_TRUE(fs::exists("word.txt"));
   EXPECT_FALSE(fs::exists("other.txt"));
 }
@@ -92,8 +92,8 @@ TEST(ListingFileTest, EmptyNameFieldWithoutWordsAsksForTheName) {
   InTempFolder here;
   DialogueRig rig("\nasked.txt\n");
   auto blank = nameField("");
-  std::int16_t flag = 0;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(blank, flag); }), -1);
+  bool open = false;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(blank, open); }), -1);
   const std::string question = "File name missing or blank - please enter file name\r\nUNIT 2? ";
   EXPECT_EQ(rig.out.text, question + question);
   EXPECT_TRUE(fs::exists("asked.txt"));
@@ -102,8 +102,8 @@ TEST(ListingFileTest, EmptyNameFieldWithoutWordsAsksForTheName) {
 TEST(ListingFileTest, DeviceNameEndsTheRunAtTheRewind) {
   DialogueRig rig("");
   auto name = nameField("PRN");
-  std::int16_t flag = 0;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, flag); }), 1);
+  bool open = false;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.toggleListingFile(name, open); }), 1);
   EXPECT_NE(rig.err.text.find("REWIND(PRN)"), std::string::npos) << rig.err.text;
 }
 
