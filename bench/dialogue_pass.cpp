@@ -26,6 +26,7 @@
 #include "dialogue/dialogue.h"
 #include "plot/plot_layer.h"
 #include "support/allocation_counter.h"
+#include "support/dialogue_probe.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
@@ -64,7 +65,7 @@ class PassBench {
     dialogue::Dialogue d({io_, plot_, keys_, speaker_, nullptr, false, false, threads});
     const testing::PassSetup setup{p.gh,  p.lowestReal, p.highestReal, p.highestImag, 0.0f,
                                    0.01f, 1.0f,         points,        unit};
-    testing::setUpPass(d.state(), setup);
+    testing::setUpPass(testing::DialogueProbe::state(d), setup);
     io_.openUnit(2, path_, "UNKNOWN");
     io_.rewindUnit(2);
     const long before = bench::allocations.load();

@@ -111,7 +111,7 @@ int fuzzProblemFile(const std::uint8_t* data, std::size_t size) {
   testing::DialogueRig rig(file + "\n" + saved1 + "\n" + saved1 + "\n" + saved2 + "\n");
   dialogue::Dialogue& d = rig.dialogue;
   if (rig.run([&] { d.loadProblem(); }) != -1) return 0;  // the error stop
-  const dialogue::RunState& st = d.state();
+  const dialogue::RunState& st = rig.state();
   if (!problem::savable(st.gNum) || !problem::savable(st.gDen) || !problem::savable(st.hNum) ||
       !problem::savable(st.hDen))
     return 0;

@@ -47,6 +47,16 @@ bool isNo(char c) {
   return c == 'N' || c == 'n';
 }
 
+// What the questions of the dialogue driver are asked through: the dialogue
+// for the steps they lead to, and its services and state.
+struct Conversation {
+  Dialogue& dialogue;
+  textio::TextIO& io;
+  Questions& q;
+  seams::Speaker& speaker;
+  RunState& st;
+};
+
 void prompt(textio::TextIO& io, std::string_view text) {
   io.writeFormatted(kConsole, kPrompt, {text});
 }
@@ -60,24 +70,24 @@ void readAnswer(textio::TextIO& io, const Layout& layout, RunState& st) {
 }
 
 // A prompt and the number typed after it.
-void askNumber(Dialogue& d, std::string_view text, std::int16_t& value) {
-  textio::TextIO& io = d.services().io;
-  d.questions().ask([&] { prompt(io, text); }, [&] { readNumber(io, value); });
+void askNumber(const Conversation& c, std::string_view text, std::int16_t& value) {
+  textio::TextIO& io = c.io;
+  c.q.ask([&] { prompt(io, text); }, [&] { readNumber(io, value); });
 }
 
 // A prompt and the one-character answer typed after it.
-void askAnswer(Dialogue& d, std::string_view text) {
-  textio::TextIO& io = d.services().io;
-  d.questions().ask([&] { prompt(io, text); }, [&] { readAnswer(io, kChar, d.state()); });
+void askAnswer(const Conversation& c, std::string_view text) {
+  textio::TextIO& io = c.io;
+  c.q.ask([&] { prompt(io, text); }, [&] { readAnswer(io, kChar, c.st); });
 }
 
 // Reads answers until one is yes or no; every other answer beeps.
-void readUntilYesOrNo(Dialogue& d, const Layout& layout) {
-  RunState& st = d.state();
+void readUntilYesOrNo(const Conversation& c, const Layout& layout) {
+  RunState& st = c.st;
   for (;;) {
-    readAnswer(d.services().io, layout, st);
+    readAnswer(c.io, layout, st);
     if (isYes(st.answer[0]) || isNo(st.answer[0])) return;
-    d.services().speaker.beep();
+    c.speaker.beep();
   }
 }
 
@@ -100,38 +110,37 @@ void applyDisplayMode(RunState& st) {
 
 // A yes/no question that accepts nothing else: any other answer beeps and
 // waits for another line, with no new prompt. True for yes.
-bool askYesNoUntilAnswered(Dialogue& d, std::string_view text) {
-  d.questions().ask([&] { prompt(d.services().io, text); },
-                    [&] { readUntilYesOrNo(d, kBlankNullChar); });
-  return isYes(d.state().answer[0]);
+bool askYesNoUntilAnswered(const Conversation& c, std::string_view text) {
+  c.q.ask([&] { prompt(c.io, text); }, [&] { readUntilYesOrNo(c, kBlankNullChar); });
+  return isYes(c.st.answer[0]);
 }
 
 // Before a later plot pass: anything but "n" or "N" asks for a new
 // destination. The listing file follows the destination; a file opened here
 // takes the name already held, as no name is asked.
-void offerOutputChange(Dialogue& d) {
-  textio::TextIO& io = d.services().io;
-  RunState& st = d.state();
-  askAnswer(d, kChangeOutputPrompt);
+void offerOutputChange(const Conversation& c) {
+  textio::TextIO& io = c.io;
+  RunState& st = c.st;
+  askAnswer(c, kChangeOutputPrompt);
   if (isNo(st.answer[0])) return;
   // A listing file that cannot be opened asks for the destination again.
-  d.questions().askForFile(
+  c.q.askForFile(
       kListingUnit, [&] { prompt(io, kNewDestinationPrompt); },
       [&] {
         readNumber(io, st.outputDestination);
         const bool wantFile = st.outputDestination == 2;
         if (st.listingFileOpen != wantFile)
-          d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+          c.dialogue.toggleListingFile(st.listingFileName, st.listingFileOpen);
       });
 }
 
 // Display mode, printer, listing destination and problem source, then the
 // problem typed in or loaded.
-void askStartUpQuestions(Dialogue& d) {
-  textio::TextIO& io = d.services().io;
-  RunState& st = d.state();
+void askStartUpQuestions(const Conversation& c) {
+  textio::TextIO& io = c.io;
+  RunState& st = c.st;
   io.writeFormatted(kConsole, kDisplayMenu);
-  askNumber(d, kDisplayPrompt, st.displayMode);
+  askNumber(c, kDisplayPrompt, st.displayMode);
   applyDisplayMode(st);
 
   // Done for every problem: the unit is already connected from the second
@@ -139,7 +148,7 @@ void askStartUpQuestions(Dialogue& d) {
   io.openUnit(kPrinterUnit, kPrinterDevice);
 
   // A destination other than 0, 1 or 2 is kept: it is the listing unit.
-  Questions& q = d.questions();
+  Questions& q = c.q;
   q.ask([&] { io.writeFormatted(kConsole, kDestinationMenu); },
         [&] { readNumber(io, st.outputDestination); });
   if (st.outputDestination == 2) {
@@ -148,43 +157,44 @@ void askStartUpQuestions(Dialogue& d) {
         [&] {
           io.readFormatted(kConsole, kChar, {std::span<char>(st.listingFileName)});
           st.listingFileOpen = false;
-          d.toggleListingFile(st.listingFileName, st.listingFileOpen);
+          c.dialogue.toggleListingFile(st.listingFileName, st.listingFileOpen);
         });
   }
 
   io.writeFormatted(kConsole, kSourceMenu);
-  askNumber(d, kSourcePrompt, st.problemSource);
+  askNumber(c, kSourcePrompt, st.problemSource);
   if (st.problemSource == 1)
-    d.enterProblem();
+    c.dialogue.enterProblem();
   else
-    d.loadProblem();
+    c.dialogue.loadProblem();
 }
 
 // The listing file is closed whatever the answer. An answer that is neither
 // yes nor no beeps; in a strict run it saves nothing and the question is
 // not asked again, while a person is asked for another line.
-void offerSave(Dialogue& d) {
-  textio::TextIO& io = d.services().io;
-  RunState& st = d.state();
-  askAnswer(d, kSavePrompt);
-  if (st.listingFileOpen) d.toggleListingFile(st.listingFileName, st.listingFileOpen);
-  if (d.questions().asksAgain() && !isYes(st.answer[0]) && !isNo(st.answer[0])) {
-    d.services().speaker.beep();
-    d.questions().readAgain([&] { prompt(io, kSavePrompt); }, [&] { readUntilYesOrNo(d, kChar); });
+void offerSave(const Conversation& c) {
+  textio::TextIO& io = c.io;
+  RunState& st = c.st;
+  askAnswer(c, kSavePrompt);
+  if (st.listingFileOpen) c.dialogue.toggleListingFile(st.listingFileName, st.listingFileOpen);
+  if (c.q.asksAgain() && !isYes(st.answer[0]) && !isNo(st.answer[0])) {
+    c.speaker.beep();
+    c.q.readAgain([&] { prompt(io, kSavePrompt); }, [&] { readUntilYesOrNo(c, kChar); });
   }
   if (isYes(st.answer[0]))
-    d.saveProblem();
+    c.dialogue.saveProblem();
   else if (!isNo(st.answer[0]))
-    d.services().speaker.beep();
+    c.speaker.beep();
 }
 
 }  // namespace
 
 void Dialogue::runDialogue() {
+  const Conversation c{*this, svc_.io, questions_, svc_.speaker, st_};
   for (;;) {
     ++problemNumber_;
     passNumber_ = 0;
-    askStartUpQuestions(*this);
+    askStartUpQuestions(c);
     const OpenLoopReport openLoop = reportOpenLoop();
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.plotPassDone = false;
@@ -192,14 +202,14 @@ void Dialogue::runDialogue() {
     // Plot passes, as long as a new gain range is asked for.
     do {
       askGainSweep();
-      if (st_.plotPassDone) offerOutputChange(*this);
+      if (st_.plotPassDone) offerOutputChange(c);
       st_.plotPassDone = true;
       ++passNumber_;
       drawRootLocus(openLoop);
-    } while (askYesNoUntilAnswered(*this, kRerunPrompt));
+    } while (askYesNoUntilAnswered(c, kRerunPrompt));
 
-    offerSave(*this);
-    if (!askYesNoUntilAnswered(*this, kAnotherPrompt)) svc_.io.stopRun();
+    offerSave(c);
+    if (!askYesNoUntilAnswered(c, kAnotherPrompt)) svc_.io.stopRun();
   }
 }
 

@@ -1,11 +1,14 @@
 // The dialogue: the program's main procedure and everything it asks,
 // computes and lists for one problem after another.
 //
-// One Dialogue object owns the run's state record and holds the services it
-// works through. Its operations take no arguments and work on the state, as
-// the steps of the dialogue do; a test builds one over fakes and runs any
-// step, or the whole run, in-process. The run ends only through the text I/O
-// layer's stop or error stop, which unwind as textio::RunEnd.
+// One Dialogue object owns the run's state record, which keeps what carries
+// over from question to question and problem to problem, and holds the
+// services it works through. What one step finds for the next (GH's roots,
+// the plot extent, a gain's closed-loop poles) is its return value, handed
+// on by the caller. A test builds one over fakes and runs any step, or the
+// whole run, in-process, reaching the state through the test rig. The run
+// ends only through the text I/O layer's stop or error stop, which unwind as
+// textio::RunEnd.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,9 @@ namespace rl::seams {
 class Keyboard;
 class Speaker;
 }  // namespace rl::seams
+namespace rl::testing {
+struct DialogueProbe;
+}
 
 namespace rl::dialogue {
 
@@ -116,21 +122,16 @@ class Dialogue {
   // One axis scale; see the plot driver for the flag protocol.
   void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
 
-  RunState& state() { return st_; }
-  const Services& services() const { return svc_; }
-  // Every question of the dialogue is asked through this one place.
-  Questions& questions() { return questions_; }
-  const trace::Trace& tracedLocus() const { return trace_; }
-  const GainAdvice& gainAdvice() const { return advice_; }
-
  private:
+  friend struct testing::DialogueProbe;  // the test rig's view of the state
+
   void chooseScales(const PlotExtent& extent);
   void sweep();
 
   RunState st_;
   Services svc_;
   textio::RecordText block_;  // reused from gain to gain
-  Questions questions_;
+  Questions questions_;       // every question of the dialogue is asked through it
   // Counted for the recorder: problems of the run and plot passes of the
   // current problem, both from 1.
   int problemNumber_ = 0;

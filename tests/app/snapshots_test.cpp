@@ -166,7 +166,7 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   FakeKeyboard keys;
   keys.push(1, 'A');
   dialogue::Dialogue d({rig.io, rig.plot, keys, rig.speaker, &snap});
-  dialogue::RunState& st = d.state();
+  dialogue::RunState& st = DialogueProbe::state(d);
   useEgaPlotArea(st);
   useEgaColours(st);
   st.ghNum.order = 0;

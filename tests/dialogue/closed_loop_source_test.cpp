@@ -11,6 +11,7 @@
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "plot/plot_layer.h"
+#include "support/dialogue_probe.h"
 #include "support/fakes.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
@@ -90,14 +91,14 @@ struct Pass {
   void run(const Sweep& s, int threads, int stopAfter = 0) {
     Recorder recorder(display, stopAfter);
     dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, false, threads});
-    recorder.st = &d.state();
-    setUpPass(d.state(), s.pass);
+    recorder.st = &DialogueProbe::state(d);
+    setUpPass(DialogueProbe::state(d), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");
     try {
       d.drawRootLocus(reportFor(s.pass));
     } catch (const Recorder::Stop&) {
     }
-    final = d.state();
+    final = DialogueProbe::state(d);
     gains = recorder.gains;
     screen = recorder.screen;
   }

@@ -32,7 +32,7 @@ std::string poleLine(const char* re, const char* im, const char* mag, const char
 // GH = 1 / (s (s + 4)): open-loop poles 0 and -4.
 struct ClosedLoop : ::testing::Test {
   DialogueRig rig{""};
-  dialogue::RunState& st = rig.dialogue.state();
+  dialogue::RunState& st = rig.state();
   TempDir dir;
   ClosedLoop() {
     st.ghNum = poly({1.0f});

@@ -97,7 +97,7 @@ TEST(DialogueTranscriptTest, ListingFileNameIsAskedOnlyForDestinationTwo) {
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
   EXPECT_TRUE(std::filesystem::exists("list.txt"));
-  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);  // closed at the save question
+  EXPECT_FALSE(rig.state().listingFileOpen);  // closed at the save question
 }
 
 TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
@@ -107,7 +107,7 @@ TEST(DialogueStartUpTest, ListingFileIsOpenedBeforeTheProblemSourceIsAsked) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 1);  // input ends at the source question
   EXPECT_TRUE(std::filesystem::exists("list.txt"));
-  EXPECT_TRUE(rig.dialogue.state().listingFileOpen);
+  EXPECT_TRUE(rig.state().listingFileOpen);
 }
 
 TEST(DialogueTranscriptTest, OutputChangeIsOfferedOnlyFromTheSecondPassOn) {
@@ -130,7 +130,7 @@ TEST(DialogueTranscriptTest, YesAtTheLastQuestionStartsAnotherProblem) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
-  EXPECT_EQ(rig.dialogue.state().displayMode, 3);
+  EXPECT_EQ(rig.state().displayMode, 3);
 }
 
 // ---- what the display-mode answer selects ----
@@ -171,8 +171,8 @@ TEST(DialogueDisplayModeTest, AnswerSelectsScreenModeRectangleAndColours) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
     DialogueRig rig(shortRun(c.answer).script());
     EXPECT_EQ(rig.runWhole(), 0);
-    EXPECT_EQ(rig.dialogue.state().displayMode, c.mode);
-    EXPECT_EQ(geometryOf(rig.dialogue.state()), c.geometry);
+    EXPECT_EQ(rig.state().displayMode, c.mode);
+    EXPECT_EQ(geometryOf(rig.state()), c.geometry);
   }
 }
 
@@ -182,7 +182,7 @@ TEST(DialogueDisplayModeTest, TwoColourModeKeepsTheColoursOfAnEarlierProblem) {
   firstPass(t, "2", "0").rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
-  EXPECT_EQ(geometryOf(rig.dialogue.state()), (Geometry{6, 40, 600, 10, 190, 7, 13, 14}));
+  EXPECT_EQ(geometryOf(rig.state()), (Geometry{6, 40, 600, 10, 190, 7, 13, 14}));
 }
 
 // ---- answers to the other start-up questions ----
@@ -193,11 +193,11 @@ TEST(DialogueStartUpTest, EmptyDestinationAndSourceReadAsZero) {
   Transcript t;
   pass(t.startUp("1", "", "").loadFrom("problem.dat")).rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
-  rig.dialogue.state().outputDestination = 7;
-  rig.dialogue.state().problemSource = 7;
+  rig.state().outputDestination = 7;
+  rig.state().problemSource = 7;
   EXPECT_EQ(rig.runWhole(), 0);
-  EXPECT_EQ(rig.dialogue.state().outputDestination, 0);
-  EXPECT_EQ(rig.dialogue.state().problemSource, 0);
+  EXPECT_EQ(rig.state().outputDestination, 0);
+  EXPECT_EQ(rig.state().problemSource, 0);
 }
 
 TEST(DialogueStartUpTest, DestinationOtherThanZeroOneTwoIsKeptAsTheUnitNumber) {
@@ -205,8 +205,8 @@ TEST(DialogueStartUpTest, DestinationOtherThanZeroOneTwoIsKeptAsTheUnitNumber) {
   firstPass(t, "1", "6").rerun({"N"}).save("N").another({"N"});
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
-  EXPECT_EQ(rig.dialogue.state().outputDestination, 6);
-  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
+  EXPECT_EQ(rig.state().outputDestination, 6);
+  EXPECT_FALSE(rig.state().listingFileOpen);
 }
 
 // ---- the yes/no questions ----
@@ -275,7 +275,7 @@ TEST(DialogueYesNoTest, WrongSaveAnswerBeepsOnceAndGoesOnToTheLastQuestion) {
 TEST(DialogueYesNoTest, LastAnswerIsKeptInTheRunState) {
   DialogueRig rig(shortRun().script());
   rig.runWhole();
-  EXPECT_EQ(rig.dialogue.state().answer[0], 'N');
+  EXPECT_EQ(rig.state().answer[0], 'N');
 }
 
 // ---- a change of output before a later pass ----
@@ -309,8 +309,8 @@ TEST(DialogueOutputChangeTest, ChangeFollowsTheAnswersAndTheListingFileFollowsTh
     DialogueRig rig(t.script(), {"word.txt"});
     EXPECT_EQ(rig.runWhole(), 1);
     EXPECT_EQ(rig.out.text.rfind(t.screen(), 0), 0u) << rig.out.text;
-    EXPECT_EQ(rig.dialogue.state().outputDestination, c.destination);
-    EXPECT_EQ(rig.dialogue.state().listingFileOpen, c.fileOpen);
+    EXPECT_EQ(rig.state().outputDestination, c.destination);
+    EXPECT_EQ(rig.state().listingFileOpen, c.fileOpen);
   }
 }
 
@@ -323,7 +323,7 @@ TEST(DialogueOutputChangeTest, FileOpenedAtTheChangeWithoutANameTakesACommandLin
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
   EXPECT_TRUE(std::filesystem::exists("word.txt"));
-  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
+  EXPECT_FALSE(rig.state().listingFileOpen);
 }
 
 // ---- the end of the run ----
@@ -589,8 +589,8 @@ TEST(DialogueAskAgainTest, ListingFileRefusedAtAChangeOfOutputAsksTheDestination
   DialogueRig rig(t.script(), {}, false, true);
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
-  EXPECT_EQ(rig.dialogue.state().outputDestination, 1);
-  EXPECT_FALSE(rig.dialogue.state().listingFileOpen);
+  EXPECT_EQ(rig.state().outputDestination, 1);
+  EXPECT_FALSE(rig.state().listingFileOpen);
   EXPECT_NE(rig.printer.text.find("GAIN ="), std::string::npos);
 }
 

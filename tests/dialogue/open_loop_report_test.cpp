@@ -42,7 +42,7 @@ std::string diskListing(DialogueRig& rig, std::int16_t unit,
                         dialogue::OpenLoopReport* report = nullptr) {
   TempDir dir;
   const std::string path = dir.file("listing.txt");
-  rig.dialogue.state().outputDestination = unit;
+  rig.state().outputDestination = unit;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(unit, path, "UNKNOWN");
     const dialogue::OpenLoopReport r = rig.dialogue.reportOpenLoop();
@@ -67,7 +67,7 @@ const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
 
 TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {10}, {1, 2, 0});  // 10 / (s (s + 2))
+  setProblem(rig.state(), {10}, {1, 2, 0});  // 10 / (s (s + 2))
   const std::string want = lines({
                                "     ",
                                "  NUMERATOR COEFFICIENTS OF GH",
@@ -84,7 +84,7 @@ TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
   dialogue::OpenLoopReport report;
   EXPECT_EQ(diskListing(rig, 2, &report), want);
   EXPECT_EQ(rig.out.text, "");
-  const RunState& st = rig.dialogue.state();
+  const RunState& st = rig.state();
   EXPECT_EQ(st.ghNum.order, 0);
   EXPECT_EQ(st.ghDen.order, 2);
   expectExtent(report, {-2.0f, 0.5f, 1.0f});
@@ -92,7 +92,7 @@ TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
 
 TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
   DialogueRig rig("");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   setProblem(st, {5, 10}, {1, 4, 0});  // 5 (s + 2) / (s (s + 4))
   const std::string want = lines({
                                "     ",
@@ -117,7 +117,7 @@ TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
 
 TEST(ReportOpenLoop, FormsTheOpenLoopFromGAndH) {
   DialogueRig rig("");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   set(st.gNum, {1, 1});  // s + 1
   set(st.gDen, {1, 0});  // s
   set(st.hNum, {2});     // 2
@@ -135,7 +135,7 @@ TEST(ReportOpenLoop, FormsTheOpenLoopFromGAndH) {
 
 TEST(ReportOpenLoop, FiveCoefficientsListAsALineOfFourAndALineOfOne) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {1}, {1, 6, 11, 6, 0});  // s (s + 1)(s + 2)(s + 3)
+  setProblem(rig.state(), {1}, {1, 6, 11, 6, 0});  // s (s + 1)(s + 2)(s + 3)
   const std::string listing = diskListing(rig, 2);
   const std::string want = lines({
       "  COEFFICIENTS OF DENOMINATOR OF GH",
@@ -149,7 +149,7 @@ TEST(ReportOpenLoop, FiveCoefficientsListAsALineOfFourAndALineOfOne) {
 
 TEST(ReportOpenLoop, ListsOnThePrinterWithLineControl) {
   DialogueRig rig("");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   setProblem(st, {10}, {1, 2, 0});
   st.outputDestination = 1;
   ASSERT_EQ(rig.run([&] {
@@ -178,7 +178,7 @@ TEST(ReportOpenLoop, ListsOnThePrinterWithLineControl) {
 
 TEST(ReportOpenLoop, AnyOtherDestinationIsTheUnitNumber) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {10}, {1, 2, 0});
+  setProblem(rig.state(), {10}, {1, 2, 0});
   const std::string listing = diskListing(rig, 7);
   const std::string want = lines({"     ", "  NUMERATOR COEFFICIENTS OF GH", "    .1000E+02  "});
   EXPECT_EQ(listing.substr(0, want.size()), want);
@@ -186,7 +186,7 @@ TEST(ReportOpenLoop, AnyOtherDestinationIsTheUnitNumber) {
 
 TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
   DialogueRig rig("");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   setProblem(st, {1}, {1, 4, 0});  // poles 0 and -4
   st.outputDestination = 0;
   dialogue::OpenLoopReport report;
@@ -222,7 +222,7 @@ TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", destination " + std::to_string(dest));
       DialogueRig rig("");
-      RunState& st = rig.dialogue.state();
+      RunState& st = rig.state();
       setProblem(st, c.num, c.den);
       dialogue::OpenLoopReport report;
       if (dest == 0) {
@@ -237,7 +237,7 @@ TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
 
 TEST(ReportOpenLoop, NumeratorOfOrderZeroSkipsTheZerosHeading) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {4}, {1, 1});
+  setProblem(rig.state(), {4}, {1, 1});
   const std::string listing = diskListing(rig, 2);
   EXPECT_EQ(listing.find("ZEROS"), std::string::npos);
   EXPECT_EQ(listing, lines({
@@ -255,7 +255,7 @@ TEST(ReportOpenLoop, NumeratorOfOrderZeroSkipsTheZerosHeading) {
 
 TEST(ReportOpenLoop, ConstantOverConstantListsOnlyCoefficients) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {3}, {2});
+  setProblem(rig.state(), {3}, {2});
   EXPECT_EQ(diskListing(rig, 2), lines({
                                      "     ",
                                      "  NUMERATOR COEFFICIENTS OF GH",
@@ -278,7 +278,7 @@ TEST(AskGainSweep, AsksTheGainsThenThePointsAndStartsAtTheInitialGain) {
   };
   for (const auto& c : cases) {
     DialogueRig rig(c.script);
-    RunState& st = rig.dialogue.state();
+    RunState& st = rig.state();
     st.currentGain = 99;
     ASSERT_EQ(rig.run([&] { rig.dialogue.askGainSweep(); }), -1) << c.script;
     EXPECT_EQ(rig.out.text,

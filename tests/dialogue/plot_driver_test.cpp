@@ -151,7 +151,7 @@ struct PassRig {
   WaitRecorder waits{rig.display};
   ModeCounter modes;
   dialogue::Dialogue dialogue{{rig.io, rig.plot, keys, rig.speaker, &waits}};
-  RunState& st = dialogue.state();
+  RunState& st = DialogueProbe::state(dialogue);
   TempDir dir;
   std::string listingPath = dir.file("listing.txt");
 
@@ -401,7 +401,7 @@ dialogue::OpenLoopReport twoPoleSweep(RunState& st) {
 
 TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   DialogueRig rig("A\nx\n");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   const dialogue::OpenLoopReport report = twoPoleSweep(st);
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
   EXPECT_EQ(st.currentGain, 23.0f);
@@ -511,7 +511,7 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     dialogue::Services services{rig.io, rig.plot, rig.keyboard, rig.speaker, &heard};
     services.pointer = pointer;
     dialogue::Dialogue d(services);
-    const dialogue::OpenLoopReport report = twoPoleSweep(d.state());
+    const dialogue::OpenLoopReport report = twoPoleSweep(DialogueProbe::state(d));
     d.traceOpenLoop(report.rules);
     EXPECT_EQ(rig.run([&] { d.drawRootLocus(report); }), -1);
     ASSERT_EQ(heard.frames.size(), 1u);

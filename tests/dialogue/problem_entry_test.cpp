@@ -67,7 +67,7 @@ TEST(EnterProblem, FactoredGWithZerosPairsAndGainThenUnityFeedback) {
                                     "      ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)",
                                 } +
                                 kHMenu));
-  const RunState& st = rig.dialogue.state();
+  const RunState& st = rig.state();
   // 5 (s + 2)(s^2 - 2s + 5) and s (s + 4)(s^2 + 2s + 2)
   EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{5, 0, 5, 50}));
   EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 6, 10, 8, 0}));
@@ -100,7 +100,7 @@ TEST(EnterProblem, UnfactoredGAndUnfactoredH) {
                                     " N=ORDER OF DENOMINATOR OF H(S)",
                                     " COEFFICIENTS OF DENOMINATOR OF H: A(N),A(N-1),...,A(0)",
                                 }));
-  const RunState& st = rig.dialogue.state();
+  const RunState& st = rig.state();
   EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{1, 3}));
   EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 3, 2}));
   EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{4}));
@@ -123,7 +123,7 @@ TEST(EnterProblem, FactoredHHasItsOwnMessagesAndGainTerm) {
                                        });
   ASSERT_GE(rig.out.text.size(), h.size());
   EXPECT_EQ(rig.out.text.substr(rig.out.text.size() - h.size()), h);
-  const RunState& st = rig.dialogue.state();
+  const RunState& st = rig.state();
   EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{2}));
   EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{1, 10}));
   EXPECT_EQ(st.entryCounts[kRealZerosH], 0);
@@ -151,8 +151,8 @@ TEST(EnterProblem, FormAnswersSelectTheForms) {
     const std::string script = std::string(c.gForm) + "\n" + c.gRest + c.hForm + "\n" + c.hRest;
     DialogueRig rig(script);
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.gForm << " " << c.hForm;
-    EXPECT_EQ(coefficients(rig.dialogue.state().gNum), c.gNum) << c.gForm;
-    EXPECT_EQ(coefficients(rig.dialogue.state().hNum), c.hNum) << c.hForm;
+    EXPECT_EQ(coefficients(rig.state().gNum), c.gNum) << c.gForm;
+    EXPECT_EQ(coefficients(rig.state().hNum), c.hNum) << c.hForm;
     EXPECT_EQ(rig.in.linesRead, std::count(script.begin(), script.end(), '\n'))
         << "every answer read, no more";
   }
@@ -163,7 +163,7 @@ TEST(EnterProblem, FormAnswersSelectTheForms) {
 Polynomial factoredNumerator(const std::string& zeros) {
   DialogueRig rig("1\n" + zeros + "0\n0\n3\n");
   EXPECT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << zeros;
-  return rig.dialogue.state().gNum;
+  return rig.state().gNum;
 }
 
 TEST(EnterProblem, FactoredNumeratorsFromTheirRootsAndGain) {
@@ -188,8 +188,8 @@ TEST(EnterProblem, FactoredNumeratorsFromTheirRootsAndGain) {
 TEST(EnterProblem, GainTermMultipliesOnlyTheNumerator) {
   DialogueRig rig("1\n0\n0\n10\n2\n0 -2\n0\n3\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(coefficients(rig.dialogue.state().gNum), (std::vector<float>{10}));
-  EXPECT_EQ(coefficients(rig.dialogue.state().gDen), (std::vector<float>{1, 2, 0}));
+  EXPECT_EQ(coefficients(rig.state().gNum), (std::vector<float>{10}));
+  EXPECT_EQ(coefficients(rig.state().gDen), (std::vector<float>{1, 2, 0}));
 }
 
 TEST(EnterProblem, CountsAreShownInTwoPositions) {
@@ -211,12 +211,12 @@ TEST(EnterProblem, CountsAreShownInTwoPositions) {
 TEST(EnterProblem, CountsKeepTheirValuesAfterUnityFeedback) {
   DialogueRig rig("1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n1\n-3\n0\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.dialogue.state().entryCounts[kRealPolesH], 1);
+  EXPECT_EQ(rig.state().entryCounts[kRealPolesH], 1);
   rig.in.add("1");
   for (const char* line : {"0", "0", "1", "0", "0", "3"}) rig.in.add(line);
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.dialogue.state().entryCounts[kRealPolesH], 1);
-  EXPECT_EQ(coefficients(rig.dialogue.state().hDen), (std::vector<float>{1}));
+  EXPECT_EQ(rig.state().entryCounts[kRealPolesH], 1);
+  EXPECT_EQ(coefficients(rig.state().hDen), (std::vector<float>{1}));
 }
 
 TEST(EnterProblem, AnAnswerThatIsNotAnIntegerEndsTheRun) {
@@ -244,16 +244,16 @@ TEST(EnterProblem, OrdersOutsideTheSlotsAreAskedAgain) {
     EXPECT_NE(rig.out.text.find(q + "\r\n ORDER MUST BE 0 TO 100\r\n" + q + "\r\n"),
               std::string::npos)
         << rig.out.text;
-    EXPECT_EQ(rig.dialogue.state().gNum.order, c.orderGNum);
-    EXPECT_EQ(rig.dialogue.state().gDen.order, c.orderGDen);
+    EXPECT_EQ(rig.state().gNum.order, c.orderGNum);
+    EXPECT_EQ(rig.state().gDen.order, c.orderGDen);
   }
 }
 
 TEST(EnterProblem, OrderOfAHundredIsAccepted) {
   DialogueRig rig("2\n100\n101*1\n0\n1\n3\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.dialogue.state().gNum.order, 100);
-  EXPECT_EQ(rig.dialogue.state().gNum.c[100], 1.0f);
+  EXPECT_EQ(rig.state().gNum.order, 100);
+  EXPECT_EQ(rig.state().gNum.c[100], 1.0f);
   EXPECT_EQ(rig.out.text.find("MUST"), std::string::npos);
   EXPECT_EQ(rig.out.text.find("ABOVE"), std::string::npos);
 }
@@ -281,7 +281,7 @@ TEST(EnterProblem, RootCountsAboveAHundredAreAskedAgain) {
     DialogueRig rig("1\n" + c.zeros + "1\n0\n0\n3\n");
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.zeros;
     EXPECT_NE(rig.out.text.find(c.expect), std::string::npos) << rig.out.text;
-    EXPECT_EQ(rig.dialogue.state().gNum.order, c.order) << c.zeros;
+    EXPECT_EQ(rig.state().gNum.order, c.order) << c.zeros;
   }
 }
 
@@ -299,7 +299,7 @@ TEST(EnterProblem, AHundredRootsInAllSeeNoMessage) {
   for (const auto& c : cases) {
     DialogueRig rig("1\n" + c.zeros + "1\n0\n0\n3\n");
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.zeros;
-    EXPECT_EQ(rig.dialogue.state().gNum.order, c.order);
+    EXPECT_EQ(rig.state().gNum.order, c.order);
     EXPECT_EQ(rig.out.text.find("TOO MANY"), std::string::npos);
   }
 }
@@ -313,7 +313,7 @@ TEST(EnterProblem, OpenLoopAboveOrderAHundredIsEnteredAgain) {
   const std::string again =
       "\r\n G(S)H(S) ORDER ABOVE 100 - ENTER THE PROBLEM AGAIN\r\n" + kGMenu[0] + "\r\n";
   EXPECT_NE(rig.out.text.find(again), std::string::npos) << rig.out.text;
-  const RunState& st = rig.dialogue.state();
+  const RunState& st = rig.state();
   EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{1}));
   EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 0}));
   EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{1}));
@@ -322,7 +322,7 @@ TEST(EnterProblem, OpenLoopAboveOrderAHundredIsEnteredAgain) {
 TEST(EnterProblem, OpenLoopOfOrderAHundredIsAccepted) {
   DialogueRig rig("2\n0\n1\n60\n61*1\n2\n0\n1\n40\n41*1\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.dialogue.state().gDen.order + rig.dialogue.state().hDen.order, 100);
+  EXPECT_EQ(rig.state().gDen.order + rig.state().hDen.order, 100);
   EXPECT_EQ(rig.out.text.find("ABOVE"), std::string::npos);
 }
 
@@ -338,8 +338,8 @@ TEST(EnterProblem, EndOfInputInsideALongListEndsTheRun) {
 TEST(EnterProblem, KeepsTheTypedRootsOfEachFactoredPolynomial) {
   DialogueRig rig(
       "1\n2\n-6.1 -7.4\n0\n3\n2\n-6.7 -6.3\n1\n-3.4 0.9\n3\n"  // G factored, H unity
-      "2\n0\n1\n1\n1 1\n2\n0\n1\n0\n1\n");                        // then both unfactored
-  RunState& st = rig.dialogue.state();
+      "2\n0\n1\n1\n1 1\n2\n0\n1\n0\n1\n");                     // then both unfactored
+  RunState& st = rig.state();
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
   const TypedRoots& zeros = st.typedRoots[kTypedGNum];
   const TypedRoots& poles = st.typedRoots[kTypedGDen];
@@ -366,9 +366,9 @@ TEST(EnterProblem, KeepsTheTypedRootsOfEachFactoredPolynomial) {
 // second pair shows the message again and takes every pair anew.
 TEST(EnterProblem, MistypedPairAsksForEveryPairAgain) {
   DialogueRig rig(
-      "1\n0\n2\n"       // factored G, no real zeros, two zero pairs
-      "9,9\nx,1\n"       // the first pair read, the second mistyped
-      "-1,2\n-3,1\n"     // both pairs again
+      "1\n0\n2\n"      // factored G, no real zeros, two zero pairs
+      "9,9\nx,1\n"     // the first pair read, the second mistyped
+      "-1,2\n-3,1\n"   // both pairs again
       "1\n0\n0\n3\n",  // gain term; no poles; unity feedback
       {}, false, true);
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
@@ -376,19 +376,18 @@ TEST(EnterProblem, MistypedPairAsksForEveryPairAgain) {
       " THE  2 PAIRS OF COMPLEX ZEROS OF G.",
       "      ONLY ONE OF EACH PAIR IS ENTERED AS (REAL,IMAG)",
   };
-  EXPECT_EQ(rig.out.text,
-            shown(kGMenu +
-                  std::vector<std::string>{" NUMBER OF REAL ZEROS OF G",
-                                           " NUMBER OF PAIRS OF COMPLEX ZEROS OF G"} +
-                  pairs +
-                  std::vector<std::string>{"run-time error 1: READ(CON)",
-                                           "- character not allowed in a number"} +
-                  pairs +
-                  std::vector<std::string>{" GAIN TERM", " NUMBER OF REAL POLES OF G",
-                                           " NUMBER OF PAIRS OF COMPLEX POLES OF G"} +
-                  kHMenu));
+  EXPECT_EQ(rig.out.text, shown(kGMenu +
+                                std::vector<std::string>{" NUMBER OF REAL ZEROS OF G",
+                                                         " NUMBER OF PAIRS OF COMPLEX ZEROS OF G"} +
+                                pairs +
+                                std::vector<std::string>{"run-time error 1: READ(CON)",
+                                                         "- character not allowed in a number"} +
+                                pairs +
+                                std::vector<std::string>{" GAIN TERM", " NUMBER OF REAL POLES OF G",
+                                                         " NUMBER OF PAIRS OF COMPLEX POLES OF G"} +
+                                kHMenu));
   // (s^2 + 2s + 5)(s^2 + 6s + 10)
-  EXPECT_EQ(coefficients(rig.dialogue.state().gNum), (std::vector<float>{1, 8, 27, 50, 50}));
+  EXPECT_EQ(coefficients(rig.state().gNum), (std::vector<float>{1, 8, 27, 50, 50}));
   EXPECT_EQ(rig.err.text, "");
 }
 

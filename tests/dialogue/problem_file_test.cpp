@@ -59,13 +59,14 @@ TEST(SaveProblem, WritesFourRecordsOfOrderAndCoefficients) {
   TempDir dir;
   const std::string path = dir.file("ex.dat");
   DialogueRig rig(path + "\n");
-  setExample(rig.dialogue.state());
+  setExample(rig.state());
   ASSERT_EQ(save(rig), -1);
   EXPECT_EQ(readFile(path), kExample);
   // The prompt shows one blank fewer; the name is typed on its line.
   EXPECT_EQ(rig.out.text, "   Name of Savefile?? (d:name.ext) ");
-  const auto& field = rig.dialogue.state().problemFileName;
-  EXPECT_EQ(std::string(field.data(), field.size()), path + std::string(field.size() - path.size(), ' '));
+  const auto& field = rig.state().problemFileName;
+  EXPECT_EQ(std::string(field.data(), field.size()),
+            path + std::string(field.size() - path.size(), ' '));
 }
 
 TEST(SaveProblem, SavingOverALongerFileLeavesOnlyTheNewRecords) {
@@ -74,7 +75,7 @@ TEST(SaveProblem, SavingOverALongerFileLeavesOnlyTheNewRecords) {
   writeFile(path, std::string(5000, 'x') + "\r\nold tail\r\n");
   for (int pass = 0; pass < 2; ++pass) {
     DialogueRig rig(path + "\n");
-    setExample(rig.dialogue.state());
+    setExample(rig.state());
     ASSERT_EQ(save(rig), -1);
     EXPECT_EQ(readFile(path), kExample) << "pass " << pass;
   }
@@ -84,7 +85,7 @@ TEST(SaveProblem, RecordLengthFollowsTheOrder) {
   TempDir dir;
   const std::string path = dir.file("long.dat");
   DialogueRig rig(path + "\n");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   setExample(st);
   st.gDen.order = 100;
   for (int i = 0; i <= 100; ++i) st.gDen.c[i] = -1.5f;
@@ -103,7 +104,7 @@ TEST(LoadProblem, ReadsTheFourPolynomials) {
   const std::string path = dir.file("ex.dat");
   writeFile(path, kExample);
   DialogueRig rig(path + "\n");
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   st.entryCounts[kRealPolesG] = 9;
   for (TypedRoots& t : st.typedRoots) t.typed = true;  // an earlier typed problem
   ASSERT_EQ(load(rig), -1);
@@ -121,7 +122,7 @@ TEST(LoadProblem, SavedProblemLoadsBackRoundedToFourDigits) {
   TempDir dir;
   const std::string path = dir.file("trip.dat");
   DialogueRig saver(path + "\n");
-  RunState& a = saver.dialogue.state();
+  RunState& a = saver.state();
   set(a.gNum, {5, 0, 5, 50});
   set(a.gDen, {1, 6, 10, 8, 0});
   set(a.hNum, {2.5f});
@@ -130,7 +131,7 @@ TEST(LoadProblem, SavedProblemLoadsBackRoundedToFourDigits) {
 
   DialogueRig loader(path + "\n");
   ASSERT_EQ(load(loader), -1);
-  const RunState& b = loader.dialogue.state();
+  const RunState& b = loader.state();
   EXPECT_EQ(coefficients(b.gNum), coefficients(a.gNum));
   EXPECT_EQ(coefficients(b.gDen), coefficients(a.gDen));
   EXPECT_EQ(coefficients(b.hNum), coefficients(a.hNum));
@@ -167,8 +168,8 @@ TEST(LoadProblem, AcceptsOtherLineEndsAndNumberForms) {
     writeFile(path, c.bytes);
     DialogueRig rig(path + "\n");
     ASSERT_EQ(load(rig), -1) << rig.err.text;
-    EXPECT_EQ(coefficients(rig.dialogue.state().gNum), c.gNum);
-    EXPECT_EQ(coefficients(rig.dialogue.state().gDen), c.gDen);
+    EXPECT_EQ(coefficients(rig.state().gNum), c.gNum);
+    EXPECT_EQ(coefficients(rig.state().gDen), c.gDen);
   }
 }
 
@@ -197,7 +198,7 @@ TEST(LoadProblem, RefusedFilesEndTheRunThroughTheErrorStop) {
     const std::string listing = dir.file("listing.txt");
     writeFile(path, c.bytes);
     DialogueRig rig(path + "\n");
-    RunState& st = rig.dialogue.state();
+    RunState& st = rig.state();
     setExample(st);
     st.gNum.c[0] = 7;
     EXPECT_EQ(rig.run([&] {

@@ -48,7 +48,7 @@ const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
 std::string diskListing(DialogueRig& rig) {
   TempDir dir;
   const std::string path = dir.file("listing.txt");
-  rig.dialogue.state().outputDestination = 2;
+  rig.state().outputDestination = 2;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(2, path, "UNKNOWN");
     rig.dialogue.reportOpenLoop();
@@ -67,7 +67,7 @@ std::string sketchBlock(const std::string& listing) {
 
 std::string blockOf(const std::vector<float>& num, const std::vector<float>& den) {
   DialogueRig rig("", {}, true);
-  setProblem(rig.dialogue.state(), num, den);
+  setProblem(rig.state(), num, den);
   return testing::withoutGainAdvice(sketchBlock(diskListing(rig)));
 }
 
@@ -263,8 +263,8 @@ TEST(SketchBlock, OrderTheSlotsCannotHoldIsNotAnalysed) {
 
 TEST(SketchBlock, DestinationZeroWritesNothing) {
   DialogueRig rig("", {}, true);
-  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
-  rig.dialogue.state().outputDestination = 0;
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
+  rig.state().outputDestination = 0;
   EXPECT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
   EXPECT_EQ(rig.printer.text, "");
   EXPECT_EQ(rig.out.text, "");
@@ -272,8 +272,8 @@ TEST(SketchBlock, DestinationZeroWritesNothing) {
 
 TEST(SketchBlock, PrinterLinesBeginWithTheirLineControlBlank) {
   DialogueRig rig("", {}, true);
-  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
-  rig.dialogue.state().outputDestination = 1;
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
+  rig.state().outputDestination = 1;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
     rig.dialogue.reportOpenLoop();
@@ -287,7 +287,7 @@ TEST(SketchBlock, PrinterLinesBeginWithTheirLineControlBlank) {
 
 TEST(SketchBlock, WithoutTheOptionTheReportEndsAtTheAsterisks) {
   DialogueRig rig("");
-  setProblem(rig.dialogue.state(), {1}, {1, 3, 2, 0});
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
   EXPECT_EQ(sketchBlock(diskListing(rig)), "");
 }
 
@@ -295,7 +295,7 @@ TEST(SketchBlock, WithoutTheOptionTheReportEndsAtTheAsterisks) {
 // natural frequency sqrt(2).
 std::string closedLoopBlock(bool sketch) {
   DialogueRig rig("", {}, sketch);
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   set(st.ghNum, {1});
   set(st.ghDen, {1, 2, 0});
   st.currentGain = 2.0f;
@@ -342,7 +342,7 @@ TEST(SketchClosedLoop, WithoutTheOptionLinesEndAtThePolarForm) {
 // at +-90 degrees.
 TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
   DialogueRig rig("", {}, true);
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   set(st.gNum, {3, 6});
   set(st.gDen, {1, 3, 2});
   set(st.hNum, {1, 1});

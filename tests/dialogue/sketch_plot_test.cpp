@@ -92,7 +92,7 @@ struct Pixel {
 // unfactored and unity feedback.
 struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
-    RunState& st = rig.dialogue.state();
+    RunState& st = rig.state();
     set(st.gNum, {1});
     set(st.gDen, {1, 3, 2, 0});
     set(st.hNum, {1});
@@ -103,7 +103,7 @@ struct SketchScreen {
     frame(rig);
   }
   void frame(DialogueRig& r) {
-    const RunState& st = rig.dialogue.state();
+    const RunState& st = rig.state();
     r.plot.setScreenMode(16);
     float yMax = st.yMax;
     std::int16_t aspectOption = 0;
@@ -140,8 +140,7 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
   // lie inside; the asymptotes from -1 leave through the top, the left edge
   // and the bottom.
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
-                  kColour);
+  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
 
   const float exitX = -1.0f + 2.0f / kSqrt3;
   const std::vector<Ray> rays = {
@@ -187,8 +186,7 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
 
 TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
-                  kColour);
+  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
   // The same letters drawn alone on a second screen.
   DialogueRig reference("");
   s.frame(reference);
@@ -207,8 +205,7 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
   // A window away from every rule's point: the centroid -1, the break point
   // and the crossings lie outside; only the 60 and -60 degree rays cross it.
   SketchScreen s(0.5f, 2.0f, -4.0f, 4.0f);
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
-                  kColour);
+  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
   const Pixel low = s.at(0.5f, -4.0f);
   const Pixel high = s.at(2.0f, 4.0f);
   const std::vector<Pixel> lit = s.lit(s.rig);
@@ -223,16 +220,15 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  set(s.rig.dialogue.state().gNum, {0});
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
-                  kColour);
+  set(s.rig.state().gNum, {0});
+  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
 }
 
 // The whole pass: with --sketch the sweep still starts with the locus pen.
 TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   DialogueRig rig("\n", {}, true);
-  RunState& st = rig.dialogue.state();
+  RunState& st = rig.state();
   useEgaPlotArea(st);
   useEgaColours(st);
   set(st.gNum, {1});
@@ -283,9 +279,8 @@ void typeProblem(RunState& st) {
 
 TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   SketchScreen s(-9.0f, 1.0f, -5.0f, 5.0f);
-  reproducer::typeProblem(s.rig.dialogue.state());
-  drawSketchMarks(s.rig.plot, s.rig.dialogue.state(), dialogue::sketchOf(s.rig.dialogue.state()),
-                  kColour);
+  reproducer::typeProblem(s.rig.state());
+  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
 
   DialogueRig reference("");
   s.frame(reference);

@@ -14,6 +14,7 @@
 #include "dialogue/dialogue.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
+#include "support/dialogue_probe.h"
 #include "support/fakes.h"
 #include "textio/textio.h"
 
@@ -46,6 +47,7 @@ struct DialogueRig {
   int runWhole() {
     return run([this] { dialogue.runDialogue(); });
   }
+  dialogue::RunState& state() { return DialogueProbe::state(dialogue); }
 
   StringOutput out, err, printer, aux;
   ScriptedInput in;
