@@ -4,7 +4,6 @@
 #pragma once
 
 #include "dialogue/root_finder_call.h"
-#include "dialogue/run_state.h"
 
 namespace rl::textio {
 class RecordText;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "dialogue/branch_plot.h"
-#include "dialogue/closed_loop.h"
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"

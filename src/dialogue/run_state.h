@@ -1,6 +1,11 @@
-// The one state record of a run. It exists for the whole run, starts all
-// zero (names all NUL) and is never cleared between problems: a field that a
-// problem does not set keeps what an earlier problem left in it.
+// The one state record of a run: what carries over from question to
+// question, pass to pass and problem to problem. It exists for the whole
+// run, starts all zero (names all NUL) and is never cleared between
+// problems: a field that a problem does not set keeps what an earlier
+// problem left in it, and an answer read list-directed keeps what the field
+// held when the answer leaves it out. Results that every step makes afresh
+// before it uses them (roots, closed-loop poles, window points) are not
+// kept here; the steps return them.
 //
 // Arrays are 0-based: slot i of a list (counted from 1) is index i-1.
 #pragma once
