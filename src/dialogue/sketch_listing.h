@@ -33,7 +33,7 @@ sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Po
 // The coefficients of p in double, highest power first.
 std::vector<double> inDouble(const numerics::Polynomial& p);
 
-// The traced locus of 1 + K N/D = 0, from the state's GH coefficients.
+// The traced locus of 1 + K N/D = 0, from GH's coefficients.
 trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
 
 // The rules of the state's problem: G(s) and H(s) each from the roots typed

@@ -485,6 +485,29 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
     EXPECT_TRUE(s.cellAt(m.col(zeros.re[i]), m.row(zeros.im[i]), '0', 13));
 }
 
+TEST(PlotPass, MarksTheOpenLoopRootsItIsHandedWithoutSolvingGHAgain) {
+  // GH's poles are 0 and -4, but the report handed over says -2 and -6 with
+  // a zero at -1: those are what the pass marks.
+  PassRig p;
+  p.problem(kEga);
+  p.gains(0.0f, 1.0f, 1.0f, 0);
+  dialogue::OpenLoopReport report = p.openLoop();
+  report.roots.poles.count = 2;
+  report.roots.poles.re = {-2.0f, -6.0f};
+  report.roots.poles.im = {0.0f, 0.0f};
+  report.roots.zeros.count = 1;
+  report.roots.zeros.re = {-1.0f};
+  report.roots.zeros.im = {0.0f};
+  p.st.outputDestination = 0;
+  ASSERT_EQ(p.rig.run([&] { p.dialogue.drawRootLocus(report); }), -1);
+  const Mapping m(kEga, -9.0f, 1.0f, -5.0f, 5.0f);
+  const Screen s{p.waits.screen, 640, 349, 14};
+  EXPECT_TRUE(s.cellAt(m.col(-2.0f), m.row(0.0f), 'X', 13));
+  EXPECT_TRUE(s.cellAt(m.col(-6.0f), m.row(0.0f), 'X', 13));
+  EXPECT_TRUE(s.cellAt(m.col(-1.0f), m.row(0.0f), '0', 13));
+  EXPECT_FALSE(s.cellAt(m.col(-4.0f), m.row(0.0f), 'X', 13));
+}
+
 // What a live view hears when a pass has its frame: the plotting layer's own
 // frame, the bottom row and, when the pointer is read, the problem's locus;
 // once per pass, before the sweep's first point.
