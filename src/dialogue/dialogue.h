@@ -106,13 +106,9 @@ class Dialogue {
   // The current gain's block of these poles on the listing unit (nothing for
   // destination 0).
   void listClosedLoop(const Roots& poles);
-  // The current gain's poles to the recorder, whatever the destination.
-  void recordClosedLoop(const Roots& poles);
   // The traced locus of GH and the gains it advises from the sketching
   // rules, when an option uses them; handed to the recorder.
   void traceOpenLoop(const sketch::SketchRules& rules);
-  // The current gain's block as a worker formatted it ahead.
-  void listClosedLoop(const textio::RecordText& block);
   // Opens the disk listing file (unit 2) when it is not open, else closes it.
   void toggleListingFile(std::span<const char> name, bool& open);
 
@@ -127,6 +123,10 @@ class Dialogue {
 
   void chooseScales(const PlotExtent& extent);
   void sweep();
+  // The current gain's block as a worker formatted it ahead.
+  void listClosedLoop(const textio::RecordText& block);
+  // The current gain's poles to the recorder, whatever the destination.
+  void recordClosedLoop(const Roots& poles);
 
   RunState st_;
   Services svc_;
