@@ -9,7 +9,7 @@
 
 #include "adapter/font.h"
 #include "host/pick_overlay.h"
-#include "host/terminal_presenter.h"
+#include "host/refresh_pacer.h"
 
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
