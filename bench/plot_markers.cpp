@@ -32,10 +32,10 @@ struct Bench {
 
 void markerBench(benchmark::State& state, std::int16_t marker) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
-  b.plot.setPen(0, 14, marker, 14);
+  b.plot.setPen(rl::plot::kSolidLine, 14, marker, 14);
   const std::vector<float> x{-2.5f}, y{1.5f};
   for (auto _ : state) {
-    b.plot.plotPoints(0, 1, x, y);
+    b.plot.plotPoints(rl::plot::Join::MarkersOnly, 1, x, y);
     benchmark::ClobberMemory();
   }
 }
@@ -58,10 +58,10 @@ void BM_AxisPair(benchmark::State& state) {
 
 void BM_GridLine(benchmark::State& state) {
   Bench b(16);
-  b.plot.setPen(0, 7, -2, 7);
+  b.plot.setPen(rl::plot::kSolidLine, 7, rl::plot::kNoMarker, 7);
   const std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, 5.0f};
   for (auto _ : state) {
-    b.plot.plotPoints(1, 2, x, y);
+    b.plot.plotPoints(rl::plot::Join::WithLines, 2, x, y);
     benchmark::ClobberMemory();
   }
 }

@@ -27,10 +27,9 @@ constexpr std::string_view kAskDivisions = "    Enter number of major divisions 
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
 
-constexpr std::int16_t kNoMarker = -2;
-constexpr std::int16_t kPoleMarker = 88;   // X
-constexpr std::int16_t kZeroMarker = 48;   // 0
-constexpr std::int16_t kLocusMarker = 42;  // *
+constexpr std::int16_t kPoleMarker = 'X';
+constexpr std::int16_t kZeroMarker = '0';
+constexpr std::int16_t kLocusMarker = '*';
 constexpr std::int16_t kTwoColourMode = 2;
 constexpr std::int16_t kFourColourMode = 3;
 constexpr std::int16_t kTextModeCode = 2;
@@ -126,14 +125,14 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
   std::array<float, 2> x = {st.xMin, st.xMax};
   std::array<float, 2> y = {st.yMin, st.yMin};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     y[0] = y[0] + st.yStep;
     y[1] = y[0];
   }
   x = {st.xMin, st.xMin};
   y = {st.yMin, st.yMax};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     x[0] = x[0] + st.xStep;
     x[1] = x[0];
   }
@@ -146,8 +145,8 @@ void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std:
   if (n == 0) return;
   findRoots(st, n);
   const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setPen(0, colour, marker, colour);
-  plot.plotPoints(0, n, st.rootRe, st.rootIm);
+  plot.setPen(plot::kSolidLine, colour, marker, colour);
+  plot.plotPoints(plot::Join::MarkersOnly, n, st.rootRe, st.rootIm);
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
@@ -174,7 +173,7 @@ void sweep(Dialogue& d) {
   for (int i = 1; i <= st.points; ++i) {
     poles.next();
     keepWindowPoints(st);
-    d.services().plot.plotPoints(0, st.windowCount, st.windowX, st.windowY);
+    d.services().plot.plotPoints(plot::Join::MarkersOnly, st.windowCount, st.windowX, st.windowY);
     poles.list();
     d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
@@ -226,7 +225,8 @@ void Dialogue::drawRootLocus() {
   plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
-  if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
+  if (st.displayMode != kTwoColourMode)
+    plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
@@ -234,7 +234,7 @@ void Dialogue::drawRootLocus() {
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
-  plot.setPen(0, locus, kLocusMarker, locus);
+  plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
 

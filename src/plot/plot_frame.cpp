@@ -64,7 +64,7 @@ void PlotLayer::setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn,
                            std::int16_t bottomRow, std::int16_t topRow, float xmin, float xmax,
                            float ymin, float& ymax, float xOrigin, float yOrigin,
                            std::int16_t& aspectOption, float yoverx, float aspect) {
-  pen_ = {0, 1, -1, 1};
+  pen_ = {kSolidLine, 1, kPlusMarker, 1};
   frame_.leftColumn = leftColumn;
   frame_.rightColumn = rightColumn;
   frame_.bottomRow = bottomRow;
@@ -221,19 +221,19 @@ void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::in
       continue;
     }
     if (!drawn) {
-      if (negative) drawTextCharacter('-', 7, col, y);
+      if (negative) drawTextCharacter('-', kAxisColour, col, y);
       col += cw;
       drawn = true;
     }
-    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
     col += cw;
   }
   if (decimals > 0) {
-    drawTextCharacter('.', 7, col, y);
+    drawTextCharacter('.', kAxisColour, col, y);
     col += cw;
     const int last = std::min(5 + decimals, 8);
     for (int k = 5; k < last; ++k) {
-      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
       col += cw;
     }
   }

@@ -16,6 +16,7 @@
 
 #include "adapter/display_adapter.h"
 #include "plot/frame_reporter.h"
+#include "plot/pen.h"
 
 namespace rl::plot {
 
@@ -40,13 +41,6 @@ struct PlotFrame {
   float xScale = 0.0f;
   float yOffset = 0.0f;
   float yScale = 0.0f;
-};
-
-struct Pen {
-  std::int16_t style = 0;
-  std::int16_t colour = 0;
-  std::int16_t marker = 0;
-  std::int16_t markerColour = 0;
 };
 
 class PlotLayer {
@@ -81,8 +75,7 @@ class PlotLayer {
   static void leadingDigits(float value, std::array<std::int16_t, 8>& digits);
 
   // --- point sets ---
-  void plotPoints(std::int16_t join, std::int16_t n, std::span<const float> x,
-                  std::span<const float> y);
+  void plotPoints(Join join, std::int16_t n, std::span<const float> x, std::span<const float> y);
 
   // --- axes and pen ---
   void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, std::int16_t label,

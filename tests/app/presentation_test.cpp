@@ -189,19 +189,19 @@ struct PlotPass {
                     1.51f);
     plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
     plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
-    plot.setPen(0, 7, -2, 7);
+    plot.setPen(plot::kSolidLine, 7, plot::kNoMarker, 7);
     for (int k = 0; k <= 10; ++k) {
       float v = -2.5f + 0.5f * static_cast<float>(k);
       float h = -4.0f + 0.5f * static_cast<float>(k);
       std::vector<float> x{-4.0f, 1.0f}, y{v, v};
-      plot.plotPoints(1, 2, x, y);
+      plot.plotPoints(plot::Join::WithLines, 2, x, y);
       std::vector<float> x2{h, h}, y2{-2.5f, 2.5f};
-      plot.plotPoints(1, 2, x2, y2);
+      plot.plotPoints(plot::Join::WithLines, 2, x2, y2);
     }
     const std::vector<float> poleX{0.0f, -1.0f, -2.0f}, poleY{0.0f, 0.0f, 0.0f};
-    plot.setPen(0, 13, 88, 13);
-    plot.plotPoints(0, 3, poleX, poleY);
-    plot.setPen(0, 14, 42, 14);
+    plot.setPen(plot::kSolidLine, 13, 'X', 13);
+    plot.plotPoints(plot::Join::MarkersOnly, 3, poleX, poleY);
+    plot.setPen(plot::kSolidLine, 14, '*', 14);
     double gain = 0;
     for (int point = 0; point < 60; ++point) {
       gain = (gain + 0.02) * 1.08;
@@ -211,7 +211,8 @@ struct PlotPass {
         x.push_back(static_cast<float>(z.real()));
         y.push_back(static_cast<float>(z.imag()));
       }
-      if (!x.empty()) plot.plotPoints(0, static_cast<std::int16_t>(x.size()), x, y);
+      if (!x.empty())
+        plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(x.size()), x, y);
       if (observer) observer->afterSweepPoint();
     }
     if (observer) observer->beforeKeyWait();

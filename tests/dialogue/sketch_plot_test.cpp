@@ -191,10 +191,10 @@ TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   s.frame(reference);
   const std::vector<float> bx = {-0.4226497f}, by = {0};
   const std::vector<float> cx = {0, 0}, cy = {1.4142136f, -1.4142136f};
-  reference.plot.setPen(0, kColour, 'B', kColour);
-  reference.plot.plotPoints(0, 1, bx, by);
-  reference.plot.setPen(0, kColour, 'C', kColour);
-  reference.plot.plotPoints(0, 2, cx, cy);
+  reference.plot.setPen(plot::kSolidLine, kColour, 'B', kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 1, bx, by);
+  reference.plot.setPen(plot::kSolidLine, kColour, 'C', kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 2, cx, cy);
   const std::vector<Pixel> letters = s.lit(reference);
   ASSERT_FALSE(letters.empty());
   for (Pixel p : letters) EXPECT_EQ(s.rig.display.readPixel(p.column, p.row), kColour);
@@ -286,16 +286,16 @@ TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   for (double angle : {36.0, 108.0, 180.0, -108.0, -36.0}) {
     const auto seg = clipRay(-1.66, 0.0, angle, -9.0f, 1.0f, -5.0f, 5.0f);
     if (!seg) continue;
-    if (first) reference.plot.setPen(kAsymptoteDash, kColour, -2, kColour);
+    if (first) reference.plot.setPen(kAsymptoteDash, kColour, plot::kNoMarker, kColour);
     first = false;
-    reference.plot.plotPoints(1, 2, seg->x, seg->y);
+    reference.plot.plotPoints(plot::Join::WithLines, 2, seg->x, seg->y);
   }
   const std::vector<float> bx = {-8.1793921f, -5.4523714f, -0.72976601f}, by = {0, 0, 0};
   const std::vector<float> cx = {0, 0}, cy = {1.2977419f, -1.2977419f};
-  reference.plot.setPen(0, kColour, kBreakMarker, kColour);
-  reference.plot.plotPoints(0, 3, bx, by);
-  reference.plot.setPen(0, kColour, kCrossingMarker, kColour);
-  reference.plot.plotPoints(0, 2, cx, cy);
+  reference.plot.setPen(plot::kSolidLine, kColour, kBreakMarker, kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 3, bx, by);
+  reference.plot.setPen(plot::kSolidLine, kColour, kCrossingMarker, kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 2, cx, cy);
 
   const std::vector<Pixel> want = s.lit(reference);
   const std::vector<Pixel> got = s.lit(s.rig);
