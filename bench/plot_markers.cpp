@@ -24,9 +24,14 @@ struct Bench {
   explicit Bench(std::int16_t code) {
     plot.setScreenMode(code);
     float ymax = 5.0f;
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(40, 600, 20, 340, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                    1.51f);
+    plot.setUpFrame({.leftColumn = 40,
+                     .rightColumn = 600,
+                     .bottomRow = 20,
+                     .topRow = 340,
+                     .xMin = -9.0f,
+                     .xMax = 1.0f,
+                     .yMin = -5.0f,
+                     .yMax = ymax});
   }
 };
 

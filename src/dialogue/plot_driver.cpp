@@ -218,9 +218,14 @@ void Dialogue::drawRootLocus() {
   st.yMin = st.yMax - 10.0f * st.yStep;
 
   plot.setScreenMode(st.screenModeCode);
-  std::int16_t aspectOption = 0;
-  plot.setUpFrame(st.leftColumn, st.rightColumn, st.bottomRow, st.topRow, st.xMin, st.xMax, st.yMin,
-                  st.yMax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+  plot.setUpFrame({.leftColumn = st.leftColumn,
+                   .rightColumn = st.rightColumn,
+                   .bottomRow = st.bottomRow,
+                   .topRow = st.topRow,
+                   .xMin = st.xMin,
+                   .xMax = st.xMax,
+                   .yMin = st.yMin,
+                   .yMax = st.yMax});
   if (st.displayMode == kFourColourMode) plot.setScreenColours(0, 1);
   plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);

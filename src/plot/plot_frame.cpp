@@ -36,6 +36,63 @@ float offsetOf(std::int16_t first, float value, float scale) {
   return single(std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
 }
 
+FrameOutcome refused(FrameOutcome out) {
+  out.aspectOption = kFrameRefused;
+  return out;
+}
+
+bool areaUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.leftColumn != r.rightColumn && r.bottomRow != r.topRow) return true;
+  reporter.textI5(" leftColumn= ", r.leftColumn);
+  reporter.textI5(" rightColumn= ", r.rightColumn);
+  reporter.textI5(" bottomRow= ", r.bottomRow);
+  reporter.textI5(" topRow=", r.topRow);
+  reporter.text(" column values can not be equal");
+  reporter.text(" row values can not be equal");
+  return false;
+}
+
+bool xRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.xMax - r.xMin != 0.0f) return true;
+  reporter.textE14_6(" xmin= ", r.xMin);
+  reporter.textE14_6(" xmax= ", r.xMax);
+  reporter.text(" xmin can not equal xmax");
+  return false;
+}
+
+bool yRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.yMax - r.yMin != 0.0f) return true;
+  reporter.textI4(" for aspectOption = ", r.aspectOption);
+  reporter.textE14_6(" ymin =", r.yMin);
+  reporter.text(" can not equal ");
+  reporter.textE14_6(" ymax =", r.yMax);
+  return false;
+}
+
+// The window's top under aspect scaling, in out.yMax (out.aspectOption
+// becomes kTopLowered when it is below the requested top). A mode without a
+// pixel size (the text modes) has no aspect window either, and is refused
+// with the same message.
+bool aspectTop(const FrameRequest& r, const ModeRow& row, FrameReporter& reporter,
+               FrameOutcome& out) {
+  if (r.yOverX * r.aspect == 0.0f || row.width == 0 || row.height == 0) {
+    reporter.textE14_6(" yoverx =", r.yOverX);
+    reporter.textE14_6(" aspect =", r.aspect);
+    reporter.text(" both must be non-zero");
+    return false;
+  }
+  const int columns = r.rightColumn - r.leftColumn;
+  const int rows = r.topRow - r.bottomRow;
+  const float ratio = single(
+      rows * static_cast<double>(r.yOverX) *
+      (static_cast<double>(row.width) / row.height / static_cast<double>(r.aspect)) / columns);
+  const float top =
+      single(static_cast<double>(ratio) * (r.xMax - r.xMin) + static_cast<double>(r.yMin));
+  if (r.yMax > top) out.aspectOption = kTopLowered;
+  out.yMax = top;
+  return true;
+}
+
 struct CharacterPlace {
   int x;
   int y;
@@ -60,70 +117,26 @@ std::int16_t PlotLayer::yOf(float y) const {
   return pixelOf(static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset));
 }
 
-void PlotLayer::setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn,
-                           std::int16_t bottomRow, std::int16_t topRow, float xmin, float xmax,
-                           float ymin, float& ymax, float xOrigin, float yOrigin,
-                           std::int16_t& aspectOption, float yoverx, float aspect) {
+FrameOutcome PlotLayer::setUpFrame(const FrameRequest& r) {
   pen_ = {kSolidLine, 1, kPlusMarker, 1};
-  frame_.leftColumn = leftColumn;
-  frame_.rightColumn = rightColumn;
-  frame_.bottomRow = bottomRow;
-  frame_.topRow = topRow;
-  frame_.xOrigin = xOrigin;
-  frame_.yOrigin = yOrigin;
-
-  if (leftColumn == rightColumn || bottomRow == topRow) {
-    reporter_.textI5(" leftColumn= ", frame_.leftColumn);
-    reporter_.textI5(" rightColumn= ", frame_.rightColumn);
-    reporter_.textI5(" bottomRow= ", frame_.bottomRow);
-    reporter_.textI5(" topRow=", frame_.topRow);
-    reporter_.text(" column values can not be equal");
-    reporter_.text(" row values can not be equal");
-    aspectOption = -2;
-    return;
+  frame_.leftColumn = r.leftColumn;
+  frame_.rightColumn = r.rightColumn;
+  frame_.bottomRow = r.bottomRow;
+  frame_.topRow = r.topRow;
+  frame_.xOrigin = r.xOrigin;
+  frame_.yOrigin = r.yOrigin;
+  FrameOutcome out{r.aspectOption, r.yMax};
+  if (!areaUsable(r, reporter_) || !xRangeUsable(r, reporter_)) return refused(out);
+  frame_.xScale = static_cast<float>(r.rightColumn - r.leftColumn) / (r.xMax - r.xMin);
+  frame_.xOffset = offsetOf(r.leftColumn, r.xMin, frame_.xScale);
+  if (r.aspectOption != kAspectScaling) {
+    if (!yRangeUsable(r, reporter_)) return refused(out);
+  } else if (!aspectTop(r, currentRow(), reporter_, out)) {
+    return refused(out);
   }
-  const float xrange = xmax - xmin;
-  if (xrange == 0.0f) {
-    reporter_.textE14_6(" xmin= ", xmin);
-    reporter_.textE14_6(" xmax= ", xmax);
-    reporter_.text(" xmin can not equal xmax");
-    aspectOption = -2;
-    return;
-  }
-  const int columns = rightColumn - leftColumn;
-  const int rows = topRow - bottomRow;
-  frame_.xScale = static_cast<float>(columns) / xrange;
-  frame_.xOffset = offsetOf(leftColumn, xmin, frame_.xScale);
-
-  if (aspectOption != 1) {
-    if (ymax - ymin == 0.0f) {
-      reporter_.textI4(" for aspectOption = ", aspectOption);
-      reporter_.textE14_6(" ymin =", ymin);
-      reporter_.text(" can not equal ");
-      reporter_.textE14_6(" ymax =", ymax);
-      aspectOption = -2;
-      return;
-    }
-  } else {
-    // A mode without a pixel size (the text modes) has no aspect window
-    // either, and is refused with the same message.
-    const ModeRow row = currentRow();
-    if (yoverx * aspect == 0.0f || row.width == 0 || row.height == 0) {
-      reporter_.textE14_6(" yoverx =", yoverx);
-      reporter_.textE14_6(" aspect =", aspect);
-      reporter_.text(" both must be non-zero");
-      aspectOption = -2;
-      return;
-    }
-    const float ratio = single(
-        rows * static_cast<double>(yoverx) *
-        (static_cast<double>(row.width) / row.height / static_cast<double>(aspect)) / columns);
-    const float top = single(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
-    if (ymax > top) aspectOption = -1;
-    ymax = top;
-  }
-  frame_.yScale = static_cast<float>(rows) / (ymax - ymin);
-  frame_.yOffset = offsetOf(bottomRow, ymin, frame_.yScale);
+  frame_.yScale = static_cast<float>(r.topRow - r.bottomRow) / (out.yMax - r.yMin);
+  frame_.yOffset = offsetOf(r.bottomRow, r.yMin, frame_.yScale);
+  return out;
 }
 
 void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,

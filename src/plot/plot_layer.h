@@ -43,6 +43,39 @@ struct PlotFrame {
   float yScale = 0.0f;
 };
 
+// How setUpFrame finds the y scale, and what it hands back in aspectOption.
+inline constexpr std::int16_t kIndependentScales = 0;  // any value but kAspectScaling
+inline constexpr std::int16_t kAspectScaling = 1;      // the window's top follows from its width
+inline constexpr std::int16_t kTopLowered = -1;        // aspect scaling lowered the top
+inline constexpr std::int16_t kFrameRefused = -2;      // a check failed; its message was written
+
+// The plot area in pixels, the world window shown in it, the point where the
+// axes cross and how the y scale is found. With kAspectScaling one world unit
+// of x is as long on the screen as yOverX units of y, on a screen whose
+// width-to-height ratio is `aspect`.
+struct FrameRequest {
+  std::int16_t leftColumn = 0;
+  std::int16_t rightColumn = 0;
+  std::int16_t bottomRow = 0;
+  std::int16_t topRow = 0;
+  float xMin = 0.0f;
+  float xMax = 0.0f;
+  float yMin = 0.0f;
+  float yMax = 0.0f;
+  float xOrigin = 0.0f;
+  float yOrigin = 0.0f;
+  std::int16_t aspectOption = kIndependentScales;
+  float yOverX = 1.5f;
+  float aspect = 1.51f;
+};
+
+// The request's aspectOption, or kTopLowered or kFrameRefused; and the top
+// of the window, the request's unless aspect scaling computed it.
+struct FrameOutcome {
+  std::int16_t aspectOption = kIndependentScales;
+  float yMax = 0.0f;
+};
+
 class PlotLayer {
  public:
   PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
@@ -63,10 +96,10 @@ class PlotLayer {
   std::int16_t topPixelRow() const { return topPixelRow_; }
 
   // --- setUpFrame: frame set-up and graphic text ---
-  void setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn, std::int16_t bottomRow,
-                  std::int16_t topRow, float xmin, float xmax, float ymin, float& ymax,
-                  float xOrigin, float yOrigin, std::int16_t& aspectOption, float yoverx,
-                  float aspect);
+  // Stores the area and the crossing point, resets the pen and, when the
+  // checks pass, the scales; a failed check keeps the scales it has not
+  // reached (see FrameOutcome).
+  FrameOutcome setUpFrame(const FrameRequest& request);
   // Draws the first n characters of text (n is limited to its length).
   void drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
                 std::int16_t y, std::int16_t direction);

@@ -184,9 +184,14 @@ struct PlotPass {
   void run(dialogue::PlotPassObserver* observer, const std::function<void()>& onKeyWait) {
     plot.setScreenMode(16);
     float ymax = 2.5f;
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(40, 600, 20, 340, -4.0f, 1.0f, -2.5f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                    1.51f);
+    plot.setUpFrame({.leftColumn = 40,
+                     .rightColumn = 600,
+                     .bottomRow = 20,
+                     .topRow = 340,
+                     .xMin = -4.0f,
+                     .xMax = 1.0f,
+                     .yMin = -2.5f,
+                     .yMax = ymax});
     plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
     plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
     plot.setPen(plot::kSolidLine, 7, plot::kNoMarker, 7);

@@ -57,9 +57,14 @@ TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   rig.plot.setScreenMode(16);
   const RunState st = window();
   float yMax = st.yMax;
-  std::int16_t aspectOption = 0;
-  rig.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
-                      1.5f, 1.51f);
+  rig.plot.setUpFrame({.leftColumn = 40,
+                       .rightColumn = 600,
+                       .bottomRow = 20,
+                       .topRow = 340,
+                       .xMin = st.xMin,
+                       .xMax = st.xMax,
+                       .yMin = st.yMin,
+                       .yMax = yMax});
   rig.plot.setPen(plot::kSolidLine, 14, '*', 14);
   drawDampingGrid(rig.plot, st, kColour);
   EXPECT_EQ(rig.plot.pen().style, plot::kSolidLine);

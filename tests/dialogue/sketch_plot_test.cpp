@@ -105,9 +105,14 @@ struct SketchScreen {
     const RunState& st = rig.dialogue.state();
     r.plot.setScreenMode(16);
     float yMax = st.yMax;
-    std::int16_t aspectOption = 0;
-    r.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
-                      1.5f, 1.51f);
+    r.plot.setUpFrame({.leftColumn = 40,
+                       .rightColumn = 600,
+                       .bottomRow = 20,
+                       .topRow = 340,
+                       .xMin = st.xMin,
+                       .xMax = st.xMax,
+                       .yMin = st.yMin,
+                       .yMax = yMax});
   }
   Pixel at(float x, float y) const {
     return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};

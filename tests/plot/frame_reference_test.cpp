@@ -28,9 +28,14 @@ struct FrameCase {
 void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
   plot.setScreenMode(f.code);
   float ymax = 5.0f;
-  std::int16_t aspectOption = 0;
-  plot.setUpFrame(f.leftColumn, f.rightColumn, f.bottomRow, f.topRow, -9.0f, 1.0f, -5.0f, ymax,
-                  0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+  plot.setUpFrame({.leftColumn = f.leftColumn,
+                   .rightColumn = f.rightColumn,
+                   .bottomRow = f.bottomRow,
+                   .topRow = f.topRow,
+                   .xMin = -9.0f,
+                   .xMax = 1.0f,
+                   .yMin = -5.0f,
+                   .yMax = ymax});
   if (f.code == 4) plot.setScreenColours(0, 1);
   plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
   plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);

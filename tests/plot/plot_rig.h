@@ -73,8 +73,14 @@ struct PlotRig {
   }
   void frame(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
              float xmax, float ymin, float ymax) {
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(c1, c2, r1, r2, xmin, xmax, ymin, ymax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+    plot.setUpFrame({.leftColumn = c1,
+                     .rightColumn = c2,
+                     .bottomRow = r1,
+                     .topRow = r2,
+                     .xMin = xmin,
+                     .xMax = xmax,
+                     .yMin = ymin,
+                     .yMax = ymax});
   }
 
   // The cell whose lower-left corner is (x, y) shows character c: glyph
