@@ -102,6 +102,10 @@ class DisplayAdapter {
   // topRow + h - 1, 8, h, ...) of the block a painted cell holds; clipped like
   // writePixel, it counts as one change when any pixel lands on the screen.
   void writeGlyph(int x, int topRow, std::span<const std::uint8_t> glyph, int colour);
+  // Paints the character opaquely in the mode's cell, top-left pixel at (x,
+  // topRow), as writeGlyph does with the glyph of the mode's cell height,
+  // and notes it for presenters as noteText does.
+  void drawCharacter(int x, int topRow, unsigned char code, int colour);
   // The same as `times` calls of writeCharacter(character, colour, 1): the
   // cell is painted once, since every later write would paint the very same
   // pixels, and the change count grows as the writes would make it grow.

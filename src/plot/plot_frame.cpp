@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "adapter/font.h"
 #include "plot/plot_layer.h"
 
 namespace rl::plot {
@@ -157,9 +156,8 @@ void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t col
     for (int j = 0; j < count; ++j) {
       const CharacterPlace place = characterPlace(x, y, j, direction, row);
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-      display_.writeGlyph(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1),
-                          glyphOf(c), colour);
-      reportText(place.x, place.y, c, colour);
+      display_.drawCharacter(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1), c,
+                             colour);
     }
     setCursor(scratch, 24);
     display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
@@ -192,11 +190,6 @@ bool PlotLayer::directGlyphs(const ModeRow& row) const {
   return display_.graphics() && row.cellWidth == display_.cellWidth() &&
          row.cellHeight == display_.cellHeight() && scratchColumn() < display_.textColumns() &&
          topPixelRow_ - 24 * row.cellHeight == row.cellHeight - 1;
-}
-
-std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
-  if (display_.cellHeight() == 14) return adapter::glyph8x14(c);
-  return adapter::glyph8x8(c);
 }
 
 void PlotLayer::copyCellToPixels(std::int16_t column, std::int16_t row, std::int16_t x,

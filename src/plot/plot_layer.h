@@ -141,7 +141,6 @@ class PlotLayer {
   // corner is (x, y), for presenters that show text as text.
   void reportText(int x, int y, unsigned char c, std::int16_t colour);
   bool directGlyphs(const ModeRow& row) const;
-  std::span<const std::uint8_t> glyphOf(unsigned char c) const;
   bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;
   void marker(int c, int r);
   void label(float p, int x, int y, std::int16_t ndec);

@@ -160,6 +160,27 @@ TEST(WriteCharacter, UsesEightRowCellsInTheTwoHundredLineModes) {
   }
 }
 
+// Given the same character at any pixel, drawCharacter should paint what
+// the character service paints in a text cell of that mode and note it.
+TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
+  for (int mode : {16, 6, 4}) {
+    DisplayAdapter d;
+    d.setMode(mode);
+    d.drawCharacter(13, 21, 'W', 3);
+    if (mode == 16) {
+      EXPECT_TRUE(cellShows(d, 13, 21, glyph8x14('W'), 3));
+    } else {
+      EXPECT_TRUE(cellShows(d, 13, 21, glyph8x8('W'), mode == 6 ? 1 : 3)) << mode;
+    }
+    const std::vector<DrawnCharacter> noted = d.drawnText().inDrawingOrder();
+    ASSERT_EQ(noted.size(), 1u) << mode;
+    EXPECT_EQ(noted[0].x, 13);
+    EXPECT_EQ(noted[0].topRow, 21);
+    EXPECT_EQ(noted[0].height, d.cellHeight());
+    EXPECT_EQ(noted[0].code, 'W');
+  }
+}
+
 TEST(WriteCharacter, StopsAtTheEndOfTheLineAndOffTheScreen) {
   DisplayAdapter d;
   d.setMode(16);
@@ -280,9 +301,7 @@ TEST_P(GlyphBlocks, MatchTheColumnBlockWrite) {
       const auto c = static_cast<unsigned char>(33 + (k * 37) % 223);
       const int colour = (k * 7) % 40 - 3;
       ++k;
-      const std::span<const std::uint8_t> glyph = ch == 14
-                                                      ? std::span<const std::uint8_t>(glyph8x14(c))
-                                                      : std::span<const std::uint8_t>(glyph8x8(c));
+      const std::span<const std::uint8_t> glyph = glyphFor(c, ch);
       std::int16_t colours[8 * 16] = {};
       for (int i = 0; i < 8; ++i)
         for (int j = 0; j < ch; ++j)

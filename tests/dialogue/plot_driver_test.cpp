@@ -230,8 +230,7 @@ struct Screen {
     const auto code = static_cast<unsigned char>(ch);
     for (int g = 0; g < cellHeight; ++g)
       for (int i = 0; i < 8; ++i) {
-        const std::uint8_t bits =
-            cellHeight == 14 ? adapter::glyph8x14(code)[g] : adapter::glyph8x8(code)[g];
+        const std::uint8_t bits = adapter::glyphFor(code, cellHeight)[static_cast<std::size_t>(g)];
         const int want = (bits & (0x80 >> i)) ? colour : 0;
         const int got = at(x0 + i, y0 + cellHeight - 1 - g);
         if (got != want)

@@ -88,9 +88,7 @@ struct PlotRig {
   ::testing::AssertionResult cellShows(int x, int y, char c, int colour) const {
     const int ch = plot.currentRow().cellHeight;
     const auto code = static_cast<unsigned char>(c);
-    const std::span<const std::uint8_t> glyph =
-        ch == 14 ? std::span<const std::uint8_t>(adapter::glyph8x14(code))
-                 : std::span<const std::uint8_t>(adapter::glyph8x8(code));
+    const std::span<const std::uint8_t> glyph = adapter::glyphFor(code, ch);
     for (int g = 0; g < ch; ++g)
       for (int i = 0; i < 8; ++i) {
         const int want = (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) ? colour : 0;
