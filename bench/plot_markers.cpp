@@ -22,7 +22,7 @@ struct Bench {
   SilentReporter reporter;
   rl::plot::PlotLayer plot{display, reporter};
   explicit Bench(std::int16_t code) {
-    plot.setScreenMode(code);
+    plot.setScreenMode(rl::plot::ScreenMode{code});
     float ymax = 5.0f;
     plot.setUpFrame({.leftColumn = 40,
                      .rightColumn = 600,

@@ -8,6 +8,7 @@
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/display_mode_answer.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
@@ -30,9 +31,6 @@ constexpr std::string_view kRejected =
 constexpr std::int16_t kPoleMarker = 'X';
 constexpr std::int16_t kZeroMarker = '0';
 constexpr std::int16_t kLocusMarker = '*';
-constexpr std::int16_t kTwoColourMode = 2;
-constexpr std::int16_t kFourColourMode = 3;
-constexpr std::int16_t kTextModeCode = 2;
 constexpr std::int16_t kMorePoints = 20;
 constexpr int kGridLines = 11;
 
@@ -117,7 +115,7 @@ void askScale(textio::TextIO& io, Questions& q, float& top, float& step) {
 // The two-colour screen draws everything in colour 1, whatever the colour
 // fields hold, so that no part of the plot vanishes into the background.
 std::int16_t penColour(const RunState& st, std::int16_t field) {
-  return st.displayMode == kTwoColourMode ? std::int16_t{1} : field;
+  return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
 // Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
@@ -217,7 +215,7 @@ void Dialogue::drawRootLocus() {
   chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
   st.yMin = st.yMax - 10.0f * st.yStep;
 
-  plot.setScreenMode(st.screenModeCode);
+  plot.setScreenMode(st.screenMode);
   plot.setUpFrame({.leftColumn = st.leftColumn,
                    .rightColumn = st.rightColumn,
                    .bottomRow = st.bottomRow,
@@ -226,11 +224,11 @@ void Dialogue::drawRootLocus() {
                    .xMax = st.xMax,
                    .yMin = st.yMin,
                    .yMax = st.yMax});
-  if (st.displayMode == kFourColourMode) plot.setScreenColours(0, 1);
+  if (st.displayModeAnswer == kFourColourAnswer) plot.setScreenColours(0, 1);
   plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
-  if (st.displayMode != kTwoColourMode)
+  if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
@@ -250,7 +248,7 @@ void Dialogue::drawRootLocus() {
     if (!asksForMore(st)) break;
     st.points = kMorePoints;
   }
-  plot.setScreenMode(kTextModeCode);
+  plot.setScreenMode(plot::ScreenMode::Text80);
 }
 
 }  // namespace rl::dialogue

@@ -17,6 +17,7 @@
 #include "adapter/display_adapter.h"
 #include "plot/frame_reporter.h"
 #include "plot/pen.h"
+#include "plot/screen_mode.h"
 
 namespace rl::plot {
 
@@ -82,9 +83,9 @@ class PlotLayer {
       : display_(display), reporter_(reporter) {}
 
   // --- setScreenMode: modes, pixels, lines, text cells ---
-  void setScreenMode(std::int16_t code);
+  void setScreenMode(ScreenMode mode);
   void setScreenColours(std::int16_t background, std::int16_t palette);
-  void setVideoMode(std::int16_t code);
+  void setVideoMode(ScreenMode mode);
   void putDot(std::int16_t x, std::int16_t y, std::int16_t colour);
   void getDot(std::int16_t x, std::int16_t y, std::int16_t& colour);
   void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -124,7 +125,7 @@ class PlotLayer {
   std::int16_t yOf(float y) const;
 
   // State, for inspection.
-  std::int16_t modeCode() const { return modeCode_; }
+  ScreenMode screenMode() const { return mode_; }
   const ModeTable& modeTable() const { return table_; }
   bool tablesLoaded() const { return tablesLoaded_; }
   ModeRow currentRow() const;
@@ -135,7 +136,7 @@ class PlotLayer {
  private:
   void dot(int x, int y, int colour) { display_.writePixel(x, topPixelRow_ - y, colour); }
   int dotAt(int x, int y) const { return display_.readPixel(x, topPixelRow_ - y); }
-  std::int16_t scratchColumn() const { return modeCode_ <= 5 ? 39 : 79; }
+  std::int16_t scratchColumn() const { return codeOf(mode_) <= 5 ? 39 : 79; }
   void drawTextCharacter(char c, std::int16_t colour, int x, int y);
   // Tells the display which character went to the cell whose lower-left
   // corner is (x, y), for presenters that show text as text.
@@ -147,7 +148,7 @@ class PlotLayer {
 
   adapter::DisplayAdapter& display_;
   FrameReporter& reporter_;
-  std::int16_t modeCode_ = 0;
+  ScreenMode mode_{};
   std::int16_t topPixelRow_ = 199;
   ModeTable table_{};
   bool tablesLoaded_ = false;

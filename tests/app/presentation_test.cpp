@@ -182,7 +182,7 @@ struct PlotPass {
   };
 
   void run(dialogue::PlotPassObserver* observer, const std::function<void()>& onKeyWait) {
-    plot.setScreenMode(16);
+    plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float ymax = 2.5f;
     plot.setUpFrame({.leftColumn = 40,
                      .rightColumn = 600,
@@ -222,7 +222,7 @@ struct PlotPass {
     }
     if (observer) observer->beforeKeyWait();
     onKeyWait();
-    plot.setScreenMode(2);
+    plot.setScreenMode(plot::ScreenMode::Text80);
   }
 
   Silent reporter;

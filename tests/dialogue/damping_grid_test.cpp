@@ -54,7 +54,7 @@ TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
 
 TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   DialogueRig rig("");
-  rig.plot.setScreenMode(16);
+  rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   const RunState st = window();
   float yMax = st.yMax;
   rig.plot.setUpFrame({.leftColumn = 40,

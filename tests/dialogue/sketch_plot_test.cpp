@@ -103,7 +103,7 @@ struct SketchScreen {
   }
   void frame(DialogueRig& r) {
     const RunState& st = rig.dialogue.state();
-    r.plot.setScreenMode(16);
+    r.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float yMax = st.yMax;
     r.plot.setUpFrame({.leftColumn = 40,
                        .rightColumn = 600,

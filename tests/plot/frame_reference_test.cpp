@@ -26,7 +26,7 @@ struct FrameCase {
 };
 
 void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
-  plot.setScreenMode(f.code);
+  plot.setScreenMode(plot::ScreenMode{f.code});
   float ymax = 5.0f;
   plot.setUpFrame({.leftColumn = f.leftColumn,
                    .rightColumn = f.rightColumn,

@@ -137,7 +137,7 @@ TEST_F(FrameSetUp, AZeroAspectProductWritesTheAspectRecords) {
 }
 
 TEST_F(FrameSetUp, AspectModeInATextModeWritesTheAspectRecords) {
-  rig.plot.setScreenMode(2);
+  rig.plot.setScreenMode(plot::ScreenMode::Text80);
   aspectOption = 1;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records.size(), 3u);

@@ -49,7 +49,7 @@ struct PlotRig {
   RecordingReporter reporter;
   plot::PlotLayer plot{display, reporter};
 
-  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(code); }
+  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(plot::ScreenMode{code}); }
 
   // The colour at pixel (x, y), y counted upward from the bottom row.
   int at(int x, int y) const { return display.pixel(x, plot.topPixelRow() - y); }

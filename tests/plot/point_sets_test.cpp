@@ -52,7 +52,7 @@ TEST_F(PlotPoints, APlusLeftOfTheScreenLeavesItsRaisedArmInColumnZero) {
 
 TEST_F(PlotPoints, MarkersOtherThanCharactersAndNoneArePluses) {
   for (std::int16_t m : {-1, -3, 127, 300}) {
-    rig.plot.setScreenMode(16);
+    rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     rig.plot.setPen(plot::kSolidLine, 1, m, 2);
     plot(Join::MarkersOnly, {50}, {50});
     EXPECT_EQ(rig.lit().size(), 5u) << m;
