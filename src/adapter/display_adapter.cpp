@@ -71,13 +71,14 @@ bool shapeOf(int mode, ModeShape& shape) {
 }  // namespace
 
 DisplayAdapter::DisplayAdapter() {
-  setMode(2);
+  setMode(VideoMode::Text80);
 }
 
-void DisplayAdapter::setMode(int mode) {
+void DisplayAdapter::setMode(VideoMode requested) {
   ModeShape shape{};
+  int mode = static_cast<int>(requested);
   if (!shapeOf(mode, shape)) {
-    mode = 2;
+    mode = static_cast<int>(VideoMode::Text80);
     shapeOf(mode, shape);
   }
   mode_ = mode;

@@ -43,14 +43,14 @@ void PlotLayer::setScreenColours(std::int16_t background, std::int16_t palette) 
 void PlotLayer::setVideoMode(ScreenMode mode) {
   const std::int16_t code = codeOf(mode);
   topPixelRow_ = 199;
-  int displayMode = code;
+  int videoMode = code;
   if (code == 8) {
     topPixelRow_ = 399;
-    displayMode = 0x40;
+    videoMode = 0x40;
   } else if (code == 7 || code == 15 || code == 16) {
     topPixelRow_ = 349;
   }
-  display_.setMode(displayMode);
+  display_.setMode(adapter::VideoMode{videoMode});
 }
 
 ModeRow PlotLayer::currentRow() const {

@@ -139,13 +139,13 @@ TEST(Presentation, TerminalPresentationFollowsTheAdaptersModes) {
   {
     auto r = buildPresentation(parts.with(DisplayChoice::Terminal, true));
     ASSERT_NE(r.presentation, nullptr);
-    parts.display.setMode(16);
+    parts.display.setMode(adapter::VideoMode{16});
     EXPECT_NE(parts.console.text.find("\x1b[?1049h"), std::string::npos);
-    parts.display.setMode(2);
+    parts.display.setMode(adapter::VideoMode::Text80);
     EXPECT_TRUE(parts.console.text.ends_with("\x1b[?1049l"));
   }
   parts.console.text.clear();
-  parts.display.setMode(16);
+  parts.display.setMode(adapter::VideoMode{16});
   EXPECT_EQ(parts.console.text, "") << "a presentation gone no longer watches";
 }
 
