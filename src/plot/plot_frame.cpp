@@ -40,12 +40,14 @@ FrameOutcome refused(FrameOutcome out) {
   return out;
 }
 
+// The check messages keep the short argument names the program has always
+// printed (icol1 to irow2, iopt): they are console output, not code.
 bool areaUsable(const FrameRequest& r, FrameReporter& reporter) {
   if (r.leftColumn != r.rightColumn && r.bottomRow != r.topRow) return true;
-  reporter.textI5(" leftColumn= ", r.leftColumn);
-  reporter.textI5(" rightColumn= ", r.rightColumn);
-  reporter.textI5(" bottomRow= ", r.bottomRow);
-  reporter.textI5(" topRow=", r.topRow);
+  reporter.textI5(" icol1= ", r.leftColumn);
+  reporter.textI5(" icol2= ", r.rightColumn);
+  reporter.textI5(" irow1= ", r.bottomRow);
+  reporter.textI5(" irow2=", r.topRow);
   reporter.text(" column values can not be equal");
   reporter.text(" row values can not be equal");
   return false;
@@ -61,7 +63,7 @@ bool xRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
 
 bool yRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
   if (r.yMax - r.yMin != 0.0f) return true;
-  reporter.textI4(" for aspectOption = ", r.aspectOption);
+  reporter.textI4(" for iopt = ", r.aspectOption);
   reporter.textE14_6(" ymin =", r.yMin);
   reporter.text(" can not equal ");
   reporter.textE14_6(" ymax =", r.yMax);
