@@ -7,6 +7,7 @@
 
 #include "adapter/display_adapter.h"
 #include "plot/plot_layer.h"
+#include "support/ega_frame.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ struct Bench {
   explicit Bench(std::int16_t code) {
     plot.setScreenMode(rl::plot::ScreenMode{code});
     float ymax = 5.0f;
-    plot.setUpFrame({.leftColumn = 40,
-                     .rightColumn = 600,
-                     .bottomRow = 20,
-                     .topRow = 340,
-                     .xMin = -9.0f,
-                     .xMax = 1.0f,
-                     .yMin = -5.0f,
-                     .yMax = ymax});
+    plot.setUpFrame(rl::testing::egaFrame(-9.0f, 1.0f, -5.0f, ymax));
   }
 };
 

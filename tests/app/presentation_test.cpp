@@ -15,6 +15,7 @@
 #include "host/terminal_presenter.h"
 #include "host/xvfb_server.h"
 #include "plot/plot_layer.h"
+#include "support/ega_frame.h"
 #include "support/fakes.h"
 #include "support/run_program.h"
 
@@ -184,14 +185,7 @@ struct PlotPass {
   void run(dialogue::PlotPassObserver* observer, const std::function<void()>& onKeyWait) {
     plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float ymax = 2.5f;
-    plot.setUpFrame({.leftColumn = 40,
-                     .rightColumn = 600,
-                     .bottomRow = 20,
-                     .topRow = 340,
-                     .xMin = -4.0f,
-                     .xMax = 1.0f,
-                     .yMin = -2.5f,
-                     .yMax = ymax});
+    plot.setUpFrame(testing::egaFrame(-4.0f, 1.0f, -2.5f, ymax));
     plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
     plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
     plot.setPen(plot::kSolidLine, 7, plot::kNoMarker, 7);

@@ -11,6 +11,7 @@
 
 #include "plot/plot_layer.h"
 #include "support/dialogue_rig.h"
+#include "support/ega_frame.h"
 
 namespace rl::dialogue {
 namespace {
@@ -57,14 +58,7 @@ TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   const RunState st = window();
   float yMax = st.yMax;
-  rig.plot.setUpFrame({.leftColumn = 40,
-                       .rightColumn = 600,
-                       .bottomRow = 20,
-                       .topRow = 340,
-                       .xMin = st.xMin,
-                       .xMax = st.xMax,
-                       .yMin = st.yMin,
-                       .yMax = yMax});
+  rig.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
   rig.plot.setPen(plot::kSolidLine, 14, '*', 14);
   drawDampingGrid(rig.plot, st, kColour);
   EXPECT_EQ(rig.plot.pen().style, plot::kSolidLine);

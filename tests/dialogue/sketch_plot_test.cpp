@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/dialogue_rig.h"
+#include "support/ega_frame.h"
 #include "support/ega_screen.h"
 
 namespace rl::dialogue {
@@ -105,14 +106,7 @@ struct SketchScreen {
     const RunState& st = rig.dialogue.state();
     r.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float yMax = st.yMax;
-    r.plot.setUpFrame({.leftColumn = 40,
-                       .rightColumn = 600,
-                       .bottomRow = 20,
-                       .topRow = 340,
-                       .xMin = st.xMin,
-                       .xMax = st.xMax,
-                       .yMin = st.yMin,
-                       .yMax = yMax});
+    r.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
   }
   Pixel at(float x, float y) const {
     return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};
@@ -243,9 +237,9 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   st.points = 0;
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
   const plot::Pen pen = rig.plot.pen();
-  EXPECT_EQ(pen.style, 0);
+  EXPECT_EQ(pen.style, plot::kSolidLine);
   EXPECT_EQ(pen.colour, 14);
-  EXPECT_EQ(pen.marker, 42);
+  EXPECT_EQ(pen.marker, '*');
   EXPECT_EQ(pen.markerColour, 14);
 }
 

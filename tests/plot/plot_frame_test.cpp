@@ -19,19 +19,13 @@ struct FrameSetUp : ::testing::Test {
   void call(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
             float xmax, float ymin, float xOrigin = 0.0f, float yOrigin = 0.0f, float yoverx = 1.5f,
             float aspect = 1.51f) {
-    const plot::FrameOutcome out = rig.plot.setUpFrame({.leftColumn = c1,
-                                                        .rightColumn = c2,
-                                                        .bottomRow = r1,
-                                                        .topRow = r2,
-                                                        .xMin = xmin,
-                                                        .xMax = xmax,
-                                                        .yMin = ymin,
-                                                        .yMax = ymax,
-                                                        .xOrigin = xOrigin,
-                                                        .yOrigin = yOrigin,
-                                                        .aspectOption = aspectOption,
-                                                        .yOverX = yoverx,
-                                                        .aspect = aspect});
+    plot::FrameRequest request = PlotRig::request(c1, c2, r1, r2, xmin, xmax, ymin, ymax);
+    request.xOrigin = xOrigin;
+    request.yOrigin = yOrigin;
+    request.aspectOption = aspectOption;
+    request.yOverX = yoverx;
+    request.aspect = aspect;
+    const plot::FrameOutcome out = rig.plot.setUpFrame(request);
     aspectOption = out.aspectOption;
     ymax = out.yMax;
   }

@@ -71,16 +71,23 @@ struct PlotRig {
       if (p != 0) return false;
     return true;
   }
+  // A frame over the rectangle and window, the axes crossing at the origin,
+  // scales independent.
+  static plot::FrameRequest request(std::int16_t c1, std::int16_t c2, std::int16_t r1,
+                                    std::int16_t r2, float xmin, float xmax, float ymin,
+                                    float ymax) {
+    return {.leftColumn = c1,
+            .rightColumn = c2,
+            .bottomRow = r1,
+            .topRow = r2,
+            .xMin = xmin,
+            .xMax = xmax,
+            .yMin = ymin,
+            .yMax = ymax};
+  }
   void frame(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
              float xmax, float ymin, float ymax) {
-    plot.setUpFrame({.leftColumn = c1,
-                     .rightColumn = c2,
-                     .bottomRow = r1,
-                     .topRow = r2,
-                     .xMin = xmin,
-                     .xMax = xmax,
-                     .yMin = ymin,
-                     .yMax = ymax});
+    plot.setUpFrame(request(c1, c2, r1, r2, xmin, xmax, ymin, ymax));
   }
 
   // The cell whose lower-left corner is (x, y) shows character c: glyph
