@@ -82,7 +82,7 @@ class PlotLayer {
   PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
       : display_(display), reporter_(reporter) {}
 
-  // --- setScreenMode: modes, pixels, lines, text cells ---
+  // --- screen modes, pixels, lines, text cells ---
   void setScreenMode(ScreenMode mode);
   void setScreenColours(std::int16_t background, std::int16_t palette);
   void setVideoMode(ScreenMode mode);
@@ -96,10 +96,10 @@ class PlotLayer {
   void writeCells(std::int16_t character, std::int16_t colour, std::int16_t count);
   std::int16_t topPixelRow() const { return topPixelRow_; }
 
-  // --- setUpFrame: frame set-up and graphic text ---
+  // --- plot frame and graphic text ---
   // Stores the area and the crossing point, resets the pen and, when the
-  // checks pass, the scales; a failed check keeps the scales it has not
-  // reached (see FrameOutcome).
+  // checks pass, the scales. A failed check writes its message and returns
+  // kFrameRefused; the scales it had not reached keep their older values.
   FrameOutcome setUpFrame(const FrameRequest& request);
   // Draws the first n characters of text (n is limited to its length).
   void drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
