@@ -8,6 +8,7 @@
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/display_mode_answer.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
@@ -27,13 +28,9 @@ constexpr std::string_view kAskDivisions = "    Enter number of major divisions 
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
 
-constexpr std::int16_t kNoMarker = -2;
-constexpr std::int16_t kPoleMarker = 88;   // X
-constexpr std::int16_t kZeroMarker = 48;   // 0
-constexpr std::int16_t kLocusMarker = 42;  // *
-constexpr std::int16_t kTwoColourMode = 2;
-constexpr std::int16_t kFourColourMode = 3;
-constexpr std::int16_t kTextModeCode = 2;
+constexpr std::int16_t kPoleMarker = 'X';
+constexpr std::int16_t kZeroMarker = '0';
+constexpr std::int16_t kLocusMarker = '*';
 constexpr std::int16_t kMorePoints = 20;
 constexpr int kGridLines = 11;
 
@@ -118,7 +115,7 @@ void askScale(textio::TextIO& io, Questions& q, float& top, float& step) {
 // The two-colour screen draws everything in colour 1, whatever the colour
 // fields hold, so that no part of the plot vanishes into the background.
 std::int16_t penColour(const RunState& st, std::int16_t field) {
-  return st.displayMode == kTwoColourMode ? std::int16_t{1} : field;
+  return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
 // Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
@@ -126,14 +123,14 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
   std::array<float, 2> x = {st.xMin, st.xMax};
   std::array<float, 2> y = {st.yMin, st.yMin};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     y[0] = y[0] + st.yStep;
     y[1] = y[0];
   }
   x = {st.xMin, st.xMin};
   y = {st.yMin, st.yMax};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     x[0] = x[0] + st.xStep;
     x[1] = x[0];
   }
@@ -143,8 +140,8 @@ void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
                   std::int16_t marker) {
   if (roots.count == 0) return;
   const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setPen(0, colour, marker, colour);
-  plot.plotPoints(0, roots.count, roots.re, roots.im);
+  plot.setPen(plot::kSolidLine, colour, marker, colour);
+  plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
@@ -201,7 +198,7 @@ void Dialogue::sweep() {
     const SweptGain g = source.next(st_.currentGain);
     st_.currentGain = g.gain;
     const WindowPoints w = insideWindow(st_, g.poles);
-    svc_.plot.plotPoints(0, w.count, w.x, w.y);
+    svc_.plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
     if (g.block != nullptr)
       listClosedLoop(*g.block);
     else
@@ -228,15 +225,21 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   plot::PlotLayer& plot = svc_.plot;
   chooseScales(openLoop.extent);
 
-  plot.setScreenMode(st.screenModeCode);
-  std::int16_t aspectOption = 0;
-  plot.setUpFrame(st.leftColumn, st.rightColumn, st.bottomRow, st.topRow, st.xMin, st.xMax, st.yMin,
-                  st.yMax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
-  if (st.displayMode == kFourColourMode) plot.setScreenColours(0, 1);
+  plot.setScreenMode(st.screenMode);
+  plot.setUpFrame({.leftColumn = st.leftColumn,
+                   .rightColumn = st.rightColumn,
+                   .bottomRow = st.bottomRow,
+                   .topRow = st.topRow,
+                   .xMin = st.xMin,
+                   .xMax = st.xMax,
+                   .yMin = st.yMin,
+                   .yMax = st.yMax});
+  if (st.displayModeAnswer == kFourColourAnswer) plot.setScreenColours(0, 1);
   plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
-  if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
+  if (st.displayModeAnswer != kTwoColourAnswer)
+    plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
@@ -244,7 +247,7 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   if (svc_.sketch) drawSketchMarks(plot, st, openLoop.rules, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
-  plot.setPen(0, locus, kLocusMarker, locus);
+  plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
 
@@ -255,7 +258,7 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
     if (!asksForMore(st)) break;
     st.points = kMorePoints;
   }
-  plot.setScreenMode(kTextModeCode);
+  plot.setScreenMode(plot::ScreenMode::Text80);
 }
 
 }  // namespace rl::dialogue
