@@ -14,9 +14,7 @@ struct Nearest {
   std::complex<double> s;
 };
 
-bool finite(std::complex<double> z) {
-  return std::isfinite(z.real()) && std::isfinite(z.imag());
-}
+bool finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 // The point of segment a-b nearest (sx, sy) on the screen, as a fraction of
 // the way from a to b, and its distance.
@@ -73,8 +71,8 @@ bool complexPole(std::complex<double> p) {
 // it is in the left half plane; its damping sets the second-order measures.
 std::optional<DominantPair> dominantPair(const std::vector<std::complex<double>>& poles) {
   if (poles.empty()) return std::nullopt;
-  const auto rightmost = std::max_element(poles.begin(), poles.end(),
-                                          [](auto a, auto b) { return a.real() < b.real(); });
+  const auto rightmost = std::max_element(
+      poles.begin(), poles.end(), [](auto a, auto b) { return a.real() < b.real(); });
   const std::complex<double> p = *rightmost;
   if (!complexPole(p) || !(p.real() < 0.0)) return std::nullopt;
   const double wn = std::abs(p);

@@ -19,9 +19,7 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
-bool realPole(std::complex<double> s) {
-  return s.imag() == 0.0 || fixed(s.imag(), 3) == "0.000";
-}
+bool realPole(std::complex<double> s) { return s.imag() == 0.0 || fixed(s.imag(), 3) == "0.000"; }
 
 std::string poleText(std::complex<double> s, const char* plusMinus) {
   std::string text = "s = " + fixed(s.real(), 3);
@@ -31,8 +29,8 @@ std::string poleText(std::complex<double> s, const char* plusMinus) {
 
 std::string dominantText(const LocusPick& p, const char* percentSign) {
   if (!p.dominant) return "no dominant pair";
-  return "overshoot " + fixed(p.dominant->overshootPercent, 1) + " " + percentSign + ", settling " +
-         fixed(p.dominant->settlingTime, 2) + " s";
+  return "overshoot " + fixed(p.dominant->overshootPercent, 1) + " " + percentSign +
+         ", settling " + fixed(p.dominant->settlingTime, 2) + " s";
 }
 
 }  // namespace
@@ -43,9 +41,8 @@ std::vector<std::string> readoutLines(const LocusPick& p) {
 }
 
 std::string readoutLine(const LocusPick& p) {
-  return "K = " + fixed(p.gain, 2) + "  " + poleText(p.s, "\u00b1") +
-         "  \u03b6 = " + fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3) + "  " +
-         dominantText(p, "%");
+  return "K = " + fixed(p.gain, 2) + "  " + poleText(p.s, "\u00b1") + "  \u03b6 = " +
+         fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3) + "  " + dominantText(p, "%");
 }
 
 std::string pointText(std::complex<double> s) {
