@@ -47,8 +47,8 @@ std::size_t overlongSteps(const rl::trace::Trace& t) {
 }
 
 // Besides the time: the vertices per branch, whether the trace ended at its
-// cap or work limit rather than at the final gain its rule chooses, and how
-// many of its steps broke the step bound.
+// cap or work limit rather than at the final gain its rule chooses (and if
+// at the work limit), and how many of its steps broke the step bound.
 void traceAndCount(benchmark::State& state, const std::vector<double>& num,
                    const std::vector<double>& den) {
   rl::trace::Trace t;
@@ -59,6 +59,7 @@ void traceAndCount(benchmark::State& state, const std::vector<double>& num,
   state.counters["vertices"] =
       t.branches.empty() ? 0.0 : static_cast<double>(t.branches.front().size());
   state.counters["capped"] = t.capped ? 1.0 : 0.0;
+  state.counters["outOfWork"] = t.outOfWork ? 1.0 : 0.0;
   state.counters["overlong"] = static_cast<double>(overlongSteps(t));
 }
 

@@ -128,10 +128,12 @@ class Stepper {
     while (!arrived()) {
       if (gain_ >= cap_ || !workLeft()) {
         t_.capped = true;
+        t_.outOfWork = !workLeft();
         break;
       }
       if (!advance(h)) {
         t_.capped = true;
+        t_.outOfWork = !workLeft();
         break;
       }
     }
