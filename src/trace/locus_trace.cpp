@@ -97,7 +97,7 @@ double lastGainInside(const sketch::SketchRules& r, const Trace& t) {
 class Stepper {
  public:
   Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
-      : t_(t), settings_(s), zeros_(rules.zeros), scale_(gainScale(t)) {
+      : t_(t), zeros_(rules.zeros), scale_(gainScale(t)) {
     cap_ = s.capFactor * scale_;
     lastKeyGain_ = lastGainInside(rules, t);
     cap_ = std::max(cap_, 10.0 * lastKeyGain_);
@@ -240,7 +240,6 @@ class Stepper {
   }
 
   Trace& t_;
-  const TraceSettings& settings_;
   std::vector<std::complex<double>> zeros_;
   double scale_;
   double cap_ = 0.0;
