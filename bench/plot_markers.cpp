@@ -7,6 +7,7 @@
 
 #include "adapter/display_adapter.h"
 #include "plot/plot_layer.h"
+#include "support/ega_frame.h"
 
 namespace {
 
@@ -22,20 +23,18 @@ struct Bench {
   SilentReporter reporter;
   rl::plot::PlotLayer plot{display, reporter};
   explicit Bench(std::int16_t code) {
-    plot.setScreenMode(code);
+    plot.setScreenMode(rl::plot::ScreenMode{code});
     float ymax = 5.0f;
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(40, 600, 20, 340, -9.0f, 1.0f, -5.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                    1.51f);
+    plot.setUpFrame(rl::testing::egaFrame(-9.0f, 1.0f, -5.0f, ymax));
   }
 };
 
 void markerBench(benchmark::State& state, std::int16_t marker) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
-  b.plot.setPen(0, 14, marker, 14);
+  b.plot.setPen(rl::plot::kSolidLine, 14, marker, 14);
   const std::vector<float> x{-2.5f}, y{1.5f};
   for (auto _ : state) {
-    b.plot.plotPoints(0, 1, x, y);
+    b.plot.plotPoints(rl::plot::Join::MarkersOnly, 1, x, y);
     benchmark::ClobberMemory();
   }
 }
@@ -58,10 +57,10 @@ void BM_AxisPair(benchmark::State& state) {
 
 void BM_GridLine(benchmark::State& state) {
   Bench b(16);
-  b.plot.setPen(0, 7, -2, 7);
+  b.plot.setPen(rl::plot::kSolidLine, 7, rl::plot::kNoMarker, 7);
   const std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, 5.0f};
   for (auto _ : state) {
-    b.plot.plotPoints(1, 2, x, y);
+    b.plot.plotPoints(rl::plot::Join::WithLines, 2, x, y);
     benchmark::ClobberMemory();
   }
 }

@@ -71,13 +71,14 @@ bool shapeOf(int mode, ModeShape& shape) {
 }  // namespace
 
 DisplayAdapter::DisplayAdapter() {
-  setMode(2);
+  setMode(VideoMode::Text80);
 }
 
-void DisplayAdapter::setMode(int mode) {
+void DisplayAdapter::setMode(VideoMode requested) {
   ModeShape shape{};
+  int mode = static_cast<int>(requested);
   if (!shapeOf(mode, shape)) {
-    mode = 2;
+    mode = static_cast<int>(VideoMode::Text80);
     shapeOf(mode, shape);
   }
   mode_ = mode;
@@ -227,6 +228,11 @@ void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t>
             static_cast<int>(bottom));
 }
 
+void DisplayAdapter::drawCharacter(int x, int topRow, unsigned char code, int colour) {
+  writeGlyph(x, topRow, glyphFor(code, cellHeight_), colour);
+  noteText(x, topRow, code, colour);
+}
+
 void DisplayAdapter::writeCharacterRepeated(int character, int colour, int times) {
   if (times <= 0) return;
   const std::uint64_t before = changes_;
@@ -239,9 +245,7 @@ void DisplayAdapter::writeCharacterRepeated(int character, int colour, int times
 void DisplayAdapter::writeCharacter(int character, int colour, int count) {
   if (!graphics() || count <= 0) return;
   const auto c = static_cast<unsigned char>(character & 0xFF);
-  const std::span<const std::uint8_t> glyph = cellHeight_ == 14
-                                                  ? std::span<const std::uint8_t>(glyph8x14(c))
-                                                  : std::span<const std::uint8_t>(glyph8x8(c));
+  const std::span<const std::uint8_t> glyph = glyphFor(c, cellHeight_);
   const auto ink = static_cast<std::uint8_t>(colour & colourMask_);
   const long long line = cursorLine_;
   if (line < 0 || line * cellHeight_ >= height_) return;

@@ -4,7 +4,7 @@
 // inspect and that presenters (a window, a terminal picture, a PNG snapshot)
 // can show.
 //
-// Modes emulated (the number is the one handed to setMode):
+// Modes emulated (the video mode number handed to setMode):
 //   0, 1        40x25 text          2, 3, 7   80x25 text
 //   4, 5        320x200, 4 colours  6         640x200, 2 colours
 //   13 (0Dh)    320x200, 16 colours 14 (0Eh)  640x200, 16 colours
@@ -58,6 +58,10 @@ struct DirtyRect {
   bool operator==(const DirtyRect&) const = default;
 };
 
+// A video mode number as the video service takes it: any int can be asked
+// for; the ones the emulation shows are listed above.
+enum class VideoMode : int { Text80 = 2 };
+
 class DisplayObserver {
  public:
   virtual ~DisplayObserver() = default;
@@ -70,7 +74,7 @@ class DisplayAdapter {
   DisplayAdapter();
 
   // Video service 00h: selects a mode and clears the screen.
-  void setMode(int mode);
+  void setMode(VideoMode mode);
   // Video service 0Ch: colour masked to the mode's bits.
   void writePixel(int x, int row, int colour) {
     if (!onScreen(x, row)) return;
@@ -102,6 +106,10 @@ class DisplayAdapter {
   // topRow + h - 1, 8, h, ...) of the block a painted cell holds; clipped like
   // writePixel, it counts as one change when any pixel lands on the screen.
   void writeGlyph(int x, int topRow, std::span<const std::uint8_t> glyph, int colour);
+  // Paints the character opaquely in the mode's cell, top-left pixel at (x,
+  // topRow), as writeGlyph does with the glyph of the mode's cell height,
+  // and notes it for presenters as noteText does.
+  void drawCharacter(int x, int topRow, unsigned char code, int colour);
   // The same as `times` calls of writeCharacter(character, colour, 1): the
   // cell is painted once, since every later write would paint the very same
   // pixels, and the change count grows as the writes would make it grow.
@@ -120,7 +128,7 @@ class DisplayAdapter {
 
   void setObserver(DisplayObserver* observer) { observer_ = observer; }
 
-  int mode() const { return mode_; }
+  VideoMode mode() const { return VideoMode{mode_}; }
   bool graphics() const { return width_ > 0; }
   int width() const { return width_; }
   int height() const { return height_; }

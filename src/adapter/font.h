@@ -14,4 +14,10 @@ namespace rl::adapter {
 std::span<const std::uint8_t, 8> glyph8x8(unsigned char c);
 std::span<const std::uint8_t, 14> glyph8x14(unsigned char c);
 
+// The glyph for a cell of that height: 8x14 for 14, 8x8 for any other.
+inline std::span<const std::uint8_t> glyphFor(unsigned char c, int cellHeight) {
+  if (cellHeight == 14) return glyph8x14(c);
+  return glyph8x8(c);
+}
+
 }  // namespace rl::adapter

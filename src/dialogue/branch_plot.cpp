@@ -9,9 +9,6 @@
 namespace rl::dialogue {
 namespace {
 
-constexpr std::int16_t kSolid = 0;
-constexpr std::int16_t kNoMarker = -2;
-constexpr std::int16_t kJoined = 1;
 // Points handed over in one plotPoints call; a longer run goes in pieces that
 // share their end points.
 constexpr std::size_t kMostPointsPerCall = 1000;
@@ -38,8 +35,8 @@ void closeRun(std::vector<WindowRun>& runs, WindowRun& run) {
 void plotRun(plot::PlotLayer& plot, const WindowRun& run) {
   for (std::size_t from = 0; from + 1 < run.x.size(); from += kMostPointsPerCall - 1) {
     const std::size_t n = std::min(kMostPointsPerCall, run.x.size() - from);
-    plot.plotPoints(kJoined, static_cast<std::int16_t>(n), std::span(run.x).subspan(from, n),
-                    std::span(run.y).subspan(from, n));
+    plot.plotPoints(plot::Join::WithLines, static_cast<std::int16_t>(n),
+                    std::span(run.x).subspan(from, n), std::span(run.y).subspan(from, n));
   }
 }
 
@@ -73,7 +70,7 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
 
 void drawBranches(plot::PlotLayer& plot, const RunState& st, const trace::Trace& trace,
                   std::int16_t colour) {
-  plot.setPen(kSolid, colour, kNoMarker, colour);
+  plot.setPen(plot::kSolidLine, colour, plot::kNoMarker, colour);
   for (const trace::Branch& b : trace.branches)
     for (const WindowRun& run : windowRuns(b, st.xMin, st.xMax, st.yMin, st.yMax))
       plotRun(plot, run);

@@ -12,7 +12,6 @@ namespace rl::dialogue {
 namespace {
 
 constexpr std::int16_t kDotted = 2;
-constexpr std::int16_t kNoMarker = -2;
 constexpr int kCircleSegments = 90;
 constexpr int kMostCircles = 20;
 
@@ -105,12 +104,12 @@ bool overlaps(const std::vector<Label>& placed, const Label& l, const plot::Mode
 
 void drawDampingGrid(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
   const plot::Pen pen = plot.pen();
-  plot.setPen(kDotted, colour, kNoMarker, colour);
+  plot.setPen(kDotted, colour, plot::kNoMarker, colour);
   std::vector<Label> labels;
   for (const GridCurve& c : dampingGridCurves(st)) {
     const auto runs = windowRuns(c.points, st.xMin, st.xMax, st.yMin, st.yMax);
     for (const WindowRun& run : runs)
-      plot.plotPoints(1, static_cast<std::int16_t>(run.x.size()), run.x, run.y);
+      plot.plotPoints(plot::Join::WithLines, static_cast<std::int16_t>(run.x.size()), run.x, run.y);
     Label l{c.label};
     if (!c.label.empty() && !runs.empty() &&
         labelPlace(plot, runs.front(), c.label.size(), l.x, l.y) &&

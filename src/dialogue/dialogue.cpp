@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dialogue/display_mode_answer.h"
 #include "seams/keyboard.h"
 #include "textio/textio.h"
 
@@ -84,15 +85,15 @@ void readUntilYesOrNo(Dialogue& d, const Layout& layout) {
 // Screen mode, plot rectangle and colours for a display-mode answer. The
 // two-colour mode sets no colours: it keeps what an earlier problem left.
 void applyDisplayMode(RunState& st) {
-  if (st.displayMode == 1) {
-    st.screenModeCode = 16;
+  if (st.displayModeAnswer == kSixteenColourAnswer) {
+    st.screenMode = plot::ScreenMode::SixteenColour640x350;
     st.leftColumn = 40, st.rightColumn = 600, st.bottomRow = 20, st.topRow = 340;
     st.gridColour = 7, st.markerColour = 13, st.locusColour = 14;
-  } else if (st.displayMode == 2) {
-    st.screenModeCode = 6;
+  } else if (st.displayModeAnswer == kTwoColourAnswer) {
+    st.screenMode = plot::ScreenMode::TwoColour640x200;
     st.leftColumn = 40, st.rightColumn = 600, st.bottomRow = 10, st.topRow = 190;
   } else {
-    st.screenModeCode = 4;
+    st.screenMode = plot::ScreenMode::FourColour320x200;
     st.leftColumn = 10, st.rightColumn = 310, st.bottomRow = 10, st.topRow = 190;
     st.gridColour = 3, st.markerColour = 2, st.locusColour = 1;
   }
@@ -131,7 +132,7 @@ void askStartUpQuestions(Dialogue& d) {
   textio::TextIO& io = d.services().io;
   RunState& st = d.state();
   io.writeFormatted(kConsole, kDisplayMenu);
-  askNumber(d, kDisplayPrompt, st.displayMode);
+  askNumber(d, kDisplayPrompt, st.displayModeAnswer);
   applyDisplayMode(st);
 
   // Done for every problem: the unit is already connected from the second

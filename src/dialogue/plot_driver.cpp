@@ -8,6 +8,7 @@
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/display_mode_answer.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
@@ -27,13 +28,9 @@ constexpr std::string_view kAskDivisions = "    Enter number of major divisions 
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
 
-constexpr std::int16_t kNoMarker = -2;
-constexpr std::int16_t kPoleMarker = 88;   // X
-constexpr std::int16_t kZeroMarker = 48;   // 0
-constexpr std::int16_t kLocusMarker = 42;  // *
-constexpr std::int16_t kTwoColourMode = 2;
-constexpr std::int16_t kFourColourMode = 3;
-constexpr std::int16_t kTextModeCode = 2;
+constexpr std::int16_t kPoleMarker = 'X';
+constexpr std::int16_t kZeroMarker = '0';
+constexpr std::int16_t kLocusMarker = '*';
 constexpr std::int16_t kMorePoints = 20;
 constexpr int kGridLines = 11;
 
@@ -118,7 +115,7 @@ void askScale(textio::TextIO& io, Questions& q, float& top, float& step) {
 // The two-colour screen draws everything in colour 1, whatever the colour
 // fields hold, so that no part of the plot vanishes into the background.
 std::int16_t penColour(const RunState& st, std::int16_t field) {
-  return st.displayMode == kTwoColourMode ? std::int16_t{1} : field;
+  return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
 // Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
@@ -126,14 +123,14 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
   std::array<float, 2> x = {st.xMin, st.xMax};
   std::array<float, 2> y = {st.yMin, st.yMin};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     y[0] = y[0] + st.yStep;
     y[1] = y[0];
   }
   x = {st.xMin, st.xMin};
   y = {st.yMin, st.yMax};
   for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     x[0] = x[0] + st.xStep;
     x[1] = x[0];
   }
@@ -146,8 +143,8 @@ void markOpenLoop(plot::PlotLayer& plot, RunState& st, const Polynomial& p, std:
   if (n == 0) return;
   findRoots(st, n);
   const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setPen(0, colour, marker, colour);
-  plot.plotPoints(0, n, st.rootRe, st.rootIm);
+  plot.setPen(plot::kSolidLine, colour, marker, colour);
+  plot.plotPoints(plot::Join::MarkersOnly, n, st.rootRe, st.rootIm);
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
@@ -174,7 +171,7 @@ void sweep(Dialogue& d) {
   for (int i = 1; i <= st.points; ++i) {
     poles.next();
     keepWindowPoints(st);
-    d.services().plot.plotPoints(0, st.windowCount, st.windowX, st.windowY);
+    d.services().plot.plotPoints(plot::Join::MarkersOnly, st.windowCount, st.windowX, st.windowY);
     poles.list();
     d.recordClosedLoop();
     if (d.services().passObserver != nullptr) d.services().passObserver->afterSweepPoint();
@@ -218,15 +215,21 @@ void Dialogue::drawRootLocus() {
   chooseAxisScale(1.3f * st.highestImag, -1.3f * st.highestImag, st.yMax, st.yStep, st.yDecimals);
   st.yMin = st.yMax - 10.0f * st.yStep;
 
-  plot.setScreenMode(st.screenModeCode);
-  std::int16_t aspectOption = 0;
-  plot.setUpFrame(st.leftColumn, st.rightColumn, st.bottomRow, st.topRow, st.xMin, st.xMax, st.yMin,
-                  st.yMax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
-  if (st.displayMode == kFourColourMode) plot.setScreenColours(0, 1);
+  plot.setScreenMode(st.screenMode);
+  plot.setUpFrame({.leftColumn = st.leftColumn,
+                   .rightColumn = st.rightColumn,
+                   .bottomRow = st.bottomRow,
+                   .topRow = st.topRow,
+                   .xMin = st.xMin,
+                   .xMax = st.xMax,
+                   .yMin = st.yMin,
+                   .yMax = st.yMax});
+  if (st.displayModeAnswer == kFourColourAnswer) plot.setScreenColours(0, 1);
   plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
   plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
-  if (st.displayMode != kTwoColourMode) plot.setPen(0, st.gridColour, kNoMarker, st.gridColour);
+  if (st.displayModeAnswer != kTwoColourAnswer)
+    plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
   markOpenLoop(plot, st, st.ghDen, kPoleMarker);
@@ -234,7 +237,7 @@ void Dialogue::drawRootLocus() {
   if (svc_.sketch) drawSketchMarks(plot, st, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   if (svc_.branches) drawBranches(plot, st, trace_, locus);
-  plot.setPen(0, locus, kLocusMarker, locus);
+  plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
 
@@ -245,7 +248,7 @@ void Dialogue::drawRootLocus() {
     if (!asksForMore(st)) break;
     st.points = kMorePoints;
   }
-  plot.setScreenMode(kTextModeCode);
+  plot.setScreenMode(plot::ScreenMode::Text80);
 }
 
 }  // namespace rl::dialogue

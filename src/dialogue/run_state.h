@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numerics/polynomial.h"
+#include "plot/screen_mode.h"
 #include "textio/line_source.h"
 
 namespace rl::dialogue {
@@ -44,8 +45,8 @@ enum TypedPolynomial : int { kTypedGNum, kTypedGDen, kTypedHNum, kTypedHDen };
 
 struct RunState {
   // Start-up answers and what the display mode selects.
-  std::int16_t displayMode = 0;
-  std::int16_t screenModeCode = 0;
+  std::int16_t displayModeAnswer = 0;
+  plot::ScreenMode screenMode{};
   std::int16_t leftColumn = 0, rightColumn = 0, bottomRow = 0, topRow = 0;
   std::int16_t gridColour = 0;
   std::int16_t markerColour = 0;  // open-loop pole and zero markers

@@ -13,9 +13,6 @@
 namespace rl::dialogue {
 namespace {
 
-constexpr std::int16_t kSolid = 0;
-constexpr std::int16_t kNoMarker = -2;
-
 // Direction of an angle in degrees, exact along the axes.
 void directionOf(double angleDeg, double& dx, double& dy) {
   const double a = angleDeg * std::numbers::pi / 180.0;
@@ -32,8 +29,8 @@ bool inWindow(float x, float y, const RunState& st) {
 void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
                 const std::vector<float>& x, const std::vector<float>& y) {
   if (x.empty()) return;
-  plot.setPen(kSolid, colour, marker, colour);
-  plot.plotPoints(0, static_cast<std::int16_t>(x.size()), x, y);
+  plot.setPen(plot::kSolidLine, colour, marker, colour);
+  plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(x.size()), x, y);
 }
 
 }  // namespace
@@ -68,9 +65,9 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, std::int16_t col
   for (double angle : r.asymptotes.anglesDeg) {
     const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, st.xMin, st.xMax, st.yMin, st.yMax);
     if (!seg) continue;
-    if (!penSet) plot.setPen(kAsymptoteDash, colour, kNoMarker, colour);
+    if (!penSet) plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
     penSet = true;
-    plot.plotPoints(1, 2, seg->x, seg->y);
+    plot.plotPoints(plot::Join::WithLines, 2, seg->x, seg->y);
   }
 
   std::vector<float> x;

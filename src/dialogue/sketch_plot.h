@@ -15,9 +15,9 @@ class PlotLayer;
 
 namespace rl::dialogue {
 
-inline constexpr std::int16_t kAsymptoteDash = 4;    // setPen style: dashes of 4
-inline constexpr std::int16_t kBreakMarker = 66;     // B
-inline constexpr std::int16_t kCrossingMarker = 67;  // C
+inline constexpr std::int16_t kAsymptoteDash = 4;  // setPen style: dashes of 4
+inline constexpr std::int16_t kBreakMarker = 'B';
+inline constexpr std::int16_t kCrossingMarker = 'C';
 
 // The part of the ray from (x0, y0) at angleDeg that lies in the window
 // [xMin, xMax] x [yMin, yMax], as its two ends (both inside the window, in

@@ -9,7 +9,7 @@
 
 #include "adapter/font.h"
 #include "host/pick_overlay.h"
-#include "host/terminal_presenter.h"
+#include "host/refresh_pacer.h"
 
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
@@ -260,9 +260,7 @@ struct SdlPresenter::Impl {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(line[i]);
       for (int row = 0; row < cellHeight; ++row) {
-        const std::uint8_t bits = cellHeight == 14
-                                      ? adapter::glyph8x14(c)[static_cast<std::size_t>(row)]
-                                      : adapter::glyph8x8(c)[static_cast<std::size_t>(row)];
+        const std::uint8_t bits = adapter::glyphFor(c, cellHeight)[static_cast<std::size_t>(row)];
         for (int col = 0; col < 8; ++col) {
           if (!(bits & (0x80 >> col))) continue;
           SDL_Rect dot{x + (static_cast<int>(i) * 8 + col) * unit, y + row * unit, unit, unit};

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 
-std::span<const std::uint8_t> glyphOf(const adapter::DrawnCharacter& c) {
-  if (c.height == 14) return adapter::glyph8x14(c.code);
-  return adapter::glyph8x8(c.code);
-}
-
 bool shownAsText(unsigned char code) {
   return code > ' ' && code < 127;
 }
@@ -51,7 +46,7 @@ void appendColour(std::string& out, const char* which, const adapter::Rgb& c) {
 
 bool stillSeen(const adapter::DisplayAdapter& display, const adapter::DrawnCharacter& c) {
   if (c.colour == 0) return false;
-  const std::span<const std::uint8_t> glyph = glyphOf(c);
+  const std::span<const std::uint8_t> glyph = adapter::glyphFor(c.code, c.height);
   bool inked = false;
   for (int row = 0; row < static_cast<int>(glyph.size()); ++row) {
     for (int i = 0; i < kCellWidth; ++i) {

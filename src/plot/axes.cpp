@@ -115,21 +115,21 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
   const int reach = kLabelReachCells * cw;
   const SeenSpan seen = seenSpan(frame_.xScale, frame_.xOffset, -reach, row.width - 1 + reach);
 
-  drawLine(columnOf(xstart), ya, columnOf(xend), ya, 7);
+  drawLine(columnOf(xstart), ya, columnOf(xend), ya, kAxisColour);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
   if (label == -1) this->label(frame_.xOrigin, labelX(xo), yl, ndec);
   if (step == 0.0f) return;
   eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
-    drawLine(c, ya, c, yMajor, 7);
+    drawLine(c, ya, c, yMajor, kAxisColour);
     if (label != 0) this->label(p, labelX(c), yl, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
   eachTick(frame_.xOrigin, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
-    drawLine(c, ya, c, yMinor, 7);
+    drawLine(c, ya, c, yMinor, kAxisColour);
   });
 }
 
@@ -150,21 +150,21 @@ void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nm
   const int reach = kLabelReachCells * ch;
   const SeenSpan seen = seenSpan(frame_.yScale, frame_.yOffset, -reach, topPixelRow_ + reach);
 
-  drawLine(xa, yOf(ystart), xa, yOf(yend), 7);
+  drawLine(xa, yOf(ystart), xa, yOf(yend), kAxisColour);
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
   if (label == -1) this->label(frame_.yOrigin, xl, yo - ch / 2, ndec);
   eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
-    drawLine(xa, r, xMajor, r, 7);
+    drawLine(xa, r, xMajor, r, kAxisColour);
     if (label != 0) this->label(p, xl, r - ch / 2, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
   eachTick(frame_.yOrigin, minorStep, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
-    drawLine(xa, r, xMinor, r, 7);
+    drawLine(xa, r, xMinor, r, kAxisColour);
   });
 }
 

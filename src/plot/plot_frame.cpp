@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "adapter/font.h"
 #include "plot/plot_layer.h"
 
 namespace rl::plot {
@@ -36,6 +35,65 @@ float offsetOf(std::int16_t first, float value, float scale) {
   return single(std::trunc(first - static_cast<double>(value) * static_cast<double>(scale) + 0.5));
 }
 
+FrameOutcome refused(FrameOutcome out) {
+  out.aspectOption = kFrameRefused;
+  return out;
+}
+
+// The check messages keep the short argument names the program has always
+// printed (icol1 to irow2, iopt): they are console output, not code.
+bool areaUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.leftColumn != r.rightColumn && r.bottomRow != r.topRow) return true;
+  reporter.textI5(" icol1= ", r.leftColumn);
+  reporter.textI5(" icol2= ", r.rightColumn);
+  reporter.textI5(" irow1= ", r.bottomRow);
+  reporter.textI5(" irow2=", r.topRow);
+  reporter.text(" column values can not be equal");
+  reporter.text(" row values can not be equal");
+  return false;
+}
+
+bool xRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.xMax - r.xMin != 0.0f) return true;
+  reporter.textE14_6(" xmin= ", r.xMin);
+  reporter.textE14_6(" xmax= ", r.xMax);
+  reporter.text(" xmin can not equal xmax");
+  return false;
+}
+
+bool yRangeUsable(const FrameRequest& r, FrameReporter& reporter) {
+  if (r.yMax - r.yMin != 0.0f) return true;
+  reporter.textI4(" for iopt = ", r.aspectOption);
+  reporter.textE14_6(" ymin =", r.yMin);
+  reporter.text(" can not equal ");
+  reporter.textE14_6(" ymax =", r.yMax);
+  return false;
+}
+
+// The window's top under aspect scaling, in out.yMax (out.aspectOption
+// becomes kTopLowered when it is below the requested top). A mode without a
+// pixel size (the text modes) has no aspect window either, and is refused
+// with the same message.
+bool aspectTop(const FrameRequest& r, const ModeRow& row, FrameReporter& reporter,
+               FrameOutcome& out) {
+  if (r.yOverX * r.aspect == 0.0f || row.width == 0 || row.height == 0) {
+    reporter.textE14_6(" yoverx =", r.yOverX);
+    reporter.textE14_6(" aspect =", r.aspect);
+    reporter.text(" both must be non-zero");
+    return false;
+  }
+  const int columns = r.rightColumn - r.leftColumn;
+  const int rows = r.topRow - r.bottomRow;
+  const float ratio = single(
+      rows * static_cast<double>(r.yOverX) *
+      (static_cast<double>(row.width) / row.height / static_cast<double>(r.aspect)) / columns);
+  const float top =
+      single(static_cast<double>(ratio) * (r.xMax - r.xMin) + static_cast<double>(r.yMin));
+  if (r.yMax > top) out.aspectOption = kTopLowered;
+  out.yMax = top;
+  return true;
+}
+
 struct CharacterPlace {
   int x;
   int y;
@@ -60,70 +118,26 @@ std::int16_t PlotLayer::yOf(float y) const {
   return pixelOf(static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset));
 }
 
-void PlotLayer::setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn,
-                           std::int16_t bottomRow, std::int16_t topRow, float xmin, float xmax,
-                           float ymin, float& ymax, float xOrigin, float yOrigin,
-                           std::int16_t& aspectOption, float yoverx, float aspect) {
-  pen_ = {0, 1, -1, 1};
-  frame_.leftColumn = leftColumn;
-  frame_.rightColumn = rightColumn;
-  frame_.bottomRow = bottomRow;
-  frame_.topRow = topRow;
-  frame_.xOrigin = xOrigin;
-  frame_.yOrigin = yOrigin;
-
-  if (leftColumn == rightColumn || bottomRow == topRow) {
-    reporter_.textI5(" leftColumn= ", frame_.leftColumn);
-    reporter_.textI5(" rightColumn= ", frame_.rightColumn);
-    reporter_.textI5(" bottomRow= ", frame_.bottomRow);
-    reporter_.textI5(" topRow=", frame_.topRow);
-    reporter_.text(" column values can not be equal");
-    reporter_.text(" row values can not be equal");
-    aspectOption = -2;
-    return;
+FrameOutcome PlotLayer::setUpFrame(const FrameRequest& r) {
+  pen_ = {kSolidLine, 1, kPlusMarker, 1};
+  frame_.leftColumn = r.leftColumn;
+  frame_.rightColumn = r.rightColumn;
+  frame_.bottomRow = r.bottomRow;
+  frame_.topRow = r.topRow;
+  frame_.xOrigin = r.xOrigin;
+  frame_.yOrigin = r.yOrigin;
+  FrameOutcome out{r.aspectOption, r.yMax};
+  if (!areaUsable(r, reporter_) || !xRangeUsable(r, reporter_)) return refused(out);
+  frame_.xScale = static_cast<float>(r.rightColumn - r.leftColumn) / (r.xMax - r.xMin);
+  frame_.xOffset = offsetOf(r.leftColumn, r.xMin, frame_.xScale);
+  if (r.aspectOption != kAspectScaling) {
+    if (!yRangeUsable(r, reporter_)) return refused(out);
+  } else if (!aspectTop(r, currentRow(), reporter_, out)) {
+    return refused(out);
   }
-  const float xrange = xmax - xmin;
-  if (xrange == 0.0f) {
-    reporter_.textE14_6(" xmin= ", xmin);
-    reporter_.textE14_6(" xmax= ", xmax);
-    reporter_.text(" xmin can not equal xmax");
-    aspectOption = -2;
-    return;
-  }
-  const int columns = rightColumn - leftColumn;
-  const int rows = topRow - bottomRow;
-  frame_.xScale = static_cast<float>(columns) / xrange;
-  frame_.xOffset = offsetOf(leftColumn, xmin, frame_.xScale);
-
-  if (aspectOption != 1) {
-    if (ymax - ymin == 0.0f) {
-      reporter_.textI4(" for aspectOption = ", aspectOption);
-      reporter_.textE14_6(" ymin =", ymin);
-      reporter_.text(" can not equal ");
-      reporter_.textE14_6(" ymax =", ymax);
-      aspectOption = -2;
-      return;
-    }
-  } else {
-    // A mode without a pixel size (the text modes) has no aspect window
-    // either, and is refused with the same message.
-    const ModeRow row = currentRow();
-    if (yoverx * aspect == 0.0f || row.width == 0 || row.height == 0) {
-      reporter_.textE14_6(" yoverx =", yoverx);
-      reporter_.textE14_6(" aspect =", aspect);
-      reporter_.text(" both must be non-zero");
-      aspectOption = -2;
-      return;
-    }
-    const float ratio = single(
-        rows * static_cast<double>(yoverx) *
-        (static_cast<double>(row.width) / row.height / static_cast<double>(aspect)) / columns);
-    const float top = single(static_cast<double>(ratio) * xrange + static_cast<double>(ymin));
-    if (ymax > top) aspectOption = -1;
-    ymax = top;
-  }
-  frame_.yScale = static_cast<float>(rows) / (ymax - ymin);
-  frame_.yOffset = offsetOf(bottomRow, ymin, frame_.yScale);
+  frame_.yScale = static_cast<float>(r.topRow - r.bottomRow) / (out.yMax - r.yMin);
+  frame_.yOffset = offsetOf(r.bottomRow, r.yMin, frame_.yScale);
+  return out;
 }
 
 void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
@@ -144,9 +158,8 @@ void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t col
     for (int j = 0; j < count; ++j) {
       const CharacterPlace place = characterPlace(x, y, j, direction, row);
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-      display_.writeGlyph(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1),
-                          glyphOf(c), colour);
-      reportText(place.x, place.y, c, colour);
+      display_.drawCharacter(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1), c,
+                             colour);
     }
     setCursor(scratch, 24);
     display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
@@ -179,11 +192,6 @@ bool PlotLayer::directGlyphs(const ModeRow& row) const {
   return display_.graphics() && row.cellWidth == display_.cellWidth() &&
          row.cellHeight == display_.cellHeight() && scratchColumn() < display_.textColumns() &&
          topPixelRow_ - 24 * row.cellHeight == row.cellHeight - 1;
-}
-
-std::span<const std::uint8_t> PlotLayer::glyphOf(unsigned char c) const {
-  if (display_.cellHeight() == 14) return adapter::glyph8x14(c);
-  return adapter::glyph8x8(c);
 }
 
 void PlotLayer::copyCellToPixels(std::int16_t column, std::int16_t row, std::int16_t x,
@@ -221,19 +229,19 @@ void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::in
       continue;
     }
     if (!drawn) {
-      if (negative) drawTextCharacter('-', 7, col, y);
+      if (negative) drawTextCharacter('-', kAxisColour, col, y);
       col += cw;
       drawn = true;
     }
-    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
     col += cw;
   }
   if (decimals > 0) {
-    drawTextCharacter('.', 7, col, y);
+    drawTextCharacter('.', kAxisColour, col, y);
     col += cw;
     const int last = std::min(5 + decimals, 8);
     for (int k = 5; k < last; ++k) {
-      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), 7, col, y);
+      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
       col += cw;
     }
   }

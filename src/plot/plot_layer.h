@@ -16,6 +16,8 @@
 
 #include "adapter/display_adapter.h"
 #include "plot/frame_reporter.h"
+#include "plot/pen.h"
+#include "plot/screen_mode.h"
 
 namespace rl::plot {
 
@@ -42,11 +44,37 @@ struct PlotFrame {
   float yScale = 0.0f;
 };
 
-struct Pen {
-  std::int16_t style = 0;
-  std::int16_t colour = 0;
-  std::int16_t marker = 0;
-  std::int16_t markerColour = 0;
+// How setUpFrame finds the y scale, and what it hands back in aspectOption.
+inline constexpr std::int16_t kIndependentScales = 0;  // any value but kAspectScaling
+inline constexpr std::int16_t kAspectScaling = 1;      // the window's top follows from its width
+inline constexpr std::int16_t kTopLowered = -1;        // aspect scaling lowered the top
+inline constexpr std::int16_t kFrameRefused = -2;      // a check failed; its message was written
+
+// The plot area in pixels, the world window shown in it, the point where the
+// axes cross and how the y scale is found. With kAspectScaling one world unit
+// of x is as long on the screen as yOverX units of y, on a screen whose
+// width-to-height ratio is `aspect`.
+struct FrameRequest {
+  std::int16_t leftColumn = 0;
+  std::int16_t rightColumn = 0;
+  std::int16_t bottomRow = 0;
+  std::int16_t topRow = 0;
+  float xMin = 0.0f;
+  float xMax = 0.0f;
+  float yMin = 0.0f;
+  float yMax = 0.0f;
+  float xOrigin = 0.0f;
+  float yOrigin = 0.0f;
+  std::int16_t aspectOption = kIndependentScales;
+  float yOverX = 1.5f;
+  float aspect = 1.51f;
+};
+
+// The request's aspectOption, or kTopLowered or kFrameRefused; and the top
+// of the window, the request's unless aspect scaling computed it.
+struct FrameOutcome {
+  std::int16_t aspectOption = kIndependentScales;
+  float yMax = 0.0f;
 };
 
 class PlotLayer {
@@ -54,10 +82,10 @@ class PlotLayer {
   PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
       : display_(display), reporter_(reporter) {}
 
-  // --- setScreenMode: modes, pixels, lines, text cells ---
-  void setScreenMode(std::int16_t code);
+  // --- screen modes, pixels, lines, text cells ---
+  void setScreenMode(ScreenMode mode);
   void setScreenColours(std::int16_t background, std::int16_t palette);
-  void setVideoMode(std::int16_t code);
+  void setVideoMode(ScreenMode mode);
   void putDot(std::int16_t x, std::int16_t y, std::int16_t colour);
   void getDot(std::int16_t x, std::int16_t y, std::int16_t& colour);
   void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -68,11 +96,11 @@ class PlotLayer {
   void writeCells(std::int16_t character, std::int16_t colour, std::int16_t count);
   std::int16_t topPixelRow() const { return topPixelRow_; }
 
-  // --- setUpFrame: frame set-up and graphic text ---
-  void setUpFrame(std::int16_t leftColumn, std::int16_t rightColumn, std::int16_t bottomRow,
-                  std::int16_t topRow, float xmin, float xmax, float ymin, float& ymax,
-                  float xOrigin, float yOrigin, std::int16_t& aspectOption, float yoverx,
-                  float aspect);
+  // --- plot frame and graphic text ---
+  // Stores the area and the crossing point, resets the pen and, when the
+  // checks pass, the scales. A failed check writes its message and returns
+  // kFrameRefused; the scales it had not reached keep their older values.
+  FrameOutcome setUpFrame(const FrameRequest& request);
   // Draws the first n characters of text (n is limited to its length).
   void drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
                 std::int16_t y, std::int16_t direction);
@@ -81,8 +109,7 @@ class PlotLayer {
   static void leadingDigits(float value, std::array<std::int16_t, 8>& digits);
 
   // --- point sets ---
-  void plotPoints(std::int16_t join, std::int16_t n, std::span<const float> x,
-                  std::span<const float> y);
+  void plotPoints(Join join, std::int16_t n, std::span<const float> x, std::span<const float> y);
 
   // --- axes and pen ---
   void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, std::int16_t label,
@@ -98,7 +125,7 @@ class PlotLayer {
   std::int16_t yOf(float y) const;
 
   // State, for inspection.
-  std::int16_t modeCode() const { return modeCode_; }
+  ScreenMode screenMode() const { return mode_; }
   const ModeTable& modeTable() const { return table_; }
   bool tablesLoaded() const { return tablesLoaded_; }
   ModeRow currentRow() const;
@@ -109,20 +136,19 @@ class PlotLayer {
  private:
   void dot(int x, int y, int colour) { display_.writePixel(x, topPixelRow_ - y, colour); }
   int dotAt(int x, int y) const { return display_.readPixel(x, topPixelRow_ - y); }
-  std::int16_t scratchColumn() const { return modeCode_ <= 5 ? 39 : 79; }
+  std::int16_t scratchColumn() const { return codeOf(mode_) <= 5 ? 39 : 79; }
   void drawTextCharacter(char c, std::int16_t colour, int x, int y);
   // Tells the display which character went to the cell whose lower-left
   // corner is (x, y), for presenters that show text as text.
   void reportText(int x, int y, unsigned char c, std::int16_t colour);
   bool directGlyphs(const ModeRow& row) const;
-  std::span<const std::uint8_t> glyphOf(unsigned char c) const;
   bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;
   void marker(int c, int r);
   void label(float p, int x, int y, std::int16_t ndec);
 
   adapter::DisplayAdapter& display_;
   FrameReporter& reporter_;
-  std::int16_t modeCode_ = 0;
+  ScreenMode mode_{};
   std::int16_t topPixelRow_ = 199;
   ModeTable table_{};
   bool tablesLoaded_ = false;

@@ -20,7 +20,7 @@ bool PlotLayer::mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) con
 
 void PlotLayer::marker(int c, int r) {
   const std::int16_t m = pen_.marker;
-  if (m == -2) return;
+  if (m == kNoMarker) return;
   const ModeRow row = currentRow();
   if (m >= 0 && m <= 126) {
     const char glyph = static_cast<char>(m);
@@ -36,7 +36,7 @@ void PlotLayer::marker(int c, int r) {
   dot(c, std::min<int>(r + 1, row.height), colour);
 }
 
-void PlotLayer::plotPoints(std::int16_t join, std::int16_t n, std::span<const float> x,
+void PlotLayer::plotPoints(Join join, std::int16_t n, std::span<const float> x,
                            std::span<const float> y) {
   const int count =
       std::min<std::size_t>({static_cast<std::size_t>(std::max<int>(n, 0)), x.size(), y.size()});
@@ -45,7 +45,7 @@ void PlotLayer::plotPoints(std::int16_t join, std::int16_t n, std::span<const fl
     std::int16_t r = 0;
     if (!mapPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c, r)) continue;
     marker(c, r);
-    if (join == 0 || i + 1 >= count) continue;
+    if (join == Join::MarkersOnly || i + 1 >= count) continue;
     std::int16_t c2 = 0;
     std::int16_t r2 = 0;
     if (!mapPoint(x[static_cast<std::size_t>(i + 1)], y[static_cast<std::size_t>(i + 1)], c2, r2))

@@ -26,13 +26,13 @@ constexpr ModeTable kDefaultModes{{{0, 0, 8, 8},
 
 }  // namespace
 
-void PlotLayer::setScreenMode(std::int16_t code) {
+void PlotLayer::setScreenMode(ScreenMode mode) {
   if (!tablesLoaded_) {
     table_ = kDefaultModes;
     tablesLoaded_ = true;
   }
-  modeCode_ = code;
-  setVideoMode(code);
+  mode_ = mode;
+  setVideoMode(mode);
 }
 
 void PlotLayer::setScreenColours(std::int16_t background, std::int16_t palette) {
@@ -40,21 +40,23 @@ void PlotLayer::setScreenColours(std::int16_t background, std::int16_t palette) 
   display_.setPalette(1, palette & 0xFF);
 }
 
-void PlotLayer::setVideoMode(std::int16_t code) {
+void PlotLayer::setVideoMode(ScreenMode mode) {
+  const std::int16_t code = codeOf(mode);
   topPixelRow_ = 199;
-  int displayMode = code;
+  int videoMode = code;
   if (code == 8) {
     topPixelRow_ = 399;
-    displayMode = 0x40;
+    videoMode = 0x40;
   } else if (code == 7 || code == 15 || code == 16) {
     topPixelRow_ = 349;
   }
-  display_.setMode(displayMode);
+  display_.setMode(adapter::VideoMode{videoMode});
 }
 
 ModeRow PlotLayer::currentRow() const {
-  if (modeCode_ < 1 || modeCode_ > 16) return {};
-  return table_[static_cast<std::size_t>(modeCode_ - 1)];
+  const std::int16_t code = codeOf(mode_);
+  if (code < 1 || code > 16) return {};
+  return table_[static_cast<std::size_t>(code - 1)];
 }
 
 void PlotLayer::putDot(std::int16_t x, std::int16_t y, std::int16_t colour) {

@@ -25,8 +25,8 @@ class DisplayModes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(DisplayModes, ShowTheirSizeAndColours) {
   const ShapeCase& s = GetParam();
   DisplayAdapter d;
-  d.setMode(s.request);
-  EXPECT_EQ(d.mode(), s.mode);
+  d.setMode(VideoMode{s.request});
+  EXPECT_EQ(d.mode(), VideoMode{s.mode});
   EXPECT_EQ(d.width(), s.width);
   EXPECT_EQ(d.height(), s.height);
   EXPECT_EQ(d.graphics(), s.width > 0);
@@ -53,18 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DisplayAdapter, StartsIn80ColumnText) {
   DisplayAdapter d;
-  EXPECT_EQ(d.mode(), 2);
+  EXPECT_EQ(d.mode(), VideoMode::Text80);
   EXPECT_FALSE(d.graphics());
 }
 
 TEST(DisplayAdapter, SettingAModeClearsTheScreenAndResetsCursorAndPalette) {
   DisplayAdapter d;
-  d.setMode(4);
+  d.setMode(VideoMode{4});
   d.writePixel(5, 5, 2);
   d.setCursor(3, 4);
   d.setPalette(0, 1);
   d.setPalette(1, 0);
-  d.setMode(4);
+  d.setMode(VideoMode{4});
   EXPECT_TRUE(std::all_of(d.pixels().begin(), d.pixels().end(), [](auto p) { return p == 0; }));
   EXPECT_EQ(d.cursorColumn(), 0);
   EXPECT_EQ(d.cursorLine(), 0);
@@ -82,7 +82,7 @@ class PixelMasks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(PixelMasks, KeepTheModesLowBits) {
   DisplayAdapter d;
-  d.setMode(GetParam().mode);
+  d.setMode(VideoMode{GetParam().mode});
   d.writePixel(1, 2, GetParam().colour);
   EXPECT_EQ(d.readPixel(1, 2), GetParam().stored);
   EXPECT_EQ(d.pixel(1, 2), GetParam().stored);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, PixelMasks,
 
 TEST(DisplayAdapter, IgnoresWritesOffTheScreenAndReadsZeroThere) {
   DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(VideoMode{16});
   for (auto [x, y] : {std::pair{-1, 0}, std::pair{640, 0}, std::pair{0, -1}, std::pair{0, 350},
                       std::pair{-100000, 100000}})
     d.writePixel(x, y, 15);
@@ -134,7 +134,7 @@ template <std::size_t N>
 
 TEST(WriteCharacter, PaintsWholeFourteenRowCellsInModeSixteen) {
   DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(VideoMode{16});
   for (int x = 0; x < 40; ++x)
     for (int y = 0; y < 30; ++y) d.writePixel(x, y, 9);
   d.setCursor(1, 1);
@@ -153,16 +153,37 @@ TEST(WriteCharacter, PaintsWholeFourteenRowCellsInModeSixteen) {
 TEST(WriteCharacter, UsesEightRowCellsInTheTwoHundredLineModes) {
   for (int mode : {4, 6, 13, 14}) {
     DisplayAdapter d;
-    d.setMode(mode);
+    d.setMode(VideoMode{mode});
     d.setCursor(2, 24);
     d.writeCharacter('g', 1, 1);
     EXPECT_TRUE(cellShows(d, 16, 192, glyph8x8('g'), 1)) << mode;
   }
 }
 
+// Given the same character at any pixel, drawCharacter should paint what
+// the character service paints in a text cell of that mode and note it.
+TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
+  for (int mode : {16, 6, 4}) {
+    DisplayAdapter d;
+    d.setMode(VideoMode{mode});
+    d.drawCharacter(13, 21, 'W', 3);
+    if (mode == 16) {
+      EXPECT_TRUE(cellShows(d, 13, 21, glyph8x14('W'), 3));
+    } else {
+      EXPECT_TRUE(cellShows(d, 13, 21, glyph8x8('W'), mode == 6 ? 1 : 3)) << mode;
+    }
+    const std::vector<DrawnCharacter> noted = d.drawnText().inDrawingOrder();
+    ASSERT_EQ(noted.size(), 1u) << mode;
+    EXPECT_EQ(noted[0].x, 13);
+    EXPECT_EQ(noted[0].topRow, 21);
+    EXPECT_EQ(noted[0].height, d.cellHeight());
+    EXPECT_EQ(noted[0].code, 'W');
+  }
+}
+
 TEST(WriteCharacter, StopsAtTheEndOfTheLineAndOffTheScreen) {
   DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(VideoMode{16});
   d.setCursor(78, 0);
   d.writeCharacter(0xDB, 1, 5);
   d.setCursor(-3, 1);
@@ -182,7 +203,7 @@ TEST(WriteCharacter, StopsAtTheEndOfTheLineAndOffTheScreen) {
 
 TEST(Palette, ModeSixteenShowsTheStandardSixteenColours) {
   DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(VideoMode{16});
   const auto p = d.rgbPalette();
   EXPECT_EQ(p[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(p[1], (Rgb{0, 0, 0xAA}));
@@ -196,14 +217,14 @@ TEST(Palette, ModeSixteenShowsTheStandardSixteenColours) {
 
 TEST(Palette, ModeSixIsBlackAndWhite) {
   DisplayAdapter d;
-  d.setMode(6);
+  d.setMode(VideoMode{6});
   EXPECT_EQ(d.rgbPalette()[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(d.rgbPalette()[1], (Rgb{0xFF, 0xFF, 0xFF}));
 }
 
 TEST(Palette, ModeFourShowsTheBackgroundAndTheSelectedPalette) {
   DisplayAdapter d;
-  d.setMode(4);
+  d.setMode(VideoMode{4});
   const Rgb black{0, 0, 0}, cyan{0, 0xAA, 0xAA}, magenta{0xAA, 0, 0xAA}, white{0xAA, 0xAA, 0xAA};
   const Rgb green{0, 0xAA, 0}, red{0xAA, 0, 0}, brown{0xAA, 0x55, 0}, blue{0, 0, 0xAA};
   auto colours = [&] {
@@ -233,7 +254,7 @@ TEST(Observer, HearsModeChangesAndTheFirstChangeAfterEachTake) {
   DisplayAdapter d;
   CountingObserver seen;
   d.setObserver(&seen);
-  d.setMode(16);
+  d.setMode(VideoMode{16});
   EXPECT_EQ(seen.modes, 1);
   EXPECT_EQ(d.takeDirty(), (DirtyRect{0, 0, 640, 350}));
   const auto before = d.changeCount();
@@ -251,7 +272,7 @@ TEST(Observer, HearsModeChangesAndTheFirstChangeAfterEachTake) {
   d.setPalette(0, 3);
   EXPECT_EQ(seen.modes, 2);
   d.setObserver(nullptr);
-  d.setMode(4);
+  d.setMode(VideoMode{4});
   EXPECT_EQ(seen.modes, 2);
 }
 
@@ -263,8 +284,8 @@ class GlyphBlocks : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlyphBlocks, MatchTheColumnBlockWrite) {
   DisplayAdapter fast, block;
-  fast.setMode(GetParam());
-  block.setMode(GetParam());
+  fast.setMode(VideoMode{GetParam()});
+  block.setMode(VideoMode{GetParam()});
   for (DisplayAdapter* d : {&fast, &block})
     for (int r = 0; r < d->height(); r += 3)
       for (int c = r % 5; c < d->width(); c += 4) d->writePixel(c, r, c + r);
@@ -280,9 +301,7 @@ TEST_P(GlyphBlocks, MatchTheColumnBlockWrite) {
       const auto c = static_cast<unsigned char>(33 + (k * 37) % 223);
       const int colour = (k * 7) % 40 - 3;
       ++k;
-      const std::span<const std::uint8_t> glyph = ch == 14
-                                                      ? std::span<const std::uint8_t>(glyph8x14(c))
-                                                      : std::span<const std::uint8_t>(glyph8x8(c));
+      const std::span<const std::uint8_t> glyph = glyphFor(c, ch);
       std::int16_t colours[8 * 16] = {};
       for (int i = 0; i < 8; ++i)
         for (int j = 0; j < ch; ++j)
@@ -309,8 +328,8 @@ TEST(RepeatedCharacter, IsTheSameAsThatManyWrites) {
   for (int column : {0, 79, 80, -1}) {
     for (int times : {0, 1, 3}) {
       DisplayAdapter once, many;
-      once.setMode(16);
-      many.setMode(16);
+      once.setMode(VideoMode{16});
+      many.setMode(VideoMode{16});
       once.takeDirty();
       many.takeDirty();
       for (DisplayAdapter* d : {&once, &many}) {

@@ -32,7 +32,7 @@ TEST(DrawnText, TheAdapterKeepsTextOnlyInGraphicsAndForgetsItAtAModeChange) {
   DisplayAdapter display;
   display.noteText(0, 0, 'X', 7);
   EXPECT_EQ(display.drawnText().size(), 0u) << "text mode";
-  display.setMode(6);
+  display.setMode(VideoMode{6});
   const std::uint64_t changes = display.changeCount();
   display.noteText(0, 0, 'X', 7);
   const auto all = display.drawnText().inDrawingOrder();
@@ -40,7 +40,7 @@ TEST(DrawnText, TheAdapterKeepsTextOnlyInGraphicsAndForgetsItAtAModeChange) {
   EXPECT_EQ(all[0].colour, 1) << "masked to the mode's one bit";
   EXPECT_EQ(all[0].height, 8);
   EXPECT_EQ(display.changeCount(), changes) << "noting text is no change of the screen";
-  display.setMode(16);
+  display.setMode(VideoMode{16});
   EXPECT_EQ(display.drawnText().size(), 0u);
 }
 

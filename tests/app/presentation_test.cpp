@@ -15,6 +15,7 @@
 #include "host/terminal_presenter.h"
 #include "host/xvfb_server.h"
 #include "plot/plot_layer.h"
+#include "support/ega_frame.h"
 #include "support/fakes.h"
 #include "support/run_program.h"
 
@@ -139,13 +140,13 @@ TEST(Presentation, TerminalPresentationFollowsTheAdaptersModes) {
   {
     auto r = buildPresentation(parts.with(DisplayChoice::Terminal, true));
     ASSERT_NE(r.presentation, nullptr);
-    parts.display.setMode(16);
+    parts.display.setMode(adapter::VideoMode{16});
     EXPECT_NE(parts.console.text.find("\x1b[?1049h"), std::string::npos);
-    parts.display.setMode(2);
+    parts.display.setMode(adapter::VideoMode::Text80);
     EXPECT_TRUE(parts.console.text.ends_with("\x1b[?1049l"));
   }
   parts.console.text.clear();
-  parts.display.setMode(16);
+  parts.display.setMode(adapter::VideoMode{16});
   EXPECT_EQ(parts.console.text, "") << "a presentation gone no longer watches";
 }
 
@@ -182,26 +183,24 @@ struct PlotPass {
   };
 
   void run(dialogue::PlotPassObserver* observer, const std::function<void()>& onKeyWait) {
-    plot.setScreenMode(16);
+    plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float ymax = 2.5f;
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(40, 600, 20, 340, -4.0f, 1.0f, -2.5f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                    1.51f);
+    plot.setUpFrame(testing::egaFrame(-4.0f, 1.0f, -2.5f, ymax));
     plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
     plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
-    plot.setPen(0, 7, -2, 7);
+    plot.setPen(plot::kSolidLine, 7, plot::kNoMarker, 7);
     for (int k = 0; k <= 10; ++k) {
       float v = -2.5f + 0.5f * static_cast<float>(k);
       float h = -4.0f + 0.5f * static_cast<float>(k);
       std::vector<float> x{-4.0f, 1.0f}, y{v, v};
-      plot.plotPoints(1, 2, x, y);
+      plot.plotPoints(plot::Join::WithLines, 2, x, y);
       std::vector<float> x2{h, h}, y2{-2.5f, 2.5f};
-      plot.plotPoints(1, 2, x2, y2);
+      plot.plotPoints(plot::Join::WithLines, 2, x2, y2);
     }
     const std::vector<float> poleX{0.0f, -1.0f, -2.0f}, poleY{0.0f, 0.0f, 0.0f};
-    plot.setPen(0, 13, 88, 13);
-    plot.plotPoints(0, 3, poleX, poleY);
-    plot.setPen(0, 14, 42, 14);
+    plot.setPen(plot::kSolidLine, 13, 'X', 13);
+    plot.plotPoints(plot::Join::MarkersOnly, 3, poleX, poleY);
+    plot.setPen(plot::kSolidLine, 14, '*', 14);
     double gain = 0;
     for (int point = 0; point < 60; ++point) {
       gain = (gain + 0.02) * 1.08;
@@ -211,12 +210,13 @@ struct PlotPass {
         x.push_back(static_cast<float>(z.real()));
         y.push_back(static_cast<float>(z.imag()));
       }
-      if (!x.empty()) plot.plotPoints(0, static_cast<std::int16_t>(x.size()), x, y);
+      if (!x.empty())
+        plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(x.size()), x, y);
       if (observer) observer->afterSweepPoint();
     }
     if (observer) observer->beforeKeyWait();
     onKeyWait();
-    plot.setScreenMode(2);
+    plot.setScreenMode(plot::ScreenMode::Text80);
   }
 
   Silent reporter;

@@ -47,7 +47,7 @@ struct Snapshots : ::testing::Test {
   TempDir dir;
   adapter::DisplayAdapter display;
   StringOutput err;
-  Snapshots() { display.setMode(16); }
+  Snapshots() { display.setMode(adapter::VideoMode{16}); }
   std::uint8_t redAt(const std::string& path, int x, int y) {
     const DecodedPng png = decodePng(path);
     EXPECT_TRUE(png.ok) << png.error;
@@ -110,7 +110,7 @@ TEST_F(Snapshots, APictureThatCannotBeWrittenIsReportedAndTheNextWaitTriesAgain)
 }
 
 TEST_F(Snapshots, ATextScreenOrABrokenErrorStreamDoesNotStopTheRun) {
-  display.setMode(2);
+  display.setMode(adapter::VideoMode::Text80);
   BrokenOutput broken;
   SnapshotObserver snap(display, dir.file("pass.png"), false, true, broken);
   EXPECT_NO_THROW(snap.beforeKeyWait());
@@ -150,7 +150,7 @@ TEST(SnapshotsFor, PngOrAnAutomaticDisplayWithoutALiveViewAskForPictures) {
 TEST(SnapshotsFor, OnlyTheDefaultPicturesAreAnnounced) {
   TempDir dir;
   adapter::DisplayAdapter display;
-  display.setMode(6);
+  display.setMode(adapter::VideoMode{6});
   StringOutput err;
   app::Options options;
   options.pngPattern = dir.file("p.png");

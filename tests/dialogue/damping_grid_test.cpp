@@ -11,6 +11,7 @@
 
 #include "plot/plot_layer.h"
 #include "support/dialogue_rig.h"
+#include "support/ega_frame.h"
 
 namespace rl::dialogue {
 namespace {
@@ -54,16 +55,14 @@ TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
 
 TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   DialogueRig rig("");
-  rig.plot.setScreenMode(16);
+  rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   const RunState st = window();
   float yMax = st.yMax;
-  std::int16_t aspectOption = 0;
-  rig.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
-                      1.5f, 1.51f);
-  rig.plot.setPen(0, 14, 42, 14);
+  rig.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
+  rig.plot.setPen(plot::kSolidLine, 14, '*', 14);
   drawDampingGrid(rig.plot, st, kColour);
-  EXPECT_EQ(rig.plot.pen().style, 0);
-  EXPECT_EQ(rig.plot.pen().marker, 42);
+  EXPECT_EQ(rig.plot.pen().style, plot::kSolidLine);
+  EXPECT_EQ(rig.plot.pen().marker, '*');
 
   auto litNear = [&](double x, double y) {
     const int c = rig.plot.columnOf(static_cast<float>(x));

@@ -130,7 +130,7 @@ TEST(DialogueTranscriptTest, YesAtTheLastQuestionStartsAnotherProblem) {
   DialogueRig rig(t.script());
   EXPECT_EQ(rig.runWhole(), 0);
   EXPECT_EQ(rig.out.text, t.screen());
-  EXPECT_EQ(rig.dialogue.state().displayMode, 3);
+  EXPECT_EQ(rig.dialogue.state().displayModeAnswer, 3);
 }
 
 // ---- what the display-mode answer selects ----
@@ -141,8 +141,14 @@ struct Geometry {
 };
 
 Geometry geometryOf(const dialogue::RunState& st) {
-  return {st.screenModeCode, st.leftColumn, st.rightColumn,  st.bottomRow,
-          st.topRow,         st.gridColour, st.markerColour, st.locusColour};
+  return {plot::codeOf(st.screenMode),
+          st.leftColumn,
+          st.rightColumn,
+          st.bottomRow,
+          st.topRow,
+          st.gridColour,
+          st.markerColour,
+          st.locusColour};
 }
 
 std::ostream& operator<<(std::ostream& os, const Geometry& g) {
@@ -171,7 +177,7 @@ TEST(DialogueDisplayModeTest, AnswerSelectsScreenModeRectangleAndColours) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
     DialogueRig rig(shortRun(c.answer).script());
     EXPECT_EQ(rig.runWhole(), 0);
-    EXPECT_EQ(rig.dialogue.state().displayMode, c.mode);
+    EXPECT_EQ(rig.dialogue.state().displayModeAnswer, c.mode);
     EXPECT_EQ(geometryOf(rig.dialogue.state()), c.geometry);
   }
 }

@@ -157,8 +157,8 @@ struct PassRig {
 
   // GH = 1 / (s (s + 4)) with the extent the open-loop report gives it.
   void problem(const DisplaySetup& d) {
-    st.displayMode = d.mode;
-    st.screenModeCode = d.code;
+    st.displayModeAnswer = d.mode;
+    st.screenMode = plot::ScreenMode{d.code};
     st.leftColumn = d.leftColumn;
     st.rightColumn = d.rightColumn;
     st.bottomRow = d.bottomRow;
@@ -230,8 +230,7 @@ struct Screen {
     const auto code = static_cast<unsigned char>(ch);
     for (int g = 0; g < cellHeight; ++g)
       for (int i = 0; i < 8; ++i) {
-        const std::uint8_t bits =
-            cellHeight == 14 ? adapter::glyph8x14(code)[g] : adapter::glyph8x8(code)[g];
+        const std::uint8_t bits = adapter::glyphFor(code, cellHeight)[static_cast<std::size_t>(g)];
         const int want = (bits & (0x80 >> i)) ? colour : 0;
         const int got = at(x0 + i, y0 + cellHeight - 1 - g);
         if (got != want)
@@ -280,7 +279,7 @@ TEST_P(EveryDisplayMode, DrawsGridAxesAndOpenLoopPolesAtTheirPixels) {
   EXPECT_EQ(s.at(ox + 3, m.row(0.5f)), 0);
 
   EXPECT_EQ(p.rig.out.text, "");
-  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+  EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
   EXPECT_FALSE(p.rig.display.graphics());
   // The colour fields keep what they held.
   EXPECT_EQ(p.st.gridColour, d.grid);
@@ -314,7 +313,7 @@ TEST(PlotPass, SelectsThePaletteOnlyInDisplayModeThree) {
   for (std::int16_t mode : {3, 12}) {
     PassRig p;
     p.problem(kCgaMedium);
-    p.st.displayMode = mode;
+    p.st.displayModeAnswer = mode;
     p.gains(0.0f, 1.0f, 1.0f, 0);
     ASSERT_EQ(p.pass(), -1);
     // Graphics mode, text mode, and for mode 3 background and palette.
@@ -363,7 +362,7 @@ TEST(PlotPass, ThreeAKeysAfterFivePointsListSixtyFiveGainsOnOnePlot) {
   EXPECT_EQ(p.waits.waits, 4);
   EXPECT_EQ(p.st.points, 20);
   EXPECT_EQ(p.modes.changes, 2);  // into graphics once, back to text once
-  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+  EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
 }
 
 TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
@@ -379,7 +378,7 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
     EXPECT_EQ(p.keys.waits, 1);
     EXPECT_EQ(p.st.keyKind, kind);
     EXPECT_EQ(p.st.keyCode, code);
-    EXPECT_EQ(p.rig.plot.modeCode(), 2);
+    EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
     EXPECT_FALSE(p.rig.display.graphics());
   }
 }
@@ -458,7 +457,7 @@ TEST(PlotPass, AGainThatOverflowsListsAsterisksAndThePassGoesOn) {
   ASSERT_EQ(p.pass(), -1);
   EXPECT_EQ(p.listedGains(), std::vector<std::string>(3, std::string(14, '*')));
   EXPECT_EQ(p.st.windowCount, 0);
-  EXPECT_EQ(p.rig.plot.modeCode(), 2);
+  EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
 }
 
 TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {

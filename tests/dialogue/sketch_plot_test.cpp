@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/dialogue_rig.h"
+#include "support/ega_frame.h"
 #include "support/ega_screen.h"
 
 namespace rl::dialogue {
@@ -103,11 +104,9 @@ struct SketchScreen {
   }
   void frame(DialogueRig& r) {
     const RunState& st = rig.dialogue.state();
-    r.plot.setScreenMode(16);
+    r.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float yMax = st.yMax;
-    std::int16_t aspectOption = 0;
-    r.plot.setUpFrame(40, 600, 20, 340, st.xMin, st.xMax, st.yMin, yMax, 0.0f, 0.0f, aspectOption,
-                      1.5f, 1.51f);
+    r.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
   }
   Pixel at(float x, float y) const {
     return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};
@@ -191,10 +190,10 @@ TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   s.frame(reference);
   const std::vector<float> bx = {-0.4226497f}, by = {0};
   const std::vector<float> cx = {0, 0}, cy = {1.4142136f, -1.4142136f};
-  reference.plot.setPen(0, kColour, 'B', kColour);
-  reference.plot.plotPoints(0, 1, bx, by);
-  reference.plot.setPen(0, kColour, 'C', kColour);
-  reference.plot.plotPoints(0, 2, cx, cy);
+  reference.plot.setPen(plot::kSolidLine, kColour, 'B', kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 1, bx, by);
+  reference.plot.setPen(plot::kSolidLine, kColour, 'C', kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 2, cx, cy);
   const std::vector<Pixel> letters = s.lit(reference);
   ASSERT_FALSE(letters.empty());
   for (Pixel p : letters) EXPECT_EQ(s.rig.display.readPixel(p.column, p.row), kColour);
@@ -238,9 +237,9 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   st.points = 0;
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(); }), -1);
   const plot::Pen pen = rig.plot.pen();
-  EXPECT_EQ(pen.style, 0);
+  EXPECT_EQ(pen.style, plot::kSolidLine);
   EXPECT_EQ(pen.colour, 14);
-  EXPECT_EQ(pen.marker, 42);
+  EXPECT_EQ(pen.marker, '*');
   EXPECT_EQ(pen.markerColour, 14);
 }
 
@@ -286,16 +285,16 @@ TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   for (double angle : {36.0, 108.0, 180.0, -108.0, -36.0}) {
     const auto seg = clipRay(-1.66, 0.0, angle, -9.0f, 1.0f, -5.0f, 5.0f);
     if (!seg) continue;
-    if (first) reference.plot.setPen(kAsymptoteDash, kColour, -2, kColour);
+    if (first) reference.plot.setPen(kAsymptoteDash, kColour, plot::kNoMarker, kColour);
     first = false;
-    reference.plot.plotPoints(1, 2, seg->x, seg->y);
+    reference.plot.plotPoints(plot::Join::WithLines, 2, seg->x, seg->y);
   }
   const std::vector<float> bx = {-8.1793921f, -5.4523714f, -0.72976601f}, by = {0, 0, 0};
   const std::vector<float> cx = {0, 0}, cy = {1.2977419f, -1.2977419f};
-  reference.plot.setPen(0, kColour, kBreakMarker, kColour);
-  reference.plot.plotPoints(0, 3, bx, by);
-  reference.plot.setPen(0, kColour, kCrossingMarker, kColour);
-  reference.plot.plotPoints(0, 2, cx, cy);
+  reference.plot.setPen(plot::kSolidLine, kColour, kBreakMarker, kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 3, bx, by);
+  reference.plot.setPen(plot::kSolidLine, kColour, kCrossingMarker, kColour);
+  reference.plot.plotPoints(plot::Join::MarkersOnly, 2, cx, cy);
 
   const std::vector<Pixel> want = s.lit(reference);
   const std::vector<Pixel> got = s.lit(s.rig);

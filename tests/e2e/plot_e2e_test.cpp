@@ -68,9 +68,7 @@ struct Picture {
   // background.
   bool cellShows(int x, int y, char c, int ch) const {
     const auto code = static_cast<unsigned char>(c);
-    const std::span<const std::uint8_t> glyph =
-        ch == 14 ? std::span<const std::uint8_t>(adapter::glyph8x14(code))
-                 : std::span<const std::uint8_t>(adapter::glyph8x8(code));
+    const std::span<const std::uint8_t> glyph = adapter::glyphFor(code, ch);
     std::array<std::uint8_t, 3> ink{};
     bool inkSeen = false;
     for (int g = 0; g < ch; ++g)

@@ -41,7 +41,7 @@ class NativeSnapshot : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(NativeSnapshot, IsIndexedWithTheModesPaletteAndHoldsEveryPixel) {
   adapter::DisplayAdapter d;
-  d.setMode(GetParam().mode);
+  d.setMode(adapter::VideoMode{GetParam().mode});
   for (int y = 0; y < d.height(); y += 3)
     for (int x = 0; x < d.width(); x += 7) d.writePixel(x, y, x + y);
   const std::string path = scratchPath("native" + std::to_string(GetParam().mode) + ".png");
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, NativeSnapshot,
 
 TEST(Snapshot, StretchesToAFourByThreeScreenOfCrispBlocks) {
   adapter::DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(adapter::VideoMode{16});
   d.writePixel(0, 0, 15);
   d.writePixel(639, 349, 14);
   const std::string path = scratchPath("stretched.png");
@@ -95,7 +95,7 @@ TEST(Snapshot, StretchesToAFourByThreeScreenOfCrispBlocks) {
 
 TEST(Snapshot, ShowsTheModeFourBackgroundAndPalette) {
   adapter::DisplayAdapter d;
-  d.setMode(4);
+  d.setMode(adapter::VideoMode{4});
   d.setPalette(0, 1);
   d.setPalette(1, 0);
   d.writePixel(1, 0, 2);
@@ -110,7 +110,7 @@ TEST(Snapshot, ShowsTheModeFourBackgroundAndPalette) {
 TEST(Snapshot, ReportsWhatItCouldNotWriteWithoutThrowing) {
   adapter::DisplayAdapter d;
   EXPECT_NE(savePngSnapshot(d, scratchPath("text.png")), "");
-  d.setMode(16);
+  d.setMode(adapter::VideoMode{16});
   const std::string error = savePngSnapshot(d, "/nonexistent-directory/x.png");
   EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos) << error;
   EXPECT_NE(savePngSnapshot(d, scratchPath("empty.png"), {.width = 0, .height = 960}), "");
@@ -178,7 +178,7 @@ TEST(Snapshot, LeavesAnythingButARegularFileAlone) {
        [](const std::string& p) { return fs::is_symlink(fs::symlink_status(p)); }},
   };
   adapter::DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(adapter::VideoMode{16});
   for (const TargetCase& c : cases) {
     testing::TempDir dir;
     const std::string target = dir.file("plot.png");
@@ -199,7 +199,7 @@ TEST(Snapshot, FailedWriteKeepsTheOldPictureAndLeavesNoTemporaryFile) {
   const std::string old(100, 'p');
   testing::writeFile(target, old);
   adapter::DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(adapter::VideoMode{16});
   std::string error;
   {
     FileSizeCap cap(512);  // far below any 1280x960 picture
@@ -215,7 +215,7 @@ TEST(Snapshot, ReplacesAnOldPictureWholeAndWritesThroughALink) {
   testing::writeFile(dir.file("real.png"), "old");
   fs::create_symlink("real.png", dir.file("link.png"));
   adapter::DisplayAdapter d;
-  d.setMode(16);
+  d.setMode(adapter::VideoMode{16});
   ASSERT_EQ(savePngSnapshot(d, dir.file("link.png"), {.nativePixels = true}), "");
   EXPECT_TRUE(fs::is_symlink(dir.file("link.png")));
   DecodedPng png = decodePng(dir.file("real.png"));

@@ -117,7 +117,7 @@ class WindowTest : public ::testing::Test {
 
   // Green screen with a yellow block in the middle.
   void drawPattern() {
-    withSdlStartUpLeaksIgnored([&] { display_.setMode(16); });
+    withSdlStartUpLeaksIgnored([&] { display_.setMode(adapter::VideoMode{16}); });
     for (int row = 0; row < 350; ++row)
       for (int x = 0; x < 640; ++x)
         display_.writePixel(x, row, (x >= 200 && x < 440 && row >= 100 && row < 250) ? 14 : 2);
@@ -185,7 +185,7 @@ TEST_F(WindowTest, GraphicsModeShowsTheScreenScaledInAWindowNamedRootlocus) {
 TEST_F(WindowTest, TextModeHidesTheWindow) {
   drawPattern();
   ASSERT_TRUE(presenter_->showing());
-  display_.setMode(2);
+  display_.setMode(adapter::VideoMode::Text80);
   EXPECT_FALSE(presenter_->showing());
   std::string found;
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -243,8 +243,8 @@ TEST_F(WindowTest, ClosingTheWindowIsEscapeAndItStaysClosedUntilTheNextPass) {
 
   display_.setPalette(0, 1);  // still the same pass: stays closed
   EXPECT_FALSE(presenter_->showing());
-  display_.setMode(2);
-  withSdlStartUpLeaksIgnored([&] { display_.setMode(16); });
+  display_.setMode(adapter::VideoMode::Text80);
+  withSdlStartUpLeaksIgnored([&] { display_.setMode(adapter::VideoMode{16}); });
   EXPECT_TRUE(presenter_->showing());
 }
 

@@ -43,7 +43,7 @@ TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLea
   TerminalPresenter presenter(display, out, slave_, &guard, false);
   display.setObserver(&presenter);
 
-  display.setMode(16);
+  display.setMode(adapter::VideoMode{16});
   std::string entered = drain(master_);
   EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << entered;
   EXPECT_TRUE(contains(entered, "\x1b[?25l")) << entered;
@@ -54,7 +54,7 @@ TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLea
   EXPECT_TRUE(contains(picture, ";2;255;255;85m")) << "yellow line shown";
   EXPECT_TRUE(contains(picture, "\xe2\x96\x80"));
 
-  display.setMode(2);
+  display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), kLeaveAlternateScreen);
   guard.restore();
   EXPECT_EQ(drain(master_), "") << "nothing left to restore after text mode";
@@ -66,14 +66,14 @@ TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
   TerminalGuard guard(slave_, slave_);
   TerminalPresenter presenter(display, out, slave_, &guard, false);
   display.setObserver(&presenter);
-  display.setMode(6);
+  display.setMode(adapter::VideoMode{6});
   drain(master_);
   guard.restore();
   std::string restored = drain(master_);
   EXPECT_TRUE(contains(restored, "\x1b[?1049l")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[?25h")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
-  display.setMode(2);
+  display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), "") << "the leave bytes were already written once";
   display.setObserver(nullptr);
 }
@@ -107,7 +107,7 @@ TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
   TerminalPresenter presenter(display, out, slave_, &guard, false);
   presenter.setPointerReader(&reader);
   display.setObserver(&presenter);
-  display.setMode(16);
+  display.setMode(adapter::VideoMode{16});
   EXPECT_EQ(drain(master_), std::string(kEnterAlternateScreen) + std::string(kMouseOn));
   presenter.present();
   drain(master_);
@@ -136,10 +136,10 @@ TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
   EXPECT_EQ(reader.asked.size(), 2u);
   drain(master_);
 
-  display.setMode(2);
+  display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), kLeaveWithMouse);
   EXPECT_EQ(presenter.readout(), "");
-  display.setMode(16);
+  display.setMode(adapter::VideoMode{16});
   drain(master_);
   guard.restore();
   EXPECT_EQ(drain(master_), kLeaveWithMouse) << "a signal turns the mouse off too";
@@ -151,7 +151,7 @@ TEST_F(TerminalPresenterTest, UnchangedLinesAreNotRedrawn) {
   testing::StringOutput out;
   TerminalPresenter presenter(display, out, slave_, nullptr, false);
   display.setObserver(&presenter);
-  display.setMode(16);
+  display.setMode(adapter::VideoMode{16});
   presenter.present();
   display.writePixel(10, 10, 15);
   out.text.clear();
@@ -173,7 +173,7 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   testing::StringOutput out;
   TerminalPresenter presenter(display, out, slave_, nullptr, true);
   display.setObserver(&presenter);
-  display.setMode(4);
+  display.setMode(adapter::VideoMode{4});
   out.text.clear();
   presenter.present();
   // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
@@ -201,7 +201,7 @@ struct PresentedDisplay {
 // A frame of the EGA screen with its four edges in distinct colours, so a
 // picture that loses any edge shows it.
 void drawEdges(adapter::DisplayAdapter& display) {
-  display.setMode(16);
+  display.setMode(adapter::VideoMode{16});
   for (int x = 0; x < 640; ++x) {
     display.writePixel(x, 0, 14);
     display.writePixel(x, 349, 12);
@@ -291,7 +291,7 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
     rig.presenter.tick();
     rig.presenter.tick();
     EXPECT_EQ(rig.out.text, "");
-    rig.display.setMode(2);
+    rig.display.setMode(adapter::VideoMode::Text80);
     EXPECT_EQ(rig.out.text,
               picture == TerminalPicture::Kitty
                   ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
@@ -317,7 +317,7 @@ TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
 
 TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
   PresentedDisplay rig(slave_, false);
-  rig.display.setMode(16);
+  rig.display.setMode(adapter::VideoMode{16});
   rig.display.writeGlyph(0, 0, adapter::glyph8x14('X'), 14);
   rig.display.noteText(0, 0, 'X', 14);
   rig.out.text.clear();
@@ -333,7 +333,7 @@ TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresente
   {
     TerminalPresenter presenter(display, out, slave_, nullptr, false);
     display.setObserver(&presenter);
-    display.setMode(16);
+    display.setMode(adapter::VideoMode{16});
     display.setObserver(nullptr);
   }
   EXPECT_TRUE(out.text.ends_with(kLeaveAlternateScreen));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "plot/plot_rig.h"
+#include "support/ega_frame.h"
 
 namespace rl::testing {
 namespace {
@@ -13,9 +14,7 @@ struct Axes : ::testing::Test {
   PlotRig rig{16};
   explicit Axes(float xOrigin = 0.0f) {
     float ymax = 4.0f;
-    std::int16_t aspectOption = 0;
-    rig.plot.setUpFrame(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, ymax, xOrigin, 0.0f, aspectOption,
-                        1.5f, 1.51f);
+    rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -4.0f, ymax, xOrigin));
   }
 };
 
@@ -117,9 +116,7 @@ TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
   for (std::int16_t ndec : {0, -1}) {
     PlotRig rig{16};
     float ymax = 5.0f;
-    std::int16_t aspectOption = 0;
-    rig.plot.setUpFrame(40, 600, 20, 340, -0.5f, 0.5f, -5.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                        1.51f);
+    rig.plot.setUpFrame(egaFrame(-0.5f, 0.5f, -5.0f, ymax));
     rig.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, ndec);
     // 32 pixels per unit from row 180; labels centred on their ticks,
     // starting (ndec + 7) * 8 + 4 pixels left of the axis at column 320.
@@ -133,9 +130,7 @@ TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
   }
   PlotRig rig{16};
   float ymax = 5.0f;
-  std::int16_t aspectOption = 0;
-  rig.plot.setUpFrame(40, 600, 20, 340, -5.0f, 5.0f, -5.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                      1.51f);
+  rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -5.0f, ymax));
   rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, -1, -1);
   // 56 pixels per unit from column 320; the units digit starts at the tick.
   EXPECT_EQ(rig.textAt(376 - 40, 159, 6), "     1");
@@ -151,9 +146,7 @@ TEST(AxesFarFromTheCrossingPoint, EveryTickInsideTheWindowIsDrawnAndLabelled) {
   {
     PlotRig rig{16};
     float ymax = 4.0f;
-    std::int16_t aspectOption = 0;
-    rig.plot.setUpFrame(40, 600, 20, 340, 99990.0f, 100000.0f, -4.0f, ymax, 0.0f, 0.0f,
-                        aspectOption, 1.5f, 1.51f);
+    rig.plot.setUpFrame(egaFrame(99990.0f, 100000.0f, -4.0f, ymax));
     rig.plot.drawXAxis(99990.0f, 100000.0f, 1.0f, 1, -1, 0);
     // 56 pixels per unit from column 41 (the offset -5599399.5 is kept
     // truncated); the axis at row 180.
@@ -166,9 +159,7 @@ TEST(AxesFarFromTheCrossingPoint, EveryTickInsideTheWindowIsDrawnAndLabelled) {
   }
   PlotRig rig{16};
   float ymax = 100000.0f;
-  std::int16_t aspectOption = 0;
-  rig.plot.setUpFrame(40, 600, 20, 340, -5.0f, 5.0f, 99992.0f, ymax, 0.0f, 0.0f, aspectOption, 1.5f,
-                      1.51f);
+  rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, 99992.0f, ymax));
   rig.plot.drawYAxis(99992.0f, 100000.0f, 1.0f, 1, -1, 0);
   // 40 pixels per unit from row 21 (the offset -3999659.5 kept truncated);
   // the axis at column 320, labels 60 pixels left of it.
@@ -202,9 +193,7 @@ TEST_F(Axes, TickLoopsEndOnTinyStepsAndOnStepsThatNoLongerAdvance) {
   rig.plot.drawXAxis(nan, nan, nan, 1, -1, 0);
   rig.plot.drawYAxis(0.0f, 1.0f, inf, 1, -1, 3);
   float ymax = 4.0f;
-  std::int16_t aspectOption = 0;
-  rig.plot.setUpFrame(40, 600, 20, 340, -5.0f, 5.0f, -4.0f, ymax, 1e8f, 0.0f, aspectOption, 1.5f,
-                      1.51f);
+  rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -4.0f, ymax, 1e8f));
   rig.plot.drawXAxis(-1e9f, 1e9f, 1.0f, 1, -1, 0);
   SUCCEED();  // every loop above ended
 }

@@ -26,39 +26,45 @@ struct FrameCase {
 };
 
 void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
-  plot.setScreenMode(f.code);
+  plot.setScreenMode(plot::ScreenMode{f.code});
   float ymax = 5.0f;
-  std::int16_t aspectOption = 0;
-  plot.setUpFrame(f.leftColumn, f.rightColumn, f.bottomRow, f.topRow, -9.0f, 1.0f, -5.0f, ymax,
-                  0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+  plot.setUpFrame({.leftColumn = f.leftColumn,
+                   .rightColumn = f.rightColumn,
+                   .bottomRow = f.bottomRow,
+                   .topRow = f.topRow,
+                   .xMin = -9.0f,
+                   .xMax = 1.0f,
+                   .yMin = -5.0f,
+                   .yMax = ymax});
   if (f.code == 4) plot.setScreenColours(0, 1);
   plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
   plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
-  plot.setPen(0, f.grid, -2, f.grid);
+  plot.setPen(plot::kSolidLine, f.grid, plot::kNoMarker, f.grid);
   std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, -5.0f};
   for (int k = 0; k < 11; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     y[0] += 1.0f;
     y[1] = y[0];
   }
   x = {-9.0f, -9.0f};
   y = {-5.0f, 5.0f};
   for (int k = 0; k < 11; ++k) {
-    plot.plotPoints(1, 2, x, y);
+    plot.plotPoints(plot::Join::WithLines, 2, x, y);
     x[0] += 1.0f;
     x[1] = x[0];
   }
   const std::vector<float> poleX{0.0f, -4.0f}, poleY{0.0f, 0.0f};
-  plot.setPen(0, f.openLoop, 88, f.openLoop);
-  plot.plotPoints(0, 2, poleX, poleY);
+  plot.setPen(plot::kSolidLine, f.openLoop, 'X', f.openLoop);
+  plot.plotPoints(plot::Join::MarkersOnly, 2, poleX, poleY);
   const std::vector<float> zeroX{-6.0f}, zeroY{0.0f};
-  plot.setPen(0, f.openLoop, 48, f.openLoop);
-  plot.plotPoints(0, 1, zeroX, zeroY);
-  plot.setPen(0, f.locus, 42, f.locus);
+  plot.setPen(plot::kSolidLine, f.openLoop, '0', f.openLoop);
+  plot.plotPoints(plot::Join::MarkersOnly, 1, zeroX, zeroY);
+  plot.setPen(plot::kSolidLine, f.locus, '*', f.locus);
   const std::vector<float> locusX{-0.5f, -3.5f, -2.0f, -2.0f, -2.0f, -2.0f, -2.0f, -2.0f};
   const std::vector<float> locusY{0.0f, 0.0f, 1.0f, -1.0f, 2.5f, -2.5f, 4.25f, -4.25f};
   for (std::size_t i = 0; i < locusX.size(); i += 2)
-    plot.plotPoints(0, 2, std::span(locusX).subspan(i, 2), std::span(locusY).subspan(i, 2));
+    plot.plotPoints(plot::Join::MarkersOnly, 2, std::span(locusX).subspan(i, 2),
+                    std::span(locusY).subspan(i, 2));
 }
 
 // The references are pictures a person looks at: the screen stretched to

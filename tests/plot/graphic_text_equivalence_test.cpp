@@ -26,7 +26,7 @@ using plot::PlotLayer;
 void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
                        std::int16_t x, std::int16_t y, std::int16_t direction) {
   const plot::ModeRow row = p.currentRow();
-  const std::int16_t scratch = p.modeCode() <= 5 ? 39 : 79;
+  const std::int16_t scratch = plot::codeOf(p.screenMode()) <= 5 ? 39 : 79;
   const int count = std::min<int>(n, static_cast<int>(text.size()));
   for (int j = 0; j < count; ++j) {
     int tx = x;
@@ -49,7 +49,7 @@ void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int1
                   std::int16_t x, std::int16_t y, std::int16_t direction) {
   adapter::DisplayAdapter& d = p.display();
   const plot::ModeRow row = p.currentRow();
-  const int scratch = p.modeCode() <= 5 ? 39 : 79;
+  const int scratch = plot::codeOf(p.screenMode()) <= 5 ? 39 : 79;
   const int topPixelRow = p.topPixelRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
@@ -114,7 +114,7 @@ std::vector<std::pair<int, int>> positions(const PlotRig& rig) {
   const int w = rig.display.width() > 0 ? rig.display.width() : 640;
   const int top = rig.plot.topPixelRow();
   const int ch = std::max<int>(rig.plot.currentRow().cellHeight, 1);
-  const int sx = (rig.plot.modeCode() <= 5 ? 39 : 79) * 8;
+  const int sx = (plot::codeOf(rig.plot.screenMode()) <= 5 ? 39 : 79) * 8;
   return {{0, 0},
           {123, 45},
           {-3, 17},

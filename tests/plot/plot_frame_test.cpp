@@ -19,8 +19,15 @@ struct FrameSetUp : ::testing::Test {
   void call(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
             float xmax, float ymin, float xOrigin = 0.0f, float yOrigin = 0.0f, float yoverx = 1.5f,
             float aspect = 1.51f) {
-    rig.plot.setUpFrame(c1, c2, r1, r2, xmin, xmax, ymin, ymax, xOrigin, yOrigin, aspectOption,
-                        yoverx, aspect);
+    plot::FrameRequest request = PlotRig::request(c1, c2, r1, r2, xmin, xmax, ymin, ymax);
+    request.xOrigin = xOrigin;
+    request.yOrigin = yOrigin;
+    request.aspectOption = aspectOption;
+    request.yOverX = yoverx;
+    request.aspect = aspect;
+    const plot::FrameOutcome out = rig.plot.setUpFrame(request);
+    aspectOption = out.aspectOption;
+    ymax = out.yMax;
   }
 };
 
@@ -75,10 +82,10 @@ TEST_F(FrameSetUp, HugeAndNonFiniteWorldValuesSaturateToSixteenBits) {
   EXPECT_EQ(rig.plot.columnOf(std::numeric_limits<float>::quiet_NaN()), -32768);
 }
 
-const Records kAreaMessage = {{"I5", " leftColumn= ", 40},
-                              {"I5", " rightColumn= ", 40},
-                              {"I5", " bottomRow= ", 20},
-                              {"I5", " topRow=", 340},
+const Records kAreaMessage = {{"I5", " icol1= ", 40},
+                              {"I5", " icol2= ", 40},
+                              {"I5", " irow1= ", 20},
+                              {"I5", " irow2=", 340},
                               {"A", " column values can not be equal", 0},
                               {"A", " row values can not be equal", 0}};
 
@@ -91,7 +98,7 @@ TEST_F(FrameSetUp, EqualColumnsWriteTheSixAreaRecordsEvenWhenTheRowsDiffer) {
 TEST_F(FrameSetUp, EqualRowsWriteTheSameAreaRecords) {
   call(40, 600, 20, 20, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records.size(), 6u);
-  EXPECT_EQ(rig.reporter.records[3], (FrameRecord{"I5", " topRow=", 20}));
+  EXPECT_EQ(rig.reporter.records[3], (FrameRecord{"I5", " irow2=", 20}));
   EXPECT_EQ(aspectOption, -2);
 }
 
@@ -107,7 +114,7 @@ TEST_F(FrameSetUp, AnEmptyYRangeWritesTheYRecordsWithTheGivenIopt) {
   aspectOption = 3;
   ymax = -4.0f;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
-  EXPECT_EQ(rig.reporter.records, (Records{{"I4", " for aspectOption = ", 3},
+  EXPECT_EQ(rig.reporter.records, (Records{{"I4", " for iopt = ", 3},
                                            {"E14.6", " ymin =", -4.0},
                                            {"A", " can not equal ", 0},
                                            {"E14.6", " ymax =", -4.0}}));
@@ -124,7 +131,7 @@ TEST_F(FrameSetUp, AZeroAspectProductWritesTheAspectRecords) {
 }
 
 TEST_F(FrameSetUp, AspectModeInATextModeWritesTheAspectRecords) {
-  rig.plot.setScreenMode(2);
+  rig.plot.setScreenMode(plot::ScreenMode::Text80);
   aspectOption = 1;
   call(40, 600, 20, 340, -5.0f, 5.0f, -4.0f);
   EXPECT_EQ(rig.reporter.records.size(), 3u);

@@ -49,7 +49,7 @@ struct PlotRig {
   RecordingReporter reporter;
   plot::PlotLayer plot{display, reporter};
 
-  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(code); }
+  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(plot::ScreenMode{code}); }
 
   // The colour at pixel (x, y), y counted upward from the bottom row.
   int at(int x, int y) const { return display.pixel(x, plot.topPixelRow() - y); }
@@ -71,10 +71,23 @@ struct PlotRig {
       if (p != 0) return false;
     return true;
   }
+  // A frame over the rectangle and window, the axes crossing at the origin,
+  // scales independent.
+  static plot::FrameRequest request(std::int16_t c1, std::int16_t c2, std::int16_t r1,
+                                    std::int16_t r2, float xmin, float xmax, float ymin,
+                                    float ymax) {
+    return {.leftColumn = c1,
+            .rightColumn = c2,
+            .bottomRow = r1,
+            .topRow = r2,
+            .xMin = xmin,
+            .xMax = xmax,
+            .yMin = ymin,
+            .yMax = ymax};
+  }
   void frame(std::int16_t c1, std::int16_t c2, std::int16_t r1, std::int16_t r2, float xmin,
              float xmax, float ymin, float ymax) {
-    std::int16_t aspectOption = 0;
-    plot.setUpFrame(c1, c2, r1, r2, xmin, xmax, ymin, ymax, 0.0f, 0.0f, aspectOption, 1.5f, 1.51f);
+    plot.setUpFrame(request(c1, c2, r1, r2, xmin, xmax, ymin, ymax));
   }
 
   // The cell whose lower-left corner is (x, y) shows character c: glyph
@@ -82,9 +95,7 @@ struct PlotRig {
   ::testing::AssertionResult cellShows(int x, int y, char c, int colour) const {
     const int ch = plot.currentRow().cellHeight;
     const auto code = static_cast<unsigned char>(c);
-    const std::span<const std::uint8_t> glyph =
-        ch == 14 ? std::span<const std::uint8_t>(adapter::glyph8x14(code))
-                 : std::span<const std::uint8_t>(adapter::glyph8x8(code));
+    const std::span<const std::uint8_t> glyph = adapter::glyphFor(code, ch);
     for (int g = 0; g < ch; ++g)
       for (int i = 0; i < 8; ++i) {
         const int want = (glyph[static_cast<std::size_t>(g)] & (0x80 >> i)) ? colour : 0;

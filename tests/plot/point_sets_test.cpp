@@ -9,51 +9,52 @@
 namespace rl::testing {
 namespace {
 
+using plot::Join;
 using Pixels = std::vector<std::pair<int, int>>;
 
 // A frame in which world (x, y) falls on pixel (x, y).
 struct PlotPoints : ::testing::Test {
   PlotRig rig{16};
   PlotPoints() { rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f); }
-  void plot(std::int16_t join, std::vector<float> x, std::vector<float> y) {
+  void plot(Join join, std::vector<float> x, std::vector<float> y) {
     rig.plot.plotPoints(join, static_cast<std::int16_t>(x.size()), x, y);
   }
 };
 
 TEST_F(PlotPoints, OnePointDrawsItsMarkerAndNoLineAndNoPointsDrawNothing) {
-  plot(1, {}, {});
+  plot(Join::WithLines, {}, {});
   EXPECT_TRUE(rig.blank());
-  plot(1, {5}, {5});
+  plot(Join::WithLines, {5}, {5});
   EXPECT_EQ(rig.lit(), (Pixels{{5, 6}, {4, 5}, {5, 5}, {6, 5}, {5, 4}}));
 }
 
 TEST_F(PlotPoints, APlusAtTheOriginRaisesItsLowerArmsOntoTheCentre) {
   const auto before = rig.display.changeCount();
-  plot(0, {0}, {0});
+  plot(Join::MarkersOnly, {0}, {0});
   EXPECT_EQ(rig.display.changeCount() - before, 5u);
   EXPECT_EQ(rig.lit(), (Pixels{{0, 1}, {0, 0}, {1, 0}}));
 }
 
 TEST_F(PlotPoints, APlusOnTheTopRowLosesItsUpperArm) {
-  plot(0, {100}, {349});
+  plot(Join::MarkersOnly, {100}, {349});
   EXPECT_EQ(rig.lit(), (Pixels{{99, 349}, {100, 349}, {101, 349}, {100, 348}}));
 }
 
 TEST_F(PlotPoints, APlusOnTheRightEdgeKeepsItsRightArmOnTheCentre) {
-  plot(0, {639}, {100});
+  plot(Join::MarkersOnly, {639}, {100});
   EXPECT_EQ(rig.lit(), (Pixels{{639, 101}, {638, 100}, {639, 100}, {639, 99}}));
 }
 
 TEST_F(PlotPoints, APlusLeftOfTheScreenLeavesItsRaisedArmInColumnZero) {
-  plot(0, {-5}, {100});
+  plot(Join::MarkersOnly, {-5}, {100});
   EXPECT_EQ(rig.lit(), (Pixels{{0, 100}}));
 }
 
 TEST_F(PlotPoints, MarkersOtherThanCharactersAndNoneArePluses) {
   for (std::int16_t m : {-1, -3, 127, 300}) {
-    rig.plot.setScreenMode(16);
-    rig.plot.setPen(0, 1, m, 2);
-    plot(0, {50}, {50});
+    rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
+    rig.plot.setPen(plot::kSolidLine, 1, m, 2);
+    plot(Join::MarkersOnly, {50}, {50});
     EXPECT_EQ(rig.lit().size(), 5u) << m;
     EXPECT_EQ(rig.at(50, 50), 2) << m;
   }
@@ -70,10 +71,10 @@ class CharacterMarker : public ::testing::TestWithParam<MarkerCase> {};
 TEST_P(CharacterMarker, IsCentredOnThePoint) {
   PlotRig rig(GetParam().code);
   rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f);
-  for (std::int16_t m : {88, 48, 42, 126, 0}) {
-    rig.plot.setPen(0, 3, m, 1);
+  for (std::int16_t m : {'X', '0', '*', '~', '\0'}) {
+    rig.plot.setPen(plot::kSolidLine, 3, m, 1);
     const std::vector<float> x{60}, y{60};
-    rig.plot.plotPoints(0, 1, x, y);
+    rig.plot.plotPoints(plot::Join::MarkersOnly, 1, x, y);
     EXPECT_TRUE(rig.cellShows(60 + GetParam().dx, 60 + GetParam().dy, static_cast<char>(m), 1))
         << m;
   }
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, CharacterMarker,
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST_F(PlotPoints, MarkerMinusTwoWithJoinDrawsOnlyTheLines) {
-  rig.plot.setPen(0, 4, -2, 5);
-  plot(1, {10, 20, 20}, {10, 10, 30});
+  rig.plot.setPen(plot::kSolidLine, 4, plot::kNoMarker, 5);
+  plot(Join::WithLines, {10, 20, 20}, {10, 10, 30});
   const Pixels lit = rig.lit();
   EXPECT_EQ(lit.size(), 31u);
   for (const auto& [x, y] : lit) EXPECT_TRUE((y == 10 && x >= 10 && x <= 20) || x == 20);
@@ -94,8 +95,8 @@ TEST_F(PlotPoints, MarkerMinusTwoWithJoinDrawsOnlyTheLines) {
 }
 
 TEST_F(PlotPoints, EachLineIsDrawnAfterItsFirstMarkerAndBeforeTheNext) {
-  rig.plot.setPen(0, 2, -1, 5);
-  plot(1, {10, 20}, {10, 10});
+  rig.plot.setPen(plot::kSolidLine, 2, plot::kPlusMarker, 5);
+  plot(Join::WithLines, {10, 20}, {10, 10});
   EXPECT_EQ(rig.at(10, 10), 2);
   EXPECT_EQ(rig.at(11, 10), 2);
   EXPECT_EQ(rig.at(9, 10), 5);
@@ -104,8 +105,8 @@ TEST_F(PlotPoints, EachLineIsDrawnAfterItsFirstMarkerAndBeforeTheNext) {
 }
 
 TEST_F(PlotPoints, AStyleOfTwoOrMoreDashesTheJoins) {
-  rig.plot.setPen(3, 2, -2, 0);
-  plot(1, {0, 11}, {0, 0});
+  rig.plot.setPen(3, 2, plot::kNoMarker, 0);
+  plot(Join::WithLines, {0, 11}, {0, 0});
   std::vector<int> columns;
   for (const auto& [x, y] : rig.lit()) columns.push_back(x);
   EXPECT_EQ(columns, (std::vector<int>{0, 1, 4, 5, 8, 9}));
@@ -113,16 +114,16 @@ TEST_F(PlotPoints, AStyleOfTwoOrMoreDashesTheJoins) {
 
 TEST_F(PlotPoints, AJoinTowardAFarPointRunsToTheScreenEdge) {
   const float inf = std::numeric_limits<float>::infinity();
-  rig.plot.setPen(0, 2, -2, 0);
-  plot(1, {5, inf}, {5, 5});
+  rig.plot.setPen(plot::kSolidLine, 2, plot::kNoMarker, 0);
+  plot(Join::WithLines, {5, inf}, {5, 5});
   EXPECT_EQ(rig.lit().size(), 635u);
   EXPECT_TRUE(rig.blockIs(5, 5, 635, 1, 2));
 
   PlotRig far;
   far.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f);
-  far.plot.setPen(0, 2, -2, 0);
+  far.plot.setPen(plot::kSolidLine, 2, plot::kNoMarker, 0);
   const std::vector<float> x{5, 1e30f}, y{7, 2e4f};
-  far.plot.plotPoints(1, 2, x, y);
+  far.plot.plotPoints(plot::Join::WithLines, 2, x, y);
   PlotRig clamped;
   clamped.plot.drawLine(5, 7, 32767, 20000, 2);
   EXPECT_EQ(far.display.pixels().size(), clamped.display.pixels().size());
@@ -132,15 +133,15 @@ TEST_F(PlotPoints, AJoinTowardAFarPointRunsToTheScreenEdge) {
 
 TEST_F(PlotPoints, APointThatIsNotANumberIsSkippedWithItsJoins) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  plot(1, {10, nan, 30}, {10, 20, 10});
+  plot(Join::WithLines, {10, nan, 30}, {10, 20, 10});
   EXPECT_EQ(rig.lit().size(), 10u);
   EXPECT_EQ(rig.at(20, 10), 0);
 }
 
 TEST_F(PlotPoints, NIsLimitedToTheArrays) {
   const std::vector<float> x{1, 2}, y{1};
-  rig.plot.setPen(0, 1, -1, 1);
-  rig.plot.plotPoints(0, 5, x, y);
+  rig.plot.setPen(plot::kSolidLine, 1, plot::kPlusMarker, 1);
+  rig.plot.plotPoints(plot::Join::MarkersOnly, 5, x, y);
   EXPECT_EQ(rig.lit().size(), 5u);
 }
 

@@ -15,7 +15,7 @@ TEST(ScreenMode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
   RecordingReporter reporter;
   plot::PlotLayer plot(display, reporter);
   EXPECT_FALSE(plot.tablesLoaded());
-  EXPECT_EQ(plot.modeCode(), 0);
+  EXPECT_EQ(plot::codeOf(plot.screenMode()), 0);
   EXPECT_EQ(plot.topPixelRow(), 199);
   for (const plot::ModeRow& row : plot.modeTable()) {
     EXPECT_EQ(row.width, 0);
@@ -37,7 +37,7 @@ TEST_P(ScreenModeModes, SetsMaxrowTheTableRowAndTheDisplayMode) {
   const ModeCase& m = GetParam();
   PlotRig rig(m.code);
   EXPECT_TRUE(rig.plot.tablesLoaded());
-  EXPECT_EQ(rig.plot.modeCode(), m.code);
+  EXPECT_EQ(plot::codeOf(rig.plot.screenMode()), m.code);
   EXPECT_EQ(rig.plot.topPixelRow(), m.topPixelRow);
   const plot::ModeRow row = rig.plot.currentRow();
   EXPECT_EQ(row.width, m.row.width);
@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScreenMode, ALaterCallChangesMaxrowAndClearsTheScreen) {
   PlotRig rig(6);
   rig.plot.putDot(3, 3, 1);
-  rig.plot.setScreenMode(16);
+  rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   EXPECT_EQ(rig.plot.topPixelRow(), 349);
   EXPECT_EQ(rig.plot.currentRow().height, 350);
   rig.plot.putDot(3, 3, 1);
-  rig.plot.setScreenMode(16);
+  rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   EXPECT_TRUE(rig.blank());
 }
 

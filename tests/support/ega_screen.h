@@ -8,8 +8,8 @@ namespace rl::testing {
 
 // Screen mode 16 and the plot rectangle on it.
 inline void useEgaPlotArea(dialogue::RunState& st) {
-  st.displayMode = 1;
-  st.screenModeCode = 16;
+  st.displayModeAnswer = 1;
+  st.screenMode = plot::ScreenMode::SixteenColour640x350;
   st.leftColumn = 40;
   st.rightColumn = 600;
   st.bottomRow = 20;
