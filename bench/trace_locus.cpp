@@ -1,8 +1,12 @@
 // Cost of tracing the whole locus: the order-10 open loop the other
 // benchmarks use, and an order-50 one with 25 complex pole pairs and five
-// complex zero pairs, whose forty branches run off to infinity.
+// complex zero pairs, whose forty branches run off to infinity. Its poles
+// lie evenly on a line, as Wilkinson's roots do, so its double coefficients
+// fix only the first few pairs: rounding alone moves the others by more than
+// their spacing, and what its trace follows there is largely noise.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <complex>
 #include <vector>
 
@@ -28,15 +32,35 @@ std::vector<double> fromPairs(const std::vector<std::complex<double>>& pairs) {
   return p;
 }
 
+// Steps between consecutive vertices, inside the region, longer than the
+// step bound: a time is worth little when the trace it bought has jumps.
+std::size_t overlongSteps(const rl::trace::Trace& t) {
+  const auto inside = [&](std::complex<double> s) {
+    return std::abs(s - t.regionCentre) <= t.regionRadius;
+  };
+  std::size_t n = 0;
+  for (const rl::trace::Branch& b : t.branches)
+    for (std::size_t i = 1; i < b.size(); ++i)
+      if ((inside(b[i].s) || inside(b[i - 1].s)) && std::abs(b[i].s - b[i - 1].s) > t.stepBound)
+        ++n;
+  return n;
+}
+
+// Besides the time: the vertices per branch, whether the trace ended at its
+// cap or work limit rather than at the final gain its rule chooses (and if
+// at the work limit), and how many of its steps broke the step bound.
 void traceAndCount(benchmark::State& state, const std::vector<double>& num,
                    const std::vector<double>& den) {
-  std::size_t vertices = 0;
+  rl::trace::Trace t;
   for (auto _ : state) {
-    const rl::trace::Trace t = rl::trace::traceLocus(num, den);
-    vertices = t.branches.empty() ? 0 : t.branches.front().size();
+    t = rl::trace::traceLocus(num, den);
     benchmark::DoNotOptimize(t.finalGain);
   }
-  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["vertices"] =
+      t.branches.empty() ? 0.0 : static_cast<double>(t.branches.front().size());
+  state.counters["capped"] = t.capped ? 1.0 : 0.0;
+  state.counters["outOfWork"] = t.outOfWork ? 1.0 : 0.0;
+  state.counters["overlong"] = static_cast<double>(overlongSteps(t));
 }
 
 void BM_TraceOrderTen(benchmark::State& state) {

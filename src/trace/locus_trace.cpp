@@ -20,6 +20,9 @@ constexpr double kRegionSpreads = 4.0;
 constexpr double kZeroReachSpreads = 0.005;
 // Roots closer than this many spreads are one multiple root.
 constexpr double kCoincidentSpreads = 1e-6;
+// A root that rounding could misplace by more than this many step bounds is
+// not held to the step bound.
+constexpr double kUnresolvedStepBounds = 0.1;
 // Polished roots closer than this many spreads are left to the solver, which
 // can tell a multiple root from a close pair.
 constexpr double kSeparateSpreads = 1e-5;
@@ -94,11 +97,12 @@ double lastGainInside(const sketch::SketchRules& r, const Trace& t) {
 class Stepper {
  public:
   Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
-      : t_(t), settings_(s), zeros_(rules.zeros), scale_(gainScale(t)) {
+      : t_(t), zeros_(rules.zeros), scale_(gainScale(t)) {
     cap_ = s.capFactor * scale_;
     lastKeyGain_ = lastGainInside(rules, t);
     cap_ = std::max(cap_, 10.0 * lastKeyGain_);
-    match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread};
+    match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread,
+              kUnresolvedStepBounds * t.stepBound};
     const double orderSquared =
         std::pow(static_cast<double>(std::max(t.num.size(), t.den.size())), 2.0);
     solvesAllowed_ = static_cast<int>(std::max(100.0, s.stepWork / orderSquared));
@@ -113,6 +117,7 @@ class Stepper {
     gain_ = t_.num.size() > t_.den.size() ? kFirstStepScales * scale_ : 0.0;
     roots_ = closedLoopRoots(t_.num, t_.den, gain_, kExactCoefficients);
     if (roots_.size() != branches) return false;
+    reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
     t_.branches.assign(branches, {});
     record();
     return true;
@@ -123,10 +128,12 @@ class Stepper {
     while (!arrived()) {
       if (gain_ >= cap_ || !workLeft()) {
         t_.capped = true;
+        t_.outOfWork = !workLeft();
         break;
       }
       if (!advance(h)) {
         t_.capped = true;
+        t_.outOfWork = !workLeft();
         break;
       }
     }
@@ -146,8 +153,12 @@ class Stepper {
       const Roots guess = predicted(step);
       const Roots found = rootsNear(target, guess);
       ++solves_;
-      std::optional<Roots> next = matchRoots(roots_, guess, found, match_);
-      const bool smallest = step <= kSmallestRelativeStep * std::max(gain_, scale_);
+      const std::vector<double> reach = roundingReach(closedLoop(t_.num, t_.den, target), found);
+      std::optional<Roots> next = matchRoots(roots_, reach_, guess, found, reach, match_);
+      // Relative to the gain reached, not the gain scale: a locus whose gains
+      // span many decades would otherwise pair roots unchecked over steps
+      // that move them across the region.
+      const bool smallest = step <= kSmallestRelativeStep * (gain_ > 0.0 ? gain_ : scale_);
       if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
       if (next) {
         take(target, *next);
@@ -202,6 +213,7 @@ class Stepper {
     lastStep_ = gain - gain_;
     roots_ = next;
     gain_ = gain;
+    reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
     record();
   }
 
@@ -228,7 +240,6 @@ class Stepper {
   }
 
   Trace& t_;
-  const TraceSettings& settings_;
   std::vector<std::complex<double>> zeros_;
   double scale_;
   double cap_ = 0.0;
@@ -236,6 +247,7 @@ class Stepper {
   MatchRules match_;
   double gain_ = 0.0;
   Roots roots_;
+  std::vector<double> reach_;  // how far rounding could have put each of roots_
   Roots older_;
   double lastStep_ = 0.0;
   int solves_ = 0;

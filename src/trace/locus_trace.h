@@ -11,7 +11,10 @@
 // - Inside the region (a disc of regionRadius about regionCentre) two
 //   consecutive vertices of one branch are never farther apart than stepBound,
 //   and the match of the roots from one gain to the next was unambiguous, so
-//   a branch never swaps with another or jumps.
+//   a branch never swaps with another or jumps. The exception is a root that
+//   rounding in double precision could misplace by a tenth of stepBound or
+//   more (a cluster of ill-conditioned roots of a high order, whose members
+//   no double-precision trace can tell apart): it is taken as it pairs.
 // - The breakaway and break-in gains and the imaginary-axis crossing gains of
 //   the sketching rules up to the final gain are vertices.
 // - The final gain is the first gain at or above every such gain whose point
@@ -65,7 +68,8 @@ struct Trace {
   std::vector<double> den;
   std::vector<Branch> branches;
   double finalGain = 0.0;
-  bool capped = false;  // the final gain is the hard cap or the end of the work allowed
+  bool capped = false;     // the final gain is the hard cap or the end of the work allowed
+  bool outOfWork = false;  // the final gain is where the work allowed ran out
   std::complex<double> regionCentre;
   double regionRadius = 0.0;
   double spread = 0.0;     // size of the box holding the poles, zeros and centroid

@@ -26,6 +26,12 @@ std::vector<double> closedLoop(std::span<const double> num, std::span<const doub
 Roots closedLoopRoots(std::span<const double> num, std::span<const double> den, double gain,
                       double coefficientError);
 
+// How far rounding in evaluating c could put each of these roots of c from
+// where it belongs: the nearest distance at which one of the first few Taylor
+// terms of c about the root reaches a few rounding errors of Horner's rule;
+// infinite when all of them vanish (a root of multiplicity above four).
+std::vector<double> roundingReach(std::span<const double> c, const Roots& roots);
+
 // Where the match of one step looks: roots outside the disc are not held to
 // the step bound nor to an unambiguous match (they are off every picture).
 struct MatchRules {
@@ -33,14 +39,22 @@ struct MatchRules {
   double radius = 0.0;
   double stepBound = 0.0;
   double coincident = 0.0;  // roots closer than this are one multiple root
+  // A root whose rounding reach is above this is not held to the step bound:
+  // double precision cannot say where it is to within a step.
+  double unresolved = 0.0;
 };
 
 // The candidates reordered so that slot i continues branch i, whose last
 // root is previous[i] and whose expected next root is predicted[i]; none when
 // a root inside the disc would move farther than the step bound or could as
-// well continue another branch.
-std::optional<Roots> matchRoots(const Roots& previous, const Roots& predicted,
-                                const Roots& candidates, const MatchRules& rules);
+// well continue another branch. The reaches are the rounding reaches of the
+// previous roots and of the candidates: two roots within their reaches of
+// each other are as one multiple root, since no evaluation in double
+// precision tells them apart, and a branch unresolved at either end of the
+// step is taken as it pairs.
+std::optional<Roots> matchRoots(const Roots& previous, std::span<const double> previousReach,
+                                const Roots& predicted, const Roots& candidates,
+                                std::span<const double> reach, const MatchRules& rules);
 
 // The same pairing without the checks: nearest first, for a step that can
 // no longer be made smaller.

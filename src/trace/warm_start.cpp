@@ -15,19 +15,29 @@ constexpr int kMostCorrections = 40;
 constexpr double kApartSeparations = 10.0;
 constexpr double kEpsilon = 2.220446049250313e-16;
 
-// Converged when every residual is within a few rounding errors of Horner's
-// rule, whose error grows with the order.
-bool converged(std::span<const double> c, const Roots& z) {
+// A root has settled when its residual is within a few rounding errors of
+// Horner's rule, whose error grows with the order.
+bool settled(std::span<const double> c, std::complex<double> s, std::complex<double> value) {
   const double allowed = (16.0 + 4.0 * static_cast<double>(c.size())) * kEpsilon;
+  return std::abs(value) <= allowed * termSize(c, std::abs(s));
+}
+
+bool converged(std::span<const double> c, const Roots& z) {
   for (const auto& s : z)
-    if (std::abs(evaluate(c, s)) > allowed * termSize(c, std::abs(s))) return false;
+    if (!settled(c, s, evaluate(c, s))) return false;
   return true;
+}
+
+// 1/d without the library's guards against infinities, which cost more than
+// the rest of a correction; d is a finite, non-zero difference of roots.
+std::complex<double> reciprocal(std::complex<double> d) {
+  return std::conj(d) / std::norm(d);
 }
 
 bool separated(const Roots& z, double separation) {
   for (std::size_t i = 0; i < z.size(); ++i)
     for (std::size_t j = i + 1; j < z.size(); ++j)
-      if (std::abs(z[i] - z[j]) <= separation) return false;
+      if (std::norm(z[i] - z[j]) <= separation * separation) return false;
   return true;
 }
 
@@ -44,16 +54,18 @@ void pullApart(Roots& z, double separation) {
   }
 }
 
-// One Aberth correction of every root; false when one is not finite.
+// One Aberth correction of every root not yet settled (a settled root is left
+// where it is, as its residual is already noise, which also spares the work
+// of its repulsion sum); false when one is not finite.
 bool correct(std::span<const double> c, Roots& z) {
   for (std::size_t i = 0; i < z.size(); ++i) {
-    const std::complex<double> d = derivativeAt(c, z[i]);
     const std::complex<double> f = evaluate(c, z[i]);
-    if (f == 0.0) continue;
+    if (f == 0.0 || settled(c, z[i], f)) continue;
+    const std::complex<double> d = derivativeAt(c, z[i]);
     const std::complex<double> ratio = f / d;
     std::complex<double> repulsion = 0.0;
     for (std::size_t j = 0; j < z.size(); ++j)
-      if (j != i) repulsion += 1.0 / (z[i] - z[j]);
+      if (j != i) repulsion += reciprocal(z[i] - z[j]);
     z[i] -= ratio / (1.0 - ratio * repulsion);
     if (!std::isfinite(z[i].real()) || !std::isfinite(z[i].imag())) return false;
   }

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "trace/trace_parts.h"
 
 namespace rl::trace {
 namespace {
@@ -225,11 +228,71 @@ TEST(WorkLimit, EndsTheTraceCappedWithWholeBranches) {
   const Trace t = traceLocus(kCloseBranches.num, kCloseBranches.den, s);
   ASSERT_EQ(t.status, TraceStatus::Ok);
   EXPECT_TRUE(t.capped);
+  EXPECT_TRUE(t.outOfWork);
   for (const Branch& b : t.branches) {
     EXPECT_EQ(b.size(), t.branches.front().size());
     EXPECT_EQ(b.back().gain, t.finalGain);
   }
   EXPECT_LE(t.branches.front().size(), 101u);
+}
+
+}  // namespace
+}  // namespace rl::trace
+
+namespace rl::trace {
+namespace {
+
+// The monic polynomial with these conjugate pairs as roots.
+Poly fromPairs(const std::vector<std::complex<double>>& pairs) {
+  Poly p{1.0};
+  for (const auto& r : pairs) p = times(p, {1.0, -2.0 * r.real(), std::norm(r)});
+  return p;
+}
+
+// Order 50: 25 pole pairs evenly on a line, which the double coefficients fix
+// only for the first few (rounding alone moves the others by more than their
+// spacing), five zero pairs, and imaginary-axis crossings up to K = 6.7e47.
+System illConditioned() {
+  std::vector<std::complex<double>> poles, zeros;
+  for (int k = 1; k <= 25; ++k) poles.emplace_back(-0.5 - 0.1 * k, 0.2 * k);
+  for (int k = 1; k <= 5; ++k) zeros.emplace_back(-1.0 - 0.2 * k, 0.3 * k + 0.1);
+  return {"IllConditioned", fromPairs(zeros), fromPairs(poles)};
+}
+
+TEST(IllConditioned, PassesEveryKeyGainInsideTheRegionWithinItsWork) {
+  const System sys = illConditioned();
+  const Trace t = traceLocus(sys.num, sys.den);
+  ASSERT_EQ(t.status, TraceStatus::Ok);
+  EXPECT_FALSE(t.outOfWork);
+  ASSERT_FALSE(t.keyGains.empty());
+  EXPECT_GE(t.finalGain, t.keyGains.back());
+  for (double k : t.keyGains) EXPECT_EQ(rootsAtGain(t, k).size(), t.branches.size()) << k;
+}
+
+TEST(IllConditioned, HoldsEveryRootItCanPlaceToTheStepBound) {
+  const System sys = illConditioned();
+  const Trace t = traceLocus(sys.num, sys.den);
+  ASSERT_FALSE(t.branches.empty());
+  const std::size_t vertices = t.branches.front().size();
+  std::vector<std::vector<double>> reach;
+  for (std::size_t i = 0; i < vertices; ++i) {
+    const std::vector<double> c = closedLoop(t.num, t.den, t.branches.front()[i].gain);
+    reach.push_back(roundingReach(c, rootsAtGain(t, t.branches.front()[i].gain)));
+  }
+  std::size_t held = 0;
+  for (std::size_t b = 0; b < t.branches.size(); ++b)
+    for (std::size_t i = 1; i < vertices; ++i) {
+      const Vertex& from = t.branches[b][i - 1];
+      const Vertex& to = t.branches[b][i];
+      if (!insideRegion(t, from.s) && !insideRegion(t, to.s)) continue;
+      const double placed = 0.1 * t.stepBound;
+      if (reach[i - 1][b] > placed || reach[i][b] > placed) continue;
+      ++held;
+      ASSERT_LE(std::abs(to.s - from.s), t.stepBound) << "branch " << b << " K = " << to.gain;
+      const Residual r = residualAt(t, to.gain, to.s);
+      ASSERT_LE(r.value, 1e-11 * r.terms) << "branch " << b << " K = " << to.gain;
+    }
+  EXPECT_GT(held, vertices);
 }
 
 }  // namespace
