@@ -43,7 +43,7 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 
 class DiskFile {
  public:
-  static constexpr std::size_t kBufferSize = 8192;
+  static constexpr std::size_t kBufferSize = 65536;
 
   DiskFile() = default;
   DiskFile(const DiskFile&) = delete;

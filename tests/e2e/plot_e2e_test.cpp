@@ -234,6 +234,22 @@ TEST(PlotEndToEndTest, NoDisplayAndNoPngWritesNoFile) {
   EXPECT_EQ(f.files(), 0u);
 }
 
+// A manual y scale whose step vanishes against its maximum: ten steps below
+// 1e30 is 1e30 again in single precision, so the frame refuses the y range
+// and says so on the console with its own words, and the pass goes on.
+TEST(PlotEndToEndTest, YRangeThatVanishesIsReportedByTheFrame) {
+  Folder f;
+  Transcript t;
+  t.startUp("1", "0", "1").factoredG({{}, {}, "1", {"0"}, {}}).unityH();
+  t.gains("0 0.1 1", "3").outOfRange().manualScale("1e30", "9.9999e29", "1e30");
+  t.record(" for iopt =    0").record(" ymin =   .100000E+31").record(" can not equal ");
+  t.record(" ymax =   .100000E+31").key("");
+  t.rerun({"N"}).save("N").another({"N"}).stop();
+  auto run = f.go(t.script(), {"--display=none"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, t.screen());
+}
+
 // A single pole at 0: the y extent is 0, so the y scale is asked for.
 TEST(PlotEndToEndTest, YExtentBelowTheAutomaticRangeAsksForTheScale) {
   Folder f;
