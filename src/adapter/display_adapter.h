@@ -116,11 +116,18 @@ class DisplayAdapter {
   void writeCharacterRepeated(int character, int colour, int times);
   // The plotting layer drew `code` in a cell whose top-left pixel is (x,
   // topRow): kept in drawnText() for presenters, no pixel changes. Ignored
-  // in text modes.
+  // in text modes, and unless keepDrawnText(true) was asked.
   void noteText(int x, int topRow, unsigned char code, int colour) {
-    if (graphics())
+    if (keepDrawnText_ && graphics())
       drawnText_.note(x, topRow, cellHeight_, code,
                       static_cast<std::uint8_t>(colour & colourMask_));
+  }
+  // Only a presenter that shows the text as characters reads the drawn
+  // text, and keeping it costs every marker of a sweep a map insertion, so
+  // it is kept only from when such a presenter asks for it.
+  void keepDrawnText(bool keep) {
+    keepDrawnText_ = keep;
+    if (!keep) drawnText_.clear();
   }
   const DrawnText& drawnText() const { return drawnText_; }
   // Video service 0Bh: sub-function 0 background, 1 palette select.
@@ -195,6 +202,7 @@ class DisplayAdapter {
   std::uint64_t changes_ = 0;
   DirtyRect dirty_{};
   DrawnText drawnText_;
+  bool keepDrawnText_ = false;
   DisplayObserver* observer_ = nullptr;
 };
 

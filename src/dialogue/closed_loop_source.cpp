@@ -25,13 +25,6 @@ constexpr std::size_t kAheadBytes = std::size_t{4} << 20;
 // About what one listed line of a gain's block holds, line end included.
 constexpr std::size_t kListedLineBytes = 72;
 
-// One gain found ahead of the sweep.
-struct GainPoles {
-  float gain = 0;
-  Roots poles;
-  textio::RecordText block;  // formatted only when the sweep is listed
-};
-
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
   return n * n;
@@ -69,11 +62,11 @@ class ClosedLoopSource::Ahead {
         gain_(st.currentGain),
         left_(st.points),
         map_(
-            shapeFor(st, listed, workers), [this](GainPoles& g) { return fill(g); },
-            [this](GainPoles& g, std::size_t) { work(g); }) {}
+            shapeFor(st, listed, workers), [this](SweptGain& g) { return fill(g); },
+            [this](SweptGain& g, std::size_t) { work(g); }) {}
 
   // Null when the sweep has no more gains.
-  const GainPoles* next() { return map_.next(); }
+  const SweptGain* next() { return map_.next(); }
 
  private:
   static parallel::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
@@ -81,12 +74,12 @@ class ClosedLoopSource::Ahead {
     const std::size_t size = batchSizeFor(order);
     const std::size_t batches = (static_cast<std::size_t>(st.points) + size - 1) / size;
     const std::size_t lines = listed ? static_cast<std::size_t>(order) + 4 : 0;
-    const std::size_t itemBytes = sizeof(GainPoles) + lines * kListedLineBytes;
+    const std::size_t itemBytes = sizeof(SweptGain) + lines * kListedLineBytes;
     const std::size_t ahead = std::max(kBatchesPerWorker * workers, kAheadBytes / itemBytes / size);
     return {workers, size, std::min(batches, ahead)};
   }
 
-  bool fill(GainPoles& g) {
+  bool fill(SweptGain& g) {
     if (left_ <= 0) return false;
     --left_;
     gain_ = gainAfter(gain_, increment_, multiplier_);
@@ -94,8 +87,9 @@ class ClosedLoopSource::Ahead {
     return true;
   }
 
-  void work(GainPoles& g) const {
+  void work(SweptGain& g) const {
     g.poles = closedLoopPolesOf(ghNum_, ghDen_, g.gain);
+    g.listedAhead = listed_;
     if (listed_) formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
   }
 
@@ -106,25 +100,25 @@ class ClosedLoopSource::Ahead {
   const float increment_, multiplier_;
   float gain_;
   int left_;
-  parallel::OrderedParallelMap<GainPoles> map_;  // last: its workers use the members above
+  parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
 
 ClosedLoopSource::ClosedLoopSource(const RunState& st, int threads, bool listed, bool sketch)
-    : st_(st), listed_(listed) {
+    : st_(st) {
   const std::size_t workers = workersFor(threads, st.points, sweepOrder(st));
   if (workers > 0) ahead_ = std::make_unique<Ahead>(st, listed, sketch, workers);
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;
 
-SweptGain ClosedLoopSource::next(float gain) {
+const SweptGain& ClosedLoopSource::next(float gain) {
   if (ahead_) {
-    if (const GainPoles* g = ahead_->next())
-      return {g->gain, g->poles, listed_ ? &g->block : nullptr};
+    if (const SweptGain* g = ahead_->next()) return *g;
     ahead_.reset();
   }
-  const float after = gainAfter(gain, st_.increment, st_.multiplier);
-  return {after, closedLoopPolesOf(st_.ghNum, st_.ghDen, after), nullptr};
+  here_.gain = gainAfter(gain, st_.increment, st_.multiplier);
+  here_.poles = closedLoopPolesOf(st_.ghNum, st_.ghDen, here_.gain);
+  return here_;
 }
 
 }  // namespace rl::dialogue

@@ -13,20 +13,17 @@
 
 #include "dialogue/root_finder_call.h"
 #include "dialogue/run_state.h"
-
-namespace rl::textio {
-class RecordText;
-}
+#include "textio/record_text.h"
 
 namespace rl::dialogue {
 
 // One gain of the sweep and its closed-loop poles as the root finder left
-// them. `block` is the gain's listing block when a worker formatted it ahead,
-// otherwise null.
+// them, with the gain's listing block when a worker formatted it ahead.
 struct SweptGain {
   float gain = 0;
   Roots poles;
-  const textio::RecordText* block = nullptr;
+  bool listedAhead = false;
+  textio::RecordText block;  // the listing block when listedAhead
 };
 
 class ClosedLoopSource {
@@ -40,14 +37,15 @@ class ClosedLoopSource {
   ClosedLoopSource& operator=(const ClosedLoopSource&) = delete;
 
   // The gain after `gain` by the rule and its poles. Beyond the gains the
-  // sweep was made for, it goes on one gain at a time.
-  SweptGain next(float gain);
+  // sweep was made for, it goes on one gain at a time. The result stays
+  // valid until the following call: nothing of it is copied.
+  const SweptGain& next(float gain);
 
  private:
   class Ahead;
   const RunState& st_;
-  const bool listed_;
   std::unique_ptr<Ahead> ahead_;
+  SweptGain here_;  // a gain found on the sweep's own thread
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they

@@ -145,9 +145,12 @@ void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
 }
 
 // The closed-loop poles inside the window, both ends included, in root order.
+// Only the first `count` places are set: a sweep makes one of these for
+// every gain, and clearing all of them each time would cost more than the
+// drawing of a short gain's markers.
 struct WindowPoints {
   std::int16_t count = 0;
-  std::array<float, kSlots> x{}, y{};
+  std::array<float, kSlots> x, y;
 };
 
 WindowPoints insideWindow(const RunState& st, const Roots& poles) {
@@ -195,12 +198,12 @@ void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, s
 void Dialogue::sweep() {
   ClosedLoopSource source(st_, svc_.threads, st_.outputDestination != 0, svc_.sketch);
   for (int i = 1; i <= st_.points; ++i) {
-    const SweptGain g = source.next(st_.currentGain);
+    const SweptGain& g = source.next(st_.currentGain);
     st_.currentGain = g.gain;
     const WindowPoints w = insideWindow(st_, g.poles);
     svc_.plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
-    if (g.block != nullptr)
-      listClosedLoop(*g.block);
+    if (g.listedAhead)
+      listClosedLoop(g.block);
     else
       listClosedLoop(g.poles);
     recordClosedLoop(g.poles);

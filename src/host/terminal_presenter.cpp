@@ -92,6 +92,7 @@ TerminalPresenter::TerminalPresenter(adapter::DisplayAdapter& display, seams::Ou
       answers_(answers),
       guardSlot_(guardSlot),
       pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
+  display_.keepDrawnText(true);  // half-block pictures carry the text as characters
   if (guard_) guard_->setContinueHook([this] { showAgain(); });
 }
 

@@ -182,22 +182,31 @@ void DiskFile::leaveReading() {
 // written, with the reason the open for writing was refused, rather than
 // later, at the close, for a reason nobody can act on.
 void DiskFile::writeLine(std::string_view chars) {
+  writeBytes(chars, "\r\n");
+}
+
+void DiskFile::writeLines(std::string_view endedLines) {
+  writeBytes(endedLines, {});
+}
+
+void DiskFile::writeBytes(std::string_view first, std::string_view second) {
   openForUse(Direction::Write);
   if (!canWrite_) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, whyNot_)};
   claimForWriting();
   leaveReading();
   written_ = true;
-  if (wbuf_.size() + chars.size() + 2 > kBufferSize) {
+  const std::size_t size = first.size() + second.size();
+  if (wbuf_.size() + size > kBufferSize) {
     flushWrites();
-    if (chars.size() + 2 > kBufferSize) {
-      put(chars);
-      put("\r\n");
+    if (size > kBufferSize) {
+      put(first);
+      put(second);
       writeEnd_ = ::lseek(fd_, 0, SEEK_CUR);
       return;
     }
   }
-  wbuf_.append(chars);
-  wbuf_.append("\r\n");
+  wbuf_.append(first);
+  wbuf_.append(second);
 }
 
 bool DiskFile::readLine(std::string& line, std::size_t limit) {

@@ -57,6 +57,9 @@ class DiskFile {
   void open(const std::string& path, OpenStatus status);
   // One line: its characters, then CR LF.
   void writeLine(std::string_view chars);
+  // Lines already ended by CR LF, in one piece: the same bytes as writing
+  // them line by line.
+  void writeLines(std::string_view endedLines);
   // The next line without its line end; false at the end of the file. A
   // line longer than `limit` characters fails as too long, read no further.
   bool readLine(std::string& line, std::size_t limit);
@@ -76,6 +79,7 @@ class DiskFile {
   void openForUse(Direction d);
   void claimForWriting();
   void flushWrites();
+  void writeBytes(std::string_view first, std::string_view second);
   void awaitBytes();
   void leaveReading();
   void put(std::string_view bytes);

@@ -147,14 +147,15 @@ void RecordText::add(const Layout& layout, std::span<const OutItem> items) {
 }
 
 RecordText::Record RecordText::operator[](std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : records_[i - 1].end;
   const Entry& e = records_[i];
-  return {std::string_view(text_).substr(begin, e.end - begin), e.trailingBlanks, e.keepOpen};
+  return {std::string_view(text_).substr(e.begin, e.length), e.trailingBlanks, e.keepOpen};
 }
 
 void RecordText::record(std::string& text, int trailingBlanks, bool keepOpen) {
+  records_.push_back({text_.size(), text.size(), trailingBlanks, keepOpen});
   text_.append(text);
-  records_.push_back({text_.size(), trailingBlanks, keepOpen});
+  text_.append(static_cast<std::size_t>(std::max(trailingBlanks, 0)), ' ');
+  text_.append("\r\n");
 }
 
 }  // namespace rl::textio

@@ -75,18 +75,22 @@ class RecordText : private RecordSink {
 
   std::size_t size() const { return records_.size(); }
   Record operator[](std::size_t i) const;
+  // Every record as a file holds it: its text, its trailing blanks and
+  // CR LF, one after another.
+  std::string_view asFileLines() const { return text_; }
   // The fault of the statement that failed; empty when none did.
   const std::optional<IoError>& fault() const { return fault_; }
 
  private:
   struct Entry {
-    std::size_t end;  // one past the record's last character in text_
+    std::size_t begin;   // the record's first character in text_
+    std::size_t length;  // its characters, without the trailing blanks
     int trailingBlanks;
     bool keepOpen;
   };
   void record(std::string& text, int trailingBlanks, bool keepOpen) override;
 
-  std::string text_;
+  std::string text_;  // the records in their file form (asFileLines)
   std::vector<Entry> records_;
   std::optional<IoError> fault_;
   std::string scratch_;

@@ -408,10 +408,14 @@ void TextIO::writeFormatted(Unit unit, const Layout& layout, std::span<const Out
 void TextIO::writeRecords(Unit unit, const RecordText& records) {
   guarded(Statement::Write, unit, [&] {
     Connection& c = connectionFor(unit, false);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const RecordText::Record r = records[i];
-      rec_.assign(r.text);
-      emitRecord(c, rec_, r.trailingBlanks, r.keepOpen && c.consoleType);
+    if (!c.consoleType) {
+      if (records.size() > 0) c.file->writeLines(records.asFileLines());
+    } else {
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        const RecordText::Record r = records[i];
+        rec_.assign(r.text);
+        emitRecord(c, rec_, r.trailingBlanks, r.keepOpen);
+      }
     }
     if (records.fault()) throw *records.fault();
   });

@@ -165,6 +165,7 @@ TEST(WriteCharacter, UsesEightRowCellsInTheTwoHundredLineModes) {
 TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
   for (int mode : {16, 6, 4}) {
     DisplayAdapter d;
+    d.keepDrawnText(true);
     d.setMode(VideoMode{mode});
     d.drawCharacter(13, 21, 'W', 3);
     if (mode == 16) {

@@ -30,6 +30,7 @@ TEST(DrawnText, PastTheLimitTheOldestHalfGoes) {
 
 TEST(DrawnText, TheAdapterKeepsTextOnlyInGraphicsAndForgetsItAtAModeChange) {
   DisplayAdapter display;
+  display.keepDrawnText(true);
   display.noteText(0, 0, 'X', 7);
   EXPECT_EQ(display.drawnText().size(), 0u) << "text mode";
   display.setMode(VideoMode{6});
@@ -41,6 +42,20 @@ TEST(DrawnText, TheAdapterKeepsTextOnlyInGraphicsAndForgetsItAtAModeChange) {
   EXPECT_EQ(all[0].height, 8);
   EXPECT_EQ(display.changeCount(), changes) << "noting text is no change of the screen";
   display.setMode(VideoMode{16});
+  EXPECT_EQ(display.drawnText().size(), 0u);
+}
+
+TEST(DrawnText, TheAdapterKeepsNoTextUntilAPresenterAsksAndForgetsItWhenToldToStop) {
+  DisplayAdapter display;
+  display.setMode(VideoMode{16});
+  display.drawCharacter(0, 0, 'X', 7);
+  EXPECT_EQ(display.drawnText().size(), 0u) << "nobody asked";
+  display.keepDrawnText(true);
+  display.drawCharacter(8, 0, 'Y', 7);
+  EXPECT_EQ(display.drawnText().size(), 1u);
+  display.keepDrawnText(false);
+  EXPECT_EQ(display.drawnText().size(), 0u);
+  display.drawCharacter(16, 0, 'Z', 7);
   EXPECT_EQ(display.drawnText().size(), 0u);
 }
 

@@ -15,6 +15,7 @@ void draw(adapter::DisplayAdapter& display, int x, int topRow, char c, int colou
 
 TEST(TextOverlay, ACharacterIsSeenUntilSomethingCoversItsInk) {
   adapter::DisplayAdapter display;
+  display.keepDrawnText(true);
   display.setMode(adapter::VideoMode{16});
   draw(display, 100, 100, 'X', 14);
   const adapter::DrawnCharacter x = display.drawnText().inDrawingOrder()[0];
@@ -30,6 +31,7 @@ TEST(TextOverlay, ACharacterIsSeenUntilSomethingCoversItsInk) {
 
 TEST(TextOverlay, LabelsKeepTogetherAtTheNearestCellsAndTheLastDrawnWins) {
   adapter::DisplayAdapter display;
+  display.keepDrawnText(true);
   display.setMode(adapter::VideoMode{16});  // 640x350 on 80x24: 61 columns, 23 lines from column 9
   const HalfBlockLayout layout = halfBlockLayout(80, 24);
   ASSERT_EQ(layout.leftColumn, 9);
@@ -50,6 +52,7 @@ TEST(TextOverlay, LabelsKeepTogetherAtTheNearestCellsAndTheLastDrawnWins) {
 
 TEST(TextOverlay, ALineIsWrittenInRunsInEachColourOnTheBackground) {
   adapter::DisplayAdapter display;
+  display.keepDrawnText(true);
   display.setMode(adapter::VideoMode{16});
   const std::vector<OverlayCharacter> line = {{4, 2, '-', 7}, {5, 2, '2', 7}, {9, 2, 'X', 14}};
   EXPECT_EQ(renderOverlayLine(line, display.rgbPalette()),

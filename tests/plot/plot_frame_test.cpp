@@ -265,6 +265,7 @@ TEST(GraphicText, DirectionsRunRightUpOrDown) {
 
 TEST(GraphicText, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
   PlotRig rig(16);
+  rig.display.keepDrawnText(true);
   rig.plot.drawText(2, "AB", 21, 100, 100, 0);
   rig.plot.drawText(2, "CD", 5, 200, 100, 1);
   const auto drawn = rig.display.drawnText().inDrawingOrder();
