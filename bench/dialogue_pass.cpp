@@ -10,6 +10,7 @@
 // Every allocation is counted, and the most blocks alive at once, so that a
 // pass of 30,000 gains can be seen to need no more memory than one of 3,000.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "plot/plot_layer.h"
+#include "seams/deferred_signals.h"
 #include "support/allocation_counter.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
@@ -50,6 +52,21 @@ Problem problemOfOrder(int order) {
 int machineThreads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+// Signals watched as the program watches them, none ever arriving: the
+// listing's writes take the program's path.
+class QuietSignals final : public seams::DeferredSignals {
+ public:
+  int pendingSignal() const override { return 0; }
+  sigset_t deferredSet() const override {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+  }
+  void handleContinue() const override {}
+};
 
 // A dialogue over fakes, its listing file in the temporary folder.
 class PassBench {
@@ -92,7 +109,8 @@ class PassBench {
   std::string path_;
   testing::StringOutput out_, err_, printer_, aux_;
   testing::ScriptedInput in_;
-  textio::TextIO io_{textio::Devices{out_, err_, in_, printer_, aux_, {}}};
+  QuietSignals signals_;
+  textio::TextIO io_{textio::Devices{out_, err_, in_, printer_, aux_, {}, &signals_}};
   dialogue::ConsoleFrameReporter reporter_{io_};
   adapter::DisplayAdapter display_;
   plot::PlotLayer plot_{display_, reporter_};

@@ -16,6 +16,19 @@ namespace rl::textio {
 
 namespace {
 
+// Writes all of `bytes`, again after EINTR; 0, or the errno of the failure.
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t k = ::write(fd, bytes.data(), bytes.size());
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(k));
+  }
+  return 0;
+}
+
 bool refusedForThisMode(int err) {
   return err == EACCES || err == EROFS || err == EPERM || err == EISDIR;
 }
@@ -77,6 +90,7 @@ void DiskFile::open(const std::string& path, OpenStatus status) {
     if (fd_ < 0) throw IoError{ErrorCode::FileRefused, "scratch file"};
     path_ = tmpl;
     scratch_ = true;
+    writesMayWait_ = false;
     connected_ = true;
     return;
   }
@@ -118,6 +132,7 @@ void DiskFile::openRegular(const std::string& path, int extra) {
       throw IoError{ErrorCode::FileRefused, path + " (a folder)"};
     }
     identity_ = identityFrom(st);
+    writesMayWait_ = !S_ISREG(st.st_mode);
   }
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     ::close(fd);
@@ -154,8 +169,13 @@ void DiskFile::claimForWriting() {
   exclusive_ = true;
 }
 
+// A regular file takes every byte at once (poll() would say so without
+// waiting) and has no reader to go away, so its buffer goes in one write,
+// with no wait to watch and no SIGPIPE to hold off: a pass that lists tens
+// of megabytes would otherwise spend more on the watching than on the
+// writing. A FIFO or a device is written watching for signals.
 void DiskFile::put(std::string_view bytes) {
-  int failure = seams::writeWatching(fd_, bytes, guard_);
+  int failure = writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_) : writeAll(fd_, bytes);
   if (failure != 0)
     throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }

@@ -91,6 +91,7 @@ class DiskFile {
   std::string path_;
   bool scratch_ = false;
   bool regular_ = true;
+  bool writesMayWait_ = true;  // not known to be a regular file
   bool canRead_ = true;
   bool canWrite_ = true;
   std::string whyNot_;  // why the missing direction is missing
