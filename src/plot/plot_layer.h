@@ -144,6 +144,7 @@ class PlotLayer {
   bool directGlyphs(const ModeRow& row) const;
   bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;
   void marker(int c, int r);
+  bool markWithCharacters(int count, std::span<const float> x, std::span<const float> y);
   void label(float p, int x, int y, std::int16_t ndec);
 
   adapter::DisplayAdapter& display_;

@@ -36,10 +36,43 @@ void PlotLayer::marker(int c, int r) {
   dot(c, std::min<int>(r + 1, row.height), colour);
 }
 
+// Markers that are characters, on a screen whose glyphs are painted
+// straight to their cells (see drawText), go without a drawText call each:
+// every glyph is painted at its place and the scratch cell cleared once
+// after the last. Each drawText call would end by clearing the scratch
+// cell, and clearing it touches no pixel outside it, so the pixels, the
+// cursor, the dirty rectangle and the change count come out as a call per
+// marker leaves them, at a third of the painting. False when the markers
+// are not of that kind.
+bool PlotLayer::markWithCharacters(int count, std::span<const float> x,
+                                   std::span<const float> y) {
+  const std::int16_t m = pen_.marker;
+  if (m < 0 || m > 126) return false;
+  const ModeRow row = currentRow();
+  if (!directGlyphs(row)) return false;
+  const auto glyph = static_cast<unsigned char>(m);
+  int drawn = 0;
+  for (int i = 0; i < count; ++i) {
+    std::int16_t c = 0;
+    std::int16_t r = 0;
+    if (!mapPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c, r)) continue;
+    const std::int16_t left = saturateTo16Bits(c - row.cellWidth / 2);
+    const std::int16_t bottom = saturateTo16Bits(r - row.cellHeight / 2);
+    display_.drawCharacter(left, topPixelRow_ - bottom - (row.cellHeight - 1), glyph,
+                           pen_.markerColour);
+    ++drawn;
+  }
+  if (drawn == 0) return true;
+  setCursor(scratchColumn(), 24);
+  display_.writeCharacterRepeated(' ', 0, 3 * drawn);
+  return true;
+}
+
 void PlotLayer::plotPoints(Join join, std::int16_t n, std::span<const float> x,
                            std::span<const float> y) {
   const int count =
       std::min<std::size_t>({static_cast<std::size_t>(std::max<int>(n, 0)), x.size(), y.size()});
+  if (join == Join::MarkersOnly && markWithCharacters(count, x, y)) return;
   for (int i = 0; i < count; ++i) {
     std::int16_t c = 0;
     std::int16_t r = 0;

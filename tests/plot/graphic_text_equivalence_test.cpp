@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,6 +228,71 @@ TEST_P(GraphicTextEquivalence, MatchesTheLiteralProcedureEverywhere) {
 // whose scratch column lies beyond its 40 columns).
 INSTANTIATE_TEST_SUITE_P(Codes, GraphicTextEquivalence,
                          ::testing::Values<std::int16_t>(4, 5, 6, 13, 14, 15, 16, 1, 7, 8),
+                         [](const auto& info) { return "Code" + std::to_string(info.param); });
+
+// A set of character markers plotted at once must leave the screen as one
+// drawText call per marker leaves it, centred on its point: pixels, cursor,
+// dirty rectangle, change count and the observer's notices, after every set.
+// The sets cross the scratch cell, the edges and the 16-bit limits, and hold
+// points that are not numbers.
+class MarkerSetEquivalence : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(MarkerSetEquivalence, MatchesADrawTextCallPerMarker) {
+  const std::int16_t code = GetParam();
+  Screen together(code), oneByOne(code);
+  for (Screen* s : {&together, &oneByOne})
+    s->rig.frame(0, 10, 0, 10, 0.0f, 10.0f, 0.0f, 10.0f);  // world x, y on pixel x, y
+  const plot::ModeRow row = together.rig.plot.currentRow();
+  std::vector<float> xs, ys;
+  for (const auto& [x, y] : positions(together.rig)) {
+    xs.push_back(static_cast<float>(x + row.cellWidth / 2));
+    ys.push_back(static_cast<float>(y + row.cellHeight / 2));
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  xs.insert(xs.begin() + 3, nan);
+  ys.insert(ys.begin() + 3, 40.0f);
+  const std::vector<std::int16_t> markers = {'*', 'X', 0, 126, '+'};
+  const std::vector<std::int16_t> colours = {1, 3, 15, 0, 300};
+  for (std::size_t m = 0; m < markers.size(); ++m) {
+    // Sets of one point, of a few, and of all of them.
+    for (std::size_t size : {std::size_t{1}, std::size_t{5}, xs.size()}) {
+      for (std::size_t first = 0; first + size <= xs.size(); first += size) {
+        SCOPED_TRACE("marker " + std::to_string(markers[m]) + " points " + std::to_string(first) +
+                     " to " + std::to_string(first + size));
+        const std::span<const float> x(xs.data() + first, size);
+        const std::span<const float> y(ys.data() + first, size);
+        const auto before = together.rig.display.changeCount();
+        const auto beforeOne = oneByOne.rig.display.changeCount();
+        together.rig.plot.setPen(plot::kSolidLine, 2, markers[m], colours[m]);
+        together.rig.plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(size), x,
+                                     y);
+        const char glyph = static_cast<char>(markers[m]);
+        for (std::size_t i = 0; i < size; ++i) {
+          if (std::isnan(x[i]) || std::isnan(y[i])) continue;
+          PlotLayer& p = oneByOne.rig.plot;
+          p.drawText(1, std::string_view(&glyph, 1), colours[m],
+                     plot::saturateTo16Bits(p.columnOf(x[i]) - row.cellWidth / 2),
+                     plot::saturateTo16Bits(p.yOf(y[i]) - row.cellHeight / 2), 0);
+        }
+        const adapter::DisplayAdapter& d = together.rig.display;
+        const adapter::DisplayAdapter& e = oneByOne.rig.display;
+        ASSERT_TRUE(std::ranges::equal(d.pixels(), e.pixels()));
+        EXPECT_EQ(d.cursorColumn(), e.cursorColumn());
+        EXPECT_EQ(d.cursorLine(), e.cursorLine());
+        EXPECT_EQ(d.dirty(), e.dirty());
+        EXPECT_EQ(d.changeCount() - before, e.changeCount() - beforeOne);
+        EXPECT_EQ(together.seen.pixels, oneByOne.seen.pixels);
+        if (first % 2 == 0) {
+          together.rig.display.takeDirty();
+          oneByOne.rig.display.takeDirty();
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, MarkerSetEquivalence,
+                         ::testing::Values<std::int16_t>(4, 6, 16, 13, 15, 1),
                          [](const auto& info) { return "Code" + std::to_string(info.param); });
 
 }  // namespace
