@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "dialogue/gain_advice.h"
@@ -19,6 +20,7 @@
 #include "dialogue/questions.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/run_state.h"
+#include "parallel/background.h"
 #include "textio/record_text.h"
 #include "trace/locus_trace.h"
 
@@ -69,7 +71,8 @@ struct Services {
   // Questions) instead of ending the run.
   bool askAgain = false;
   // Threads a long sweep may use to find closed-loop poles ahead of the
-  // drawing and the listing; 1 keeps every sweep on the dialogue's thread.
+  // drawing and the listing, and above 1 a thread of its own for a traced
+  // locus only the plot reads; 1 keeps all of it on the dialogue's thread.
   int threads = 1;
   bool branches = false;              // --branches: the traced locus on the plot
   SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
@@ -107,7 +110,9 @@ class Dialogue {
   // destination 0).
   void listClosedLoop(const Roots& poles);
   // The traced locus of GH and the gains it advises from the sketching
-  // rules, when an option uses them; handed to the recorder.
+  // rules, when an option uses them; handed to the recorder. A trace that
+  // only the plot reads is found on a thread of its own while the gain
+  // sweep is asked for, when threads are allowed.
   void traceOpenLoop(const sketch::SketchRules& rules);
   // Opens the disk listing file (unit 2) when it is not open, else closes it.
   void toggleListingFile(std::span<const char> name, bool& open);
@@ -122,6 +127,8 @@ class Dialogue {
   friend struct testing::DialogueProbe;  // the test rig's view of the state
 
   void chooseScales(const PlotExtent& extent);
+  // The problem's traced locus, once a trace found on its own thread is in.
+  const trace::Trace& tracedLocus();
   void sweep();
   // The current gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
@@ -137,6 +144,7 @@ class Dialogue {
   int problemNumber_ = 0;
   int passNumber_ = 0;
   trace::Trace trace_;
+  std::unique_ptr<parallel::Background<trace::Trace>> tracing_;  // trace_ in the making
   GainAdvice advice_;
 };
 

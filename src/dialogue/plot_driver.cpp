@@ -249,10 +249,11 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
   if (svc_.sketch) drawSketchMarks(plot, st, openLoop.rules, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
-  if (svc_.branches) drawBranches(plot, st, trace_, locus);
+  const trace::Trace& traced = tracedLocus();
+  if (svc_.branches) drawBranches(plot, st, traced, locus);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
-    svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), trace_);
+    svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
 
   for (;;) {
     sweep();

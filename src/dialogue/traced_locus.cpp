@@ -8,10 +8,26 @@
 namespace rl::dialogue {
 
 void Dialogue::traceOpenLoop(const sketch::SketchRules& rules) {
+  tracing_.reset();
   if (!svc_.sketch && !svc_.branches && !svc_.pointer && svc_.recorder == nullptr) return;
+  if (!svc_.sketch && svc_.recorder == nullptr && svc_.threads > 1) {
+    // Only the plot reads it: the trace, which a high order makes the
+    // longest step of the problem, runs while the gains are asked for.
+    tracing_ = std::make_unique<parallel::Background<trace::Trace>>(
+        [num = st_.ghNum, den = st_.ghDen] { return traceOf(num, den); });
+    return;
+  }
   trace_ = traceOf(st_.ghNum, st_.ghDen);
   if (svc_.sketch) advice_ = adviseGains(rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
+}
+
+const trace::Trace& Dialogue::tracedLocus() {
+  if (tracing_) {
+    trace_ = tracing_->take();
+    tracing_.reset();
+  }
+  return trace_;
 }
 
 }  // namespace rl::dialogue

@@ -1,7 +1,8 @@
 // The whole program on long passes, once with every gain's poles found on
 // the drawing thread (RL_THREADS=1) and again with worker threads finding
-// them ahead: the console, the listing file and every PNG snapshot are the
-// same bytes.
+// them ahead (and the traced locus of --branches found on a thread of its
+// own): the console, the listing file and every PNG snapshot are the same
+// bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,8 +30,9 @@ Factored order10() {
 
 struct LongPass {
   const char* what;
-  bool sketch;
+  std::vector<std::string> options;
   Transcript script;
+  int exitStatus = 0;
 };
 
 std::vector<LongPass> passes() {
@@ -38,20 +40,29 @@ std::vector<LongPass> passes() {
   Transcript a;  // a long pass, then twenty more gains drawn on the same plot
   a.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
   a.gains("0 0.01 1", "3000").key("A").key("").rerun({"N"}).save("N").another({"N"}).stop();
-  p.push_back({"order 10 and a continuation", false, a});
+  p.push_back({"order 10 and a continuation", {}, a});
   Transcript b;  // roots the finder leaves unfound, and a continuation worth threads too
   b.startUp("1", "2", "1", "list.txt").unfactoredG(order100()).unityH();
   b.gains("0 0.5 1", "60").key("a").key("").rerun({"N"}).save("N").another({"N"}).stop();
-  p.push_back({"order 100 with unfound roots", false, b});
+  p.push_back({"order 100 with unfound roots", {}, b});
   Transcript c;  // gains that overflow to asterisks, in the four-colour mode, then a second pass
   c.startUp("3", "2", "1", "list.txt").factoredG(order10()).unityH();
   c.gains("1E30 0 3", "1000").key("").rerun({"Y"}).gains("0 1 1", "900").changeOutput("N");
   c.key("").rerun({"N"}).save("N").another({"N"}).stop();
-  p.push_back({"overflowing gains and a second pass", false, c});
+  p.push_back({"overflowing gains and a second pass", {}, c});
   Transcript d;  // the damping columns of the sketching rules
   d.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
   d.gains("0 0.05 1", "1000").key("").rerun({"N"}).save("N").another({"N"}).stop();
-  p.push_back({"the sketching rules' columns", true, d});
+  p.push_back({"the sketching rules' columns", {"--sketch"}, d});
+  Transcript e;  // the traced branches under the markers, for two problems
+  e.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
+  e.gains("0 0.05 1", "1000").key("").rerun({"N"}).save("N").another({"Y"});
+  e.startUp("1", "0", "1").factoredG(order10()).unityH();
+  e.gains("0 0.5 1", "200").key("").rerun({"N"}).save("N").another({"N"}).stop();
+  p.push_back({"the traced branches of two problems", {"--branches"}, e});
+  Transcript f;  // the input ends while the branches are being traced
+  f.startUp("1", "2", "1", "list.txt").factoredG(order10()).unityH();
+  p.push_back({"the end of the input before the first plot", {"--branches"}, f, 1});
   return p;
 }
 
@@ -72,7 +83,7 @@ struct Outcome {
 Outcome runWith(const LongPass& p, const std::vector<std::string>& env) {
   TempDir dir;
   std::vector<std::string> args = {"--display=none", "--png-native", "--png=shot%d.png"};
-  if (p.sketch) args.push_back("--sketch");
+  args.insert(args.end(), p.options.begin(), p.options.end());
   Outcome o{runProgram(RL_PROGRAM, args, p.script.script(), dir.path(), env), {}};
   o.files = filesIn(dir);
   return o;
@@ -82,14 +93,16 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
   for (const LongPass& p : passes()) {
     SCOPED_TRACE(p.what);
     const Outcome serial = runWith(p, {"RL_THREADS=1"});
-    ASSERT_EQ(serial.run.exitStatus, 0) << serial.run.err;
-    // A pass under --sketch also shows the gain advice before the gain question.
-    std::vector<std::string> advice;
-    EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
-    ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
+    ASSERT_EQ(serial.run.exitStatus, p.exitStatus) << serial.run.err;
+    if (p.exitStatus == 0) {
+      // A pass under --sketch also shows the gain advice before the gain question.
+      std::vector<std::string> advice;
+      EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
+      ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
+    }
     for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2"}) {
       const Outcome threaded = runWith(p, {threads});
-      EXPECT_EQ(threaded.run.exitStatus, 0) << threads << threaded.run.err;
+      EXPECT_EQ(threaded.run.exitStatus, p.exitStatus) << threads << threaded.run.err;
       EXPECT_EQ(threaded.run.out, serial.run.out) << threads;
       EXPECT_EQ(threaded.run.err, serial.run.err) << threads;
       ASSERT_EQ(threaded.files.size(), serial.files.size()) << threads;
