@@ -233,6 +233,33 @@ void DisplayAdapter::drawCharacter(int x, int topRow, unsigned char code, int co
   noteText(x, topRow, code, colour);
 }
 
+void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigned char code,
+                                    int colour) {
+  const std::span<const std::uint8_t> glyph = glyphFor(code, cellHeight_);
+  const auto ink = static_cast<std::uint8_t>(colour & colourMask_);
+  const int rows = static_cast<int>(glyph.size());
+  std::array<std::uint64_t, 16> painted{};
+  const std::uint64_t inkBytes = std::uint64_t{ink} * 0x0101010101010101u;
+  for (int r = 0; r < rows && r < 16; ++r)
+    painted[static_cast<std::size_t>(r)] = kRowMasks[glyph[static_cast<std::size_t>(r)]] & inkBytes;
+  const bool wholeRows = std::endian::native == std::endian::little && rows <= 16;
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  for (const CellCorner& c : corners) {
+    // A cell wholly on the screen is its rows stored whole; any other goes
+    // the general way, which clips it.
+    if (!wholeRows || c.x < 0 || c.x > width_ - 8 || c.topRow < 0 || c.topRow > height_ - rows) {
+      drawCharacter(c.x, c.topRow, code, colour);
+      continue;
+    }
+    std::uint8_t* at = pixels_.data() + static_cast<std::size_t>(c.topRow) * stride +
+                       static_cast<std::size_t>(c.x);
+    for (int r = 0; r < rows; ++r, at += stride)
+      std::memcpy(at, &painted[static_cast<std::size_t>(r)], sizeof(std::uint64_t));
+    markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
+    noteText(c.x, c.topRow, code, colour);
+  }
+}
+
 void DisplayAdapter::writeCharacterRepeated(int character, int colour, int times) {
   if (times <= 0) return;
   const std::uint64_t before = changes_;

@@ -110,6 +110,14 @@ class DisplayAdapter {
   // topRow), as writeGlyph does with the glyph of the mode's cell height,
   // and notes it for presenters as noteText does.
   void drawCharacter(int x, int topRow, unsigned char code, int colour);
+  // The top-left pixel of a cell.
+  struct CellCorner {
+    int x = 0;
+    int topRow = 0;
+  };
+  // drawCharacter(c.x, c.topRow, code, colour) for each corner in turn, with
+  // the glyph's rows made ready once for all of them.
+  void drawCharacters(std::span<const CellCorner> corners, unsigned char code, int colour);
   // The same as `times` calls of writeCharacter(character, colour, 1): the
   // cell is painted once, since every later write would paint the very same
   // pixels, and the change count grows as the writes would make it grow.

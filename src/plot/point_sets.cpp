@@ -1,6 +1,7 @@
 // Point sets: markers (a centred character or a five-pixel plus) and the
 // solid or dashed lines joining consecutive points.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "plot/plot_layer.h"
@@ -51,6 +52,8 @@ bool PlotLayer::markWithCharacters(int count, std::span<const float> x,
   const ModeRow row = currentRow();
   if (!directGlyphs(row)) return false;
   const auto glyph = static_cast<unsigned char>(m);
+  std::array<adapter::DisplayAdapter::CellCorner, 128> corners;
+  std::size_t held = 0;
   int drawn = 0;
   for (int i = 0; i < count; ++i) {
     std::int16_t c = 0;
@@ -58,10 +61,14 @@ bool PlotLayer::markWithCharacters(int count, std::span<const float> x,
     if (!mapPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c, r)) continue;
     const std::int16_t left = saturateTo16Bits(c - row.cellWidth / 2);
     const std::int16_t bottom = saturateTo16Bits(r - row.cellHeight / 2);
-    display_.drawCharacter(left, topPixelRow_ - bottom - (row.cellHeight - 1), glyph,
-                           pen_.markerColour);
+    corners[held++] = {left, topPixelRow_ - bottom - (row.cellHeight - 1)};
     ++drawn;
+    if (held == corners.size()) {
+      display_.drawCharacters(std::span(corners.data(), held), glyph, pen_.markerColour);
+      held = 0;
+    }
   }
+  if (held > 0) display_.drawCharacters(std::span(corners.data(), held), glyph, pen_.markerColour);
   if (drawn == 0) return true;
   setCursor(scratchColumn(), 24);
   display_.writeCharacterRepeated(' ', 0, 3 * drawn);

@@ -182,6 +182,34 @@ TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
   }
 }
 
+// Many cells of one character at once must come out as drawCharacter at
+// each corner in turn: pixels (over cells already painted, and clipped at
+// every edge), dirty rectangle, change count and the drawn text.
+TEST(DrawCharacter, ManyCornersAtOnceAreEachCornerInTurn) {
+  for (int mode : {16, 6, 4}) {
+    DisplayAdapter together;
+    DisplayAdapter oneByOne;
+    for (DisplayAdapter* d : {&together, &oneByOne}) {
+      d->keepDrawnText(true);
+      d->setMode(VideoMode{mode});
+      d->writeCharacterRepeated('#', 2, 1);
+    }
+    const int w = together.width();
+    const int h = together.height();
+    const std::vector<DisplayAdapter::CellCorner> corners = {
+        {100, 50}, {104, 55}, {0, 0},        {w - 8, h - together.cellHeight()},
+        {-3, 10},  {w - 5, 10}, {40, -6},    {40, h - 3},
+        {-9, 10},  {w, 10},     {100, 50},   {-40000, 40000}};
+    together.drawCharacters(corners, 'M', 7);
+    for (const auto& c : corners) oneByOne.drawCharacter(c.x, c.topRow, 'M', 7);
+    EXPECT_TRUE(std::ranges::equal(together.pixels(), oneByOne.pixels())) << mode;
+    EXPECT_EQ(together.dirty(), oneByOne.dirty()) << mode;
+    EXPECT_EQ(together.changeCount(), oneByOne.changeCount()) << mode;
+    EXPECT_EQ(together.drawnText().inDrawingOrder(), oneByOne.drawnText().inDrawingOrder())
+        << mode;
+  }
+}
+
 TEST(WriteCharacter, StopsAtTheEndOfTheLineAndOffTheScreen) {
   DisplayAdapter d;
   d.setMode(VideoMode{16});
