@@ -8,20 +8,12 @@
 
 #include "dialogue/sweep_recorder.h"
 #include "support/dialogue_rig.h"
+#include "support/problem_setup.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 
 namespace rl::testing {
 namespace {
-
-using dialogue::Polynomial;
-
-Polynomial poly(std::initializer_list<float> c) {
-  Polynomial p;
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-  return p;
-}
 
 // One closed-loop pole line: real, imaginary, magnitude and angle as E11.4
 // field texts, with the blanks of 2X,2(E11.4,2X),8X,2(E11.4,2X).

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -49,32 +50,31 @@ TEST(ListingFileTest, OpenCreatesTheFileAndCloseKeepsWhatWasWritten) {
   EXPECT_EQ(rig.out.text, "");
 }
 
-TEST(ListingFileTest, ReopenedFileIsWrittenFromItsFirstLineAgain) {
+const char* const kOldListing = "OLD LINE ONE\r\nOLD LINE TWO\r\n";
+
+// Opens the listing file over an old one of two lines, lists `listed` and
+// closes it again; the file's bytes then.
+std::string relisted(std::initializer_list<std::string_view> listed) {
   InTempFolder here;
-  writeFile("list.txt", "OLD LINE ONE\r\nOLD LINE TWO\r\n");
+  writeFile("list.txt", kOldListing);
   DialogueRig rig("");
   auto name = nameField("list.txt");
   bool open = false;
   rig.run([&] {
     rig.dialogue.toggleListingFile(name, open);
-    writeLine(rig, "  NEW");
+    for (std::string_view line : listed) writeLine(rig, line);
     rig.dialogue.toggleListingFile(name, open);
   });
+  return readFile("list.txt");
+}
+
+TEST(ListingFileTest, ReopenedFileIsWrittenFromItsFirstLineAgain) {
   // A written file ends where the writing ended.
-  EXPECT_EQ(readFile("list.txt"), "  NEW\r\n");
+  EXPECT_EQ(relisted({"  NEW"}), "  NEW\r\n");
 }
 
 TEST(ListingFileTest, OpeningAndClosingWithoutListingLeavesAnOldFileAsItWas) {
-  InTempFolder here;
-  writeFile("list.txt", "OLD LINE ONE\r\nOLD LINE TWO\r\n");
-  DialogueRig rig("");
-  auto name = nameField("list.txt");
-  bool open = false;
-  rig.run([&] {
-    rig.dialogue.toggleListingFile(name, open);
-    rig.dialogue.toggleListingFile(name, open);
-  });
-  EXPECT_EQ(readFile("list.txt"), "OLD LINE ONE\r\nOLD LINE TWO\r\n");
+  EXPECT_EQ(relisted({}), kOldListing);
 }
 
 TEST(ListingFileTest, EmptyNameFieldTakesTheNextCommandLineWord) {

@@ -8,33 +8,19 @@
 #include <string>
 
 #include "support/dialogue_rig.h"
+#include "support/listing_lines.h"
+#include "support/problem_setup.h"
 #include "support/run_program.h"
 
 namespace rl::dialogue {
 namespace {
 
 using testing::DialogueRig;
+using testing::kAsterisks;
+using testing::lines;
+using testing::set;
+using testing::setProblem;
 using testing::TempDir;
-
-void set(Polynomial& p, std::initializer_list<float> c) {
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-}
-
-// G(s) = num / den with unity feedback.
-void setProblem(RunState& st, std::initializer_list<float> num, std::initializer_list<float> den) {
-  set(st.gNum, num);
-  set(st.gDen, den);
-  set(st.hNum, {1});
-  set(st.hDen, {1});
-}
-
-// The disk file's lines, each ended with CR LF.
-std::string lines(std::initializer_list<const char*> ls) {
-  std::string s;
-  for (const char* l : ls) s += std::string(l) + "\r\n";
-  return s;
-}
 
 // Runs the report with the listing on unit `unit`, connected to a fresh
 // disk file, and returns the file's bytes; the report goes to `report`.
@@ -62,8 +48,6 @@ void expectExtent(const dialogue::OpenLoopReport& report, Extent e) {
   EXPECT_FLOAT_EQ(report.extent.highestReal, e.highestReal);
   EXPECT_FLOAT_EQ(report.extent.highestImag, e.highestImag);
 }
-
-const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
 
 TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
   DialogueRig rig("");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -12,20 +11,13 @@
 #include "adapter/font.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
+#include "support/problem_setup.h"
 #include "support/run_program.h"
 
 namespace rl::testing {
 namespace {
 
-using dialogue::Polynomial;
 using dialogue::RunState;
-
-Polynomial poly(std::initializer_list<float> c) {
-  Polynomial p;
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-  return p;
-}
 
 // ---------------------------------------------------------------- scales
 

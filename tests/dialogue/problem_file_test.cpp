@@ -2,11 +2,11 @@
 // unit 3, and the files a load refuses.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "support/dialogue_rig.h"
+#include "support/problem_setup.h"
 #include "support/run_program.h"
 
 namespace rl::dialogue {
@@ -14,13 +14,10 @@ namespace {
 
 using testing::DialogueRig;
 using testing::readFile;
+using testing::set;
+using testing::setProblem;
 using testing::TempDir;
 using testing::writeFile;
-
-void set(Polynomial& p, std::initializer_list<float> c) {
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-}
 
 std::vector<float> coefficients(const Polynomial& p) {
   return std::vector<float>(p.c.begin(), p.c.begin() + p.order + 1);
@@ -34,10 +31,7 @@ const std::string kExample =
     "   0   .1000E+01\r\n";
 
 void setExample(RunState& st) {
-  set(st.gNum, {10});
-  set(st.gDen, {1, 2, 0});
-  set(st.hNum, {1});
-  set(st.hDen, {1});
+  setProblem(st, {10}, {1, 2, 0});
 }
 
 // A record of the given order whose coefficients are all 1.

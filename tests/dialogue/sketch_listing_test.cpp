@@ -8,41 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "support/dialogue_rig.h"
 #include "support/gain_advice_text.h"
+#include "support/listing_lines.h"
+#include "support/problem_setup.h"
 #include "support/run_program.h"
 
 namespace rl::dialogue {
 namespace {
 
 using testing::DialogueRig;
+using testing::kAsterisks;
+using testing::lines;
+using testing::set;
+using testing::setProblem;
 using testing::TempDir;
-
-void set(Polynomial& p, const std::vector<float>& c) {
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-}
-
-// G(s) = num / den with unity feedback.
-void setProblem(RunState& st, const std::vector<float>& num, const std::vector<float>& den) {
-  set(st.gNum, num);
-  set(st.gDen, den);
-  set(st.hNum, {1});
-  set(st.hDen, {1});
-}
-
-std::string lines(std::initializer_list<const char*> ls) {
-  std::string s;
-  for (const char* l : ls) s += std::string(l) + "\r\n";
-  return s;
-}
-
-const std::string kAsterisks = lines({"  ", "", "  ****************", ""});
 
 // The report with the listing on a fresh disk file (unit 2); its bytes.
 std::string diskListing(DialogueRig& rig) {

@@ -17,18 +17,16 @@
 #include "support/dialogue_rig.h"
 #include "support/ega_frame.h"
 #include "support/ega_screen.h"
+#include "support/problem_setup.h"
 
 namespace rl::dialogue {
 namespace {
 
 using testing::DialogueRig;
+using testing::set;
+using testing::setProblem;
 using testing::useEgaColours;
 using testing::useEgaPlotArea;
-
-void set(Polynomial& p, std::initializer_list<float> c) {
-  p.order = static_cast<std::int16_t>(c.size() - 1);
-  std::copy(c.begin(), c.end(), p.c.begin());
-}
 
 // ------------------------------------------------------------ clipRay
 
@@ -94,10 +92,7 @@ struct Pixel {
 struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
     RunState& st = rig.state();
-    set(st.gNum, {1});
-    set(st.gDen, {1, 3, 2, 0});
-    set(st.hNum, {1});
-    set(st.hDen, {1});
+    setProblem(st, {1}, {1, 3, 2, 0});
     st.ghNum = st.gNum;
     st.ghDen = st.gDen;
     st.xMin = xMin, st.xMax = xMax, st.yMin = yMin, st.yMax = yMax;
@@ -230,10 +225,7 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   RunState& st = rig.state();
   useEgaPlotArea(st);
   useEgaColours(st);
-  set(st.gNum, {1});
-  set(st.gDen, {1, 3, 2, 0});
-  set(st.hNum, {1});
-  set(st.hDen, {1});
+  setProblem(st, {1}, {1, 3, 2, 0});
   st.points = 0;
   const dialogue::OpenLoopReport report{
       dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-2.0f, 0.5f, 1.0f}, dialogue::sketchOf(st)};
@@ -268,10 +260,8 @@ void typeProblem(RunState& st) {
   typed(st.typedRoots[kTypedHNum], {}, {});
   typed(st.typedRoots[kTypedHDen], {}, {});
   // The coefficients the entry multiplied out, to seven digits.
-  set(st.gNum, {1, 13.5f, 45.14f});
-  set(st.gDen, {1, 21.8f, 193.68f, 917.51f, 2502.893f, 3768.511f, 2595.287f, 386.9328f});
-  set(st.hNum, {1});
-  set(st.hDen, {1});
+  setProblem(st, {1, 13.5f, 45.14f},
+             {1, 21.8f, 193.68f, 917.51f, 2502.893f, 3768.511f, 2595.287f, 386.9328f});
 }
 
 }  // namespace reproducer

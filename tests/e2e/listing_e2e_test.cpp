@@ -239,6 +239,15 @@ Transcript onePassRun(const Problem& p, std::string_view dest) {
   return t;
 }
 
+// Runs the typed script in `f`: the run ends normally, the console shows
+// exactly what was typed and answered, and nothing goes to the error output.
+void expectCleanRun(const Folder& f, const Transcript& t) {
+  auto run = f.go(t.script());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, t.screen());
+  EXPECT_EQ(run.err, "");
+}
+
 // True when err is exactly one error-stop frame: CR LF, "run-time error ",
 // a code, ": ", the statement and unit, ")", CR LF, "- ", a message, CR LF.
 bool isErrorFrame(std::string_view err, std::string_view statement) {
@@ -261,11 +270,7 @@ TEST(ListingEndToEndTest, TypedProblemsListOnTheListingFileExactly) {
   for (const Problem& p : kProblems) {
     SCOPED_TRACE(p.name);
     Folder f;
-    Transcript t = onePassRun(p, "2");
-    auto run = f.go(t.script());
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, t.screen());
-    EXPECT_EQ(run.err, "");
+    expectCleanRun(f, onePassRun(p, "2"));
     EXPECT_EQ(rootRunsSorted(f.read("listing.txt"), "\r\n"),
               rootRunsSorted(diskBytes(p.listing), "\r\n"));
     EXPECT_FALSE(f.has("printer.txt"));
@@ -276,11 +281,7 @@ TEST(ListingEndToEndTest, TypedProblemsListOnThePrinterWithLineControl) {
   for (const Problem& p : kProblems) {
     SCOPED_TRACE(p.name);
     Folder f;
-    Transcript t = onePassRun(p, "1");
-    auto run = f.go(t.script());
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, t.screen());
-    EXPECT_EQ(run.err, "");
+    expectCleanRun(f, onePassRun(p, "1"));
     EXPECT_EQ(rootRunsSorted(f.read("printer.txt"), "\r\n"),
               rootRunsSorted(printerBytes(p.listing), "\r\n"));
   }
@@ -290,11 +291,7 @@ TEST(ListingEndToEndTest, DestinationZeroListsNowhere) {
   for (const Problem& p : kProblems) {
     SCOPED_TRACE(p.name);
     Folder f;
-    Transcript t = onePassRun(p, "0");
-    auto run = f.go(t.script());
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, t.screen());
-    EXPECT_EQ(run.err, "");
+    expectCleanRun(f, onePassRun(p, "0"));
     EXPECT_FALSE(f.has("printer.txt"));
     EXPECT_EQ(f.files(), 0u);
   }
@@ -339,10 +336,7 @@ TEST(ListingEndToEndTest, DestinationSixListsOnTheConsole) {
   shown(t, block);
   t.key("").rerun({"N"}).save("N").another({"N"}).stop();
   Folder f;
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   EXPECT_FALSE(f.has("printer.txt"));
 }
 
@@ -400,10 +394,7 @@ TEST(ListingEndToEndTest, ProblemWithoutRootsAsksBothScalesAndListsNoRoots) {
   t.gains("1 0 1", "1").outOfRange().manualScale("1", "-1", "10");
   t.outOfRange().manualScale("5", "-5", "10").key("");
   t.rerun({"N"}).save("N").another({"N"}).stop();
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   EXPECT_EQ(f.read("listing.txt"),
             diskBytes(openLoopReport({{"  .1000E+01"}, {}, {"  .1000E+01"}, {}}) +
                       gainBlock("  .1000000E+01", {})));
@@ -461,10 +452,7 @@ TEST(ListingEndToEndTest, ProblemLoadedFromAFileListsItsOpenLoopAndGains) {
   Transcript t;
   t.startUp("3", "2", "2", "listing.txt").loadFrom("problem.dat").gains("0 1 1", "1").key("");
   t.rerun({"N"}).save("N").another({"N"}).stop();
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   EXPECT_EQ(rootRunsSorted(f.read("listing.txt"), "\r\n"),
             rootRunsSorted(diskBytes(kTenOverSReport + kTenOverSGainOne), "\r\n"));
   EXPECT_EQ(f.read("problem.dat"), kProblemFile);  // loading leaves it as it was
@@ -483,10 +471,7 @@ TEST(ListingEndToEndTest, HandWrittenProblemFileLoadsByItsFields) {
   Transcript t;
   t.startUp("1", "2", "2", "listing.txt").loadFrom("hand.dat").gains("0 1.6 1", "1").key("");
   t.rerun({"N"}).save("N").another({"N"}).stop();
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   const Records expected =
       openLoopReport({{"  .2500E+01"},
                       {},
@@ -506,10 +491,7 @@ TEST(ListingEndToEndTest, SavedProblemHasTheFourRecordsAndLoadsBackInTheSameRun)
   t.gains("0 1 1", "1").key("").rerun({"N"}).save("Y").saveAs("saved.dat").another({"Y"});
   t.startUp("1", "2", "2", "second.lis").loadFrom("saved.dat").gains("0 1 1", "1").key("");
   t.rerun({"N"}).save("N").another({"N"}).stop();
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   EXPECT_EQ(f.read("saved.dat"), kProblemFile);
   const std::string expected =
       rootRunsSorted(diskBytes(kTenOverSReport + kTenOverSGainOne), "\r\n");
@@ -551,10 +533,7 @@ Transcript outputChangeRun() {
 TEST(ListingEndToEndTest, ListingFileReopenedAtAChangeOfOutputHoldsOnlyWhatFollowed) {
   Folder f;
   Transcript t = outputChangeRun();
-  auto run = f.go(t.script());
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, t.screen());
-  EXPECT_EQ(run.err, "");
+  expectCleanRun(f, t);
   EXPECT_EQ(rootRunsSorted(f.read("run.lis"), "\r\n"),
             rootRunsSorted(diskBytes(kTenOverSGainFifth), "\r\n"));
 }

@@ -27,6 +27,13 @@ Key chr(std::int16_t code) {
 
 const std::string E = "\x1b";
 
+// A whole key of `length` bytes, decoded as `key`.
+void expectKey(const DecodedKey& d, std::size_t length, Key key) {
+  ASSERT_TRUE(d.complete);
+  EXPECT_EQ(d.length, length);
+  EXPECT_EQ(d.key, key);
+}
+
 // Every key in the encodings xterm, VT220, rxvt and the Linux console send.
 const std::vector<Case> kCompleteKeys = {
     {"UpCsi", E + "[A", ext(72)},
@@ -127,18 +134,12 @@ class CompleteKeyTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CompleteKeyTest, DecodesWholeSequenceAsItsKey) {
   const Case& c = GetParam();
-  DecodedKey d = decodeKey(c.bytes, false);
-  ASSERT_TRUE(d.complete);
-  EXPECT_EQ(d.length, c.bytes.size());
-  EXPECT_EQ(d.key, c.key);
+  expectKey(decodeKey(c.bytes, false), c.bytes.size(), c.key);
 }
 
 TEST_P(CompleteKeyTest, LeavesTheFollowingKeyUnconsumed) {
   const Case& c = GetParam();
-  DecodedKey d = decodeKey(c.bytes + "x", false);
-  ASSERT_TRUE(d.complete);
-  EXPECT_EQ(d.length, c.bytes.size());
-  EXPECT_EQ(d.key, c.key);
+  expectKey(decodeKey(c.bytes + "x", false), c.bytes.size(), c.key);
 }
 
 TEST_P(CompleteKeyTest, AsksForMoreOnEveryProperPrefix) {
@@ -176,10 +177,7 @@ class CutoffTest : public ::testing::TestWithParam<Cutoff> {};
 
 TEST_P(CutoffTest, ResolvesUnfinishedSequenceWhenNoMoreBytesCome) {
   const Cutoff& c = GetParam();
-  DecodedKey d = decodeKey(c.bytes, true);
-  ASSERT_TRUE(d.complete);
-  EXPECT_EQ(d.length, c.length);
-  EXPECT_EQ(d.key, c.key);
+  expectKey(decodeKey(c.bytes, true), c.length, c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoder, CutoffTest, ::testing::ValuesIn(kCutoffs),
@@ -207,10 +205,7 @@ class BrokenSequenceTest : public ::testing::TestWithParam<Cutoff> {};
 
 TEST_P(BrokenSequenceTest, EndsKeyBeforeTheOffendingByte) {
   const Cutoff& c = GetParam();
-  DecodedKey d = decodeKey(c.bytes, false);
-  ASSERT_TRUE(d.complete);
-  EXPECT_EQ(d.length, c.length);
-  EXPECT_EQ(d.key, c.key);
+  expectKey(decodeKey(c.bytes, false), c.length, c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoder, BrokenSequenceTest, ::testing::ValuesIn(kBroken),

@@ -36,46 +36,69 @@ using PseudoTerminal = rl::testing::RawPseudoTerminal;
 
 using TerminalPresenterTest = PseudoTerminal;
 
-TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLeavesIt) {
+// A fresh display watched by a presenter writing to a string; the terminal
+// at `sizeFd` only tells the size.
+struct PresentedDisplay {
+  PresentedDisplay(int sizeFd, TerminalPicture picture, const TerminalAnswers& answers = {})
+      : presenter(display, out, sizeFd, nullptr, picture, answers) {
+    display.setObserver(&presenter);
+  }
+  PresentedDisplay(int sizeFd, bool sixel) : presenter(display, out, sizeFd, nullptr, sixel) {
+    display.setObserver(&presenter);
+  }
+  ~PresentedDisplay() { display.setObserver(nullptr); }
   adapter::DisplayAdapter display;
-  FdOutput out(slave_);
-  TerminalGuard guard(slave_, slave_);
-  TerminalPresenter presenter(display, out, slave_, &guard, false);
-  display.setObserver(&presenter);
+  testing::StringOutput out;
+  TerminalPresenter presenter;
+};
 
-  display.setMode(adapter::VideoMode{16});
+// A fresh display shown in half-blocks on the terminal itself, under a
+// guard, as the program runs it: what it writes is read on the master side.
+struct DisplayOnTheTerminal {
+  explicit DisplayOnTheTerminal(int terminalFd)
+      : out(terminalFd),
+        guard(terminalFd, terminalFd),
+        presenter(display, out, terminalFd, &guard, false) {
+    display.setObserver(&presenter);
+  }
+  ~DisplayOnTheTerminal() { display.setObserver(nullptr); }
+  adapter::DisplayAdapter display;
+  FdOutput out;
+  TerminalGuard guard;
+  TerminalPresenter presenter;
+};
+
+TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLeavesIt) {
+  DisplayOnTheTerminal rig(slave_);
+
+  rig.display.setMode(adapter::VideoMode{16});
   std::string entered = drain(master_);
   EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << entered;
   EXPECT_TRUE(contains(entered, "\x1b[?25l")) << entered;
 
-  for (int x = 0; x < 640; ++x) display.writePixel(x, 175, 14);
-  presenter.present();
+  for (int x = 0; x < 640; ++x) rig.display.writePixel(x, 175, 14);
+  rig.presenter.present();
   std::string picture = drain(master_);
   EXPECT_TRUE(contains(picture, ";2;255;255;85m")) << "yellow line shown";
   EXPECT_TRUE(contains(picture, "\xe2\x96\x80"));
 
-  display.setMode(adapter::VideoMode::Text80);
+  rig.display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), kLeaveAlternateScreen);
-  guard.restore();
+  rig.guard.restore();
   EXPECT_EQ(drain(master_), "") << "nothing left to restore after text mode";
 }
 
 TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
-  adapter::DisplayAdapter display;
-  FdOutput out(slave_);
-  TerminalGuard guard(slave_, slave_);
-  TerminalPresenter presenter(display, out, slave_, &guard, false);
-  display.setObserver(&presenter);
-  display.setMode(adapter::VideoMode{6});
+  DisplayOnTheTerminal rig(slave_);
+  rig.display.setMode(adapter::VideoMode{6});
   drain(master_);
-  guard.restore();
+  rig.guard.restore();
   std::string restored = drain(master_);
   EXPECT_TRUE(contains(restored, "\x1b[?1049l")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[?25h")) << restored;
   EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
-  display.setMode(adapter::VideoMode::Text80);
+  rig.display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), "") << "the leave bytes were already written once";
-  display.setObserver(nullptr);
 }
 
 // Answers every point with a pick there, or nothing left of column 320.
@@ -100,21 +123,17 @@ struct FakeReader : PointerReader {
 };
 
 TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
-  adapter::DisplayAdapter display;
-  FdOutput out(slave_);
-  TerminalGuard guard(slave_, slave_);
   FakeReader reader;
-  TerminalPresenter presenter(display, out, slave_, &guard, false);
-  presenter.setPointerReader(&reader);
-  display.setObserver(&presenter);
-  display.setMode(adapter::VideoMode{16});
+  DisplayOnTheTerminal rig(slave_);
+  rig.presenter.setPointerReader(&reader);
+  rig.display.setMode(adapter::VideoMode{16});
   EXPECT_EQ(drain(master_), std::string(kEnterAlternateScreen) + std::string(kMouseOn));
-  presenter.present();
+  rig.presenter.present();
   drain(master_);
 
   // The middle of cell (41, 12), counted from 1, in screen pixels.
   const HalfBlockLayout l = halfBlockLayout(80, 24);
-  presenter.mouse({0, false, false, false, 41, 12});
+  rig.presenter.mouse({0, false, false, false, 41, 12});
   ASSERT_EQ(reader.asked.size(), 1u);
   EXPECT_NEAR(reader.asked[0].x, (40 - l.leftColumn + 0.5) * 640.0 / l.pictureWidth, 1e-9);
   EXPECT_NEAR(reader.asked[0].y, (11 - l.topLine + 0.5) * 2.0 * 350.0 / l.pictureHeight, 1e-9);
@@ -123,80 +142,57 @@ TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
   EXPECT_TRUE(contains(picked, "\x1b[24;1H\x1b[0m\x1b[2KK = 6.00  s = 0.000 \u00b1 1.414j"))
       << picked;
   EXPECT_TRUE(contains(picked, ";2;255;255;255m")) << "the white cross on the picture";
-  EXPECT_EQ(presenter.readout(), "K = 6.00  s = 0.000 \u00b1 1.414j");
+  EXPECT_EQ(rig.presenter.readout(), "K = 6.00  s = 0.000 \u00b1 1.414j");
 
   // Away from the locus: the point; releases, drags of other buttons and
   // the wheel ask nothing.
-  presenter.mouse({0, false, false, false, 11, 1});
-  EXPECT_EQ(presenter.readout().substr(0, 3), "at ");
+  rig.presenter.mouse({0, false, false, false, 11, 1});
+  EXPECT_EQ(rig.presenter.readout().substr(0, 3), "at ");
   for (MouseReport r :
        {MouseReport{0, false, false, true, 41, 12}, MouseReport{2, false, false, false, 41, 12},
         MouseReport{0, false, true, false, 41, 12}})
-    presenter.mouse(r);
+    rig.presenter.mouse(r);
   EXPECT_EQ(reader.asked.size(), 2u);
   drain(master_);
 
-  display.setMode(adapter::VideoMode::Text80);
+  rig.display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), kLeaveWithMouse);
-  EXPECT_EQ(presenter.readout(), "");
-  display.setMode(adapter::VideoMode{16});
+  EXPECT_EQ(rig.presenter.readout(), "");
+  rig.display.setMode(adapter::VideoMode{16});
   drain(master_);
-  guard.restore();
+  rig.guard.restore();
   EXPECT_EQ(drain(master_), kLeaveWithMouse) << "a signal turns the mouse off too";
-  display.setObserver(nullptr);
 }
 
 TEST_F(TerminalPresenterTest, UnchangedLinesAreNotRedrawn) {
-  adapter::DisplayAdapter display;
-  testing::StringOutput out;
-  TerminalPresenter presenter(display, out, slave_, nullptr, false);
-  display.setObserver(&presenter);
-  display.setMode(adapter::VideoMode{16});
-  presenter.present();
-  display.writePixel(10, 10, 15);
-  out.text.clear();
-  for (int i = 0; i < 1000 && out.text.empty(); ++i) {
-    presenter.tick();
+  PresentedDisplay rig(slave_, false);
+  rig.display.setMode(adapter::VideoMode{16});
+  rig.presenter.present();
+  rig.display.writePixel(10, 10, 15);
+  rig.out.text.clear();
+  for (int i = 0; i < 1000 && rig.out.text.empty(); ++i) {
+    rig.presenter.tick();
     usleep(1000);
   }
   // One text line of the 80x24 picture changed: one cursor placement.
   std::size_t placements = 0;
-  for (std::size_t at = out.text.find('H'); at != std::string::npos;
-       at = out.text.find('H', at + 1))
+  for (std::size_t at = rig.out.text.find('H'); at != std::string::npos;
+       at = rig.out.text.find('H', at + 1))
     ++placements;
-  EXPECT_EQ(placements, 1u) << out.text.size() << " bytes";
-  display.setObserver(nullptr);
+  EXPECT_EQ(placements, 1u) << rig.out.text.size() << " bytes";
 }
 
 TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
-  adapter::DisplayAdapter display;
-  testing::StringOutput out;
-  TerminalPresenter presenter(display, out, slave_, nullptr, true);
-  display.setObserver(&presenter);
-  display.setMode(adapter::VideoMode{4});
-  out.text.clear();
-  presenter.present();
+  PresentedDisplay rig(slave_, true);
+  rig.display.setMode(adapter::VideoMode{4});
+  rig.out.text.clear();
+  rig.presenter.present();
   // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
   // over 61 columns and 23 lines, centred above the bottom line.
-  EXPECT_EQ(out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u) << out.text.substr(0, 40);
-  EXPECT_TRUE(out.text.ends_with("\x1b\\"));
-  display.setObserver(nullptr);
+  EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u)
+      << rig.out.text.substr(0, 40);
+  EXPECT_TRUE(rig.out.text.ends_with("\x1b\\"));
 }
-
-// A fresh display watched by a presenter writing to a string.
-struct PresentedDisplay {
-  PresentedDisplay(int sizeFd, TerminalPicture picture, const TerminalAnswers& answers = {})
-      : presenter(display, out, sizeFd, nullptr, picture, answers) {
-    display.setObserver(&presenter);
-  }
-  PresentedDisplay(int sizeFd, bool sixel) : presenter(display, out, sizeFd, nullptr, sixel) {
-    display.setObserver(&presenter);
-  }
-  ~PresentedDisplay() { display.setObserver(nullptr); }
-  adapter::DisplayAdapter display;
-  testing::StringOutput out;
-  TerminalPresenter presenter;
-};
 
 // A frame of the EGA screen with its four edges in distinct colours, so a
 // picture that loses any edge shows it.
