@@ -146,8 +146,8 @@ void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
 
 // The closed-loop poles inside the window, both ends included, in root order.
 // Only the first `count` places are set: a sweep makes one of these for
-// every gain, and clearing all of them each time would cost more than the
-// drawing of a short gain's markers.
+// every gain, and clearing all 2 x 101 places each time was a measurable
+// part of a long sweep's drawing thread.
 struct WindowPoints {
   std::int16_t count = 0;
   std::array<float, kSlots> x, y;
