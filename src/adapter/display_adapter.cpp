@@ -135,6 +135,20 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   return masks;
 }();
 
+namespace {
+
+// One glyph row of eight pixels at `at`, `value` holding them leftmost in
+// its lowest byte (a row mask of kRowMasks and-ed with the ink).
+void storeRow(std::uint8_t* at, std::uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &value, sizeof value);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+}  // namespace
+
 void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_t> glyph,
                                std::uint8_t colour) {
   const int rows = static_cast<int>(glyph.size());
@@ -157,12 +171,7 @@ void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_
     const unsigned bits = glyph[static_cast<std::size_t>(y - cellY)];
     std::uint8_t* row = base + static_cast<std::size_t>(y) * stride;
     if (x1 - cellX == 8) {
-      const std::uint64_t value = kRowMasks[bits] & ink;
-      if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(row + cellX, &value, sizeof value);
-      } else {
-        for (int i = 0; i < 8; ++i) row[cellX + i] = static_cast<std::uint8_t>(value >> (8 * i));
-      }
+      storeRow(row + cellX, kRowMasks[bits] & ink);
     } else {
       for (int x = cellX; x < x1; ++x)
         row[x] = (bits & (0x80u >> (x - cellX))) ? colour : std::uint8_t{0};
@@ -242,7 +251,7 @@ void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigne
   const std::uint64_t inkBytes = std::uint64_t{ink} * 0x0101010101010101u;
   for (int r = 0; r < rows && r < 16; ++r)
     painted[static_cast<std::size_t>(r)] = kRowMasks[glyph[static_cast<std::size_t>(r)]] & inkBytes;
-  const bool wholeRows = std::endian::native == std::endian::little && rows <= 16;
+  const bool wholeRows = rows <= 16;
   const std::size_t stride = static_cast<std::size_t>(width_);
   for (const CellCorner& c : corners) {
     // A cell wholly on the screen is its rows stored whole; any other goes
@@ -253,8 +262,7 @@ void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigne
     }
     std::uint8_t* at = pixels_.data() + static_cast<std::size_t>(c.topRow) * stride +
                        static_cast<std::size_t>(c.x);
-    for (int r = 0; r < rows; ++r, at += stride)
-      std::memcpy(at, &painted[static_cast<std::size_t>(r)], sizeof(std::uint64_t));
+    for (int r = 0; r < rows; ++r, at += stride) storeRow(at, painted[static_cast<std::size_t>(r)]);
     markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
     noteText(c.x, c.topRow, code, colour);
   }
