@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "seams/interruptible_wait.h"
 
 namespace rl::host {
 namespace {
@@ -33,16 +36,6 @@ void raiseByDefault(int signo) {
   sigemptyset(&byDefault.sa_mask);
   sigaction(signo, &byDefault, nullptr);
   raise(signo);
-}
-
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -79,14 +72,14 @@ void TerminalGuard::restore() {
   }
   for (Sequence& s : sequences_) {
     std::size_t length = s.length.exchange(0);
-    if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
+    if (length > 0) seams::writeAll(outputFd_, std::string_view(s.bytes.data(), length));
   }
 }
 
 void TerminalGuard::writeSequences() const {
   for (const Sequence& s : sequences_) {
     std::size_t length = s.length.load();
-    if (length > 0) writeAll(outputFd_, s.bytes.data(), length);
+    if (length > 0) seams::writeAll(outputFd_, std::string_view(s.bytes.data(), length));
   }
 }
 

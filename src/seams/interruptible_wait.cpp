@@ -85,6 +85,17 @@ int pollWatching(pollfd& p, int timeoutMs, const DeferredSignals* guard) {
   return n;
 }
 
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t k = ::write(fd, bytes.data(), bytes.size());
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return errno;
+    if (k == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(k));
+  }
+  return 0;
+}
+
 int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard) {
   PipeSignalHeld held;
   // Watched writes go in pieces a pipe with room for one takes whole, so

@@ -36,4 +36,10 @@ int pollWatching(pollfd& p, int timeoutMs, const DeferredSignals* guard);
 // to wait throws Interrupted instead of waiting.
 int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard);
 
+// Writes all of `bytes` to `fd`, retrying after EINTR, with no wait watched
+// and SIGPIPE left as it is: for a regular file, which never waits and has
+// no reader to go away, and for a signal handler, which may do no more.
+// 0, or the errno of the failure (EIO when the descriptor takes nothing).
+int writeAll(int fd, std::string_view bytes);
+
 }  // namespace rl::seams

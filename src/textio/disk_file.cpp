@@ -16,19 +16,6 @@ namespace rl::textio {
 
 namespace {
 
-// Writes all of `bytes`, again after EINTR; 0, or the errno of the failure.
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t k = ::write(fd, bytes.data(), bytes.size());
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(k));
-  }
-  return 0;
-}
-
 bool refusedForThisMode(int err) {
   return err == EACCES || err == EROFS || err == EPERM || err == EISDIR;
 }
@@ -175,7 +162,8 @@ void DiskFile::claimForWriting() {
 // of megabytes would otherwise spend more on the watching than on the
 // writing. A FIFO or a device is written watching for signals.
 void DiskFile::put(std::string_view bytes) {
-  int failure = writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_) : writeAll(fd_, bytes);
+  int failure = writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_)
+                               : seams::writeAll(fd_, bytes);
   if (failure != 0)
     throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
