@@ -43,13 +43,7 @@ class TerminalGuardTest : public ::testing::Test {
     t.c_cc[VMIN] = 0;
     ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
   }
-  void expectOriginal() const {
-    termios t = now();
-    EXPECT_TRUE(t.c_lflag & ICANON);
-    EXPECT_TRUE(t.c_lflag & ECHO);
-    EXPECT_EQ(t.c_lflag, original_.c_lflag);
-    EXPECT_EQ(t.c_cc[VMIN], original_.c_cc[VMIN]);
-  }
+  void expectOriginal() const { rl::testing::expectSettingsAsFound(slave_, original_); }
 
   int master_ = -1;
   int slave_ = -1;

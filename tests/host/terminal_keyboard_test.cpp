@@ -40,14 +40,7 @@ class TerminalKeyboardTest : public ::testing::Test {
     keyboard.readKey(kind, code);
     return {kind, code};
   }
-  void expectSettingsAsFound() {
-    termios now{};
-    ASSERT_EQ(tcgetattr(slave_, &now), 0);
-    EXPECT_TRUE(now.c_lflag & ICANON);
-    EXPECT_TRUE(now.c_lflag & ECHO);
-    EXPECT_EQ(now.c_lflag, original_.c_lflag);
-    EXPECT_EQ(now.c_cc[VMIN], original_.c_cc[VMIN]);
-  }
+  void expectSettingsAsFound() { rl::testing::expectSettingsAsFound(slave_, original_); }
 
   int master_ = -1;
   int slave_ = -1;

@@ -31,6 +31,17 @@ inline void openPseudoTerminal(int& master, int& slave, std::string* slavePath =
   ASSERT_GE(slave, 0);
 }
 
+// The terminal `fd` is back in the line mode it was found in (`found`):
+// canonical input with echo, the local flags and VMIN as they were.
+inline void expectSettingsAsFound(int fd, const termios& found) {
+  termios now{};
+  ASSERT_EQ(tcgetattr(fd, &now), 0);
+  EXPECT_TRUE(now.c_lflag & ICANON);
+  EXPECT_TRUE(now.c_lflag & ECHO);
+  EXPECT_EQ(now.c_lflag, found.c_lflag);
+  EXPECT_EQ(now.c_cc[VMIN], found.c_cc[VMIN]);
+}
+
 // Reads what arrives on `fd`: each wait is up to a second while fewer than
 // `expected` bytes came, then `laterWaitMs` for any that follow. A wait of
 // 0 takes only what is already there.
