@@ -23,6 +23,7 @@
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "os/tty_speaker.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
@@ -58,7 +59,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       seams::OutputStream& err) {
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
-  plot::PlotLayer plot(display, reporter);
+  plot::DisplayCanvas screen(display);
+  plot::PlotLayer plot(screen, reporter);
 
   KeyboardChoice keys;
   if (stdinInput.isTerminal())

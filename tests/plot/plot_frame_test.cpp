@@ -291,9 +291,9 @@ TEST(GraphicText, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
 TEST(Cellcopy, CopiesEveryPixelOfTheCellIncludingColourZero) {
   PlotRig rig(16);
   rig.fill(10, 10, 8, 14, 6);
-  rig.plot.putDot(3, 5, 2);
-  rig.plot.putDot(7, 13, 11);
-  rig.plot.copyCellToPixels(0, 0, 10, 10);
+  rig.screen.putDot(3, 5, 2);
+  rig.screen.putDot(7, 13, 11);
+  rig.screen.copyCellToPixels(0, 0, 10, 10);
   EXPECT_EQ(rig.at(13, 15), 2);
   EXPECT_EQ(rig.at(17, 23), 11);
   EXPECT_EQ(rig.at(10, 10), 0);

@@ -13,6 +13,7 @@
 #include "adapter/display_adapter.h"
 #include "adapter/font.h"
 #include "plot/frame_reporter.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 
 namespace rl::testing {
@@ -47,7 +48,8 @@ class RecordingReporter : public plot::FrameReporter {
 struct PlotRig {
   adapter::DisplayAdapter display;
   RecordingReporter reporter;
-  plot::PlotLayer plot{display, reporter};
+  plot::DisplayCanvas screen{display};
+  plot::PlotLayer plot{screen, reporter};
 
   explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(plot::ScreenMode{code}); }
 

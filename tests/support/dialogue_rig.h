@@ -12,6 +12,7 @@
 #include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "support/dialogue_probe.h"
@@ -30,7 +31,7 @@ struct DialogueRig {
       : in(ScriptedInput::fromText(script)),
         io(devices(console, std::move(nameWords))),
         reporter(io),
-        plot(display, reporter),
+        plot(screen, reporter),
         keyboard(in),
         dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {}
 
@@ -54,6 +55,7 @@ struct DialogueRig {
   textio::TextIO io;
   dialogue::ConsoleFrameReporter reporter;
   adapter::DisplayAdapter display;
+  plot::DisplayCanvas screen{display};
   plot::PlotLayer plot;
   seams::LineKeyboard keyboard;
   FakeSpeaker speaker;
