@@ -70,6 +70,7 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
 
 void drawBranches(plot::PlotLayer& plot, const RunState& st, const trace::Trace& trace,
                   std::int16_t colour) {
+  plot.setPart(draw::Part::Branch);
   plot.setPen(plot::kSolidLine, colour, plot::kNoMarker, colour);
   for (const trace::Branch& b : trace.branches)
     for (const WindowRun& run : windowRuns(b, st.xMin, st.xMax, st.yMin, st.yMax))

@@ -137,9 +137,10 @@ void drawGrid(plot::PlotLayer& plot, const RunState& st) {
 }
 
 void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
-                  std::int16_t marker) {
+                  std::int16_t marker, draw::Part part) {
   if (roots.count == 0) return;
   const std::int16_t colour = penColour(st, st.markerColour);
+  plot.setPart(part);
   plot.setPen(plot::kSolidLine, colour, marker, colour);
   plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
 }
@@ -243,14 +244,16 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
   if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
+  plot.setPart(draw::Part::Grid);
   drawGrid(plot, st);
   if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
-  markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
-  markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
+  markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker, draw::Part::OpenLoopPole);
+  markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker, draw::Part::OpenLoopZero);
   if (svc_.sketch) drawSketchMarks(plot, st, openLoop.rules, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
   if (svc_.branches) drawBranches(plot, st, traced, locus);
+  plot.setPart(draw::Part::ClosedLoopPole);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);

@@ -26,9 +26,10 @@ bool inWindow(float x, float y, const RunState& st) {
   return x >= st.xMin && x <= st.xMax && y >= st.yMin && y <= st.yMax;
 }
 
-void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
+void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour, draw::Part part,
                 const std::vector<float>& x, const std::vector<float>& y) {
   if (x.empty()) return;
+  plot.setPart(part);
   plot.setPen(plot::kSolidLine, colour, marker, colour);
   plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(x.size()), x, y);
 }
@@ -65,7 +66,10 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::Sk
   for (double angle : r.asymptotes.anglesDeg) {
     const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, st.xMin, st.xMax, st.yMin, st.yMax);
     if (!seg) continue;
-    if (!penSet) plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
+    if (!penSet) {
+      plot.setPart(draw::Part::Asymptote);
+      plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
+    }
     penSet = true;
     plot.plotPoints(plot::Join::WithLines, 2, seg->x, seg->y);
   }
@@ -78,7 +82,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::Sk
     x.push_back(sigma);
     y.push_back(0.0f);
   }
-  markPoints(plot, kBreakMarker, colour, x, y);
+  markPoints(plot, kBreakMarker, colour, draw::Part::BreakPoint, x, y);
 
   x.clear();
   y.clear();
@@ -91,7 +95,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::Sk
       y.push_back(ys[k]);
     }
   }
-  markPoints(plot, kCrossingMarker, colour, x, y);
+  markPoints(plot, kCrossingMarker, colour, draw::Part::AxisCrossing, x, y);
 }
 
 }  // namespace rl::dialogue

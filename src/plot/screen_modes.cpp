@@ -31,6 +31,7 @@ void PlotLayer::setScreenMode(ScreenMode mode) {
     tablesLoaded_ = true;
   }
   mode_ = mode;
+  part_ = draw::Part::Unnamed;  // a new picture names nothing yet
   setVideoMode(mode);
 }
 
