@@ -93,7 +93,6 @@ void DisplayAdapter::setMode(VideoMode requested) {
   background_ = 0;
   paletteSelect_ = 1;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  drawnText_.clear();
   updatePalette();
   ++changes_;
   dirty_ = {0, 0, width_, height_};
@@ -239,7 +238,6 @@ void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t>
 
 void DisplayAdapter::drawCharacter(int x, int topRow, unsigned char code, int colour) {
   writeGlyph(x, topRow, glyphFor(code, cellHeight_), colour);
-  noteText(x, topRow, code, colour);
 }
 
 void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigned char code,
@@ -264,7 +262,6 @@ void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigne
                        static_cast<std::size_t>(c.x);
     for (int r = 0; r < rows; ++r, at += stride) storeRow(at, painted[static_cast<std::size_t>(r)]);
     markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
-    noteText(c.x, c.topRow, code, colour);
   }
 }
 

@@ -93,6 +93,10 @@ Presentation::~Presentation() {
   if (mouseKeys_) mouseKeys_->setMouseListener(nullptr);
 }
 
+draw::Canvas* Presentation::textLayer() const {
+  return terminal_ ? terminal_->textLayer() : nullptr;
+}
+
 std::string Presentation::describe() const {
   if (window_) return "window";
   if (terminal_)

@@ -23,6 +23,7 @@
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "os/tty_speaker.h"
+#include "draw/fanout.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
@@ -59,8 +60,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       seams::OutputStream& err) {
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
+  // The plot is drawn on the emulated display, and on whatever else the
+  // live view reads besides its pixels.
   plot::DisplayCanvas screen(display);
-  plot::PlotLayer plot(screen, reporter);
+  draw::Fanout canvas;
+  canvas.add(&screen);
+  plot::PlotLayer plot(canvas, reporter);
 
   KeyboardChoice keys;
   if (stdinInput.isTerminal())
@@ -89,6 +94,7 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
+  canvas.add(view.textLayer());
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
   const ThreadCount threads =
       threadCount(std::getenv("RL_THREADS"), std::thread::hardware_concurrency());

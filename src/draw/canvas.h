@@ -19,6 +19,7 @@
 // for the call that hands it over (a back-end that keeps them copies them).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -159,6 +160,27 @@ struct Region {
   Pixel upperRight;
   bool operator==(const Region&) const = default;
 };
+
+// Saturates a wide position to the 16-bit range.
+inline std::int16_t saturateTo16Bits(long long v) {
+  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
+
+// The lower-left corner of character j's cell of a text, one cell per
+// character in the text's direction.
+inline Pixel textCell(const Picture& p, const Text& t, std::size_t j) {
+  const long long k = static_cast<long long>(j);
+  const long long x = t.at.pixel.x;
+  const long long y = t.at.pixel.y;
+  if (t.direction == 0) return {saturateTo16Bits(x + k * p.cellWidth), t.at.pixel.y};
+  if (t.direction > 0) return {t.at.pixel.x, saturateTo16Bits(y + k * p.cellHeight)};
+  return {t.at.pixel.x, saturateTo16Bits(y - k * p.cellHeight)};
+}
+
+// The lower-left corner of the cell of a character marker centred on `at`.
+inline Pixel markerCell(const Picture& p, Pixel at) {
+  return {saturateTo16Bits(at.x - p.cellWidth / 2), saturateTo16Bits(at.y - p.cellHeight / 2)};
+}
 
 class Canvas {
  public:

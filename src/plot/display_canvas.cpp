@@ -9,21 +9,6 @@
 namespace rl::plot {
 namespace {
 
-struct CharacterPlace {
-  int x;
-  int y;
-};
-
-// Where character `j` of a text goes: along the row for direction 0,
-// upwards for a positive direction, downwards for a negative one, one cell
-// per character.
-CharacterPlace characterPlace(int x, int y, int j, std::int16_t direction,
-                              const draw::Picture& p) {
-  if (direction == 0) return {x + j * p.cellWidth, y};
-  if (direction > 0) return {x, y + j * p.cellHeight};
-  return {x, y - j * p.cellHeight};
-}
-
 // The adapter's video mode for a screen mode code: code 8 asks for one the
 // adapter does not emulate.
 adapter::VideoMode videoModeOf(std::int16_t code) {
@@ -83,23 +68,19 @@ void DisplayCanvas::markers(const draw::Markers& m) {
 // pixels, the cursor, the dirty rectangle and the change count come out as
 // a call per marker leaves them, at a third of the painting.
 void DisplayCanvas::characterMarkers(const draw::Markers& m) {
-  const int cw = picture_.cellWidth;
-  const int ch = picture_.cellHeight;
-  const auto glyph = static_cast<unsigned char>(m.code);
   if (!directGlyphs()) {
     const char c = static_cast<char>(m.code);
     for (const draw::Place& p : m.at)
-      drawText(std::string_view(&c, 1), m.colour, saturateTo16Bits(p.pixel.x - cw / 2),
-               saturateTo16Bits(p.pixel.y - ch / 2), 0);
+      drawText({std::string_view(&c, 1), {draw::markerCell(picture_, p.pixel), {}}, 0, m.colour});
     return;
   }
   if (m.at.empty()) return;
+  const auto glyph = static_cast<unsigned char>(m.code);
   std::array<adapter::DisplayAdapter::CellCorner, 128> corners;
   std::size_t held = 0;
   for (const draw::Place& p : m.at) {
-    const std::int16_t left = saturateTo16Bits(p.pixel.x - cw / 2);
-    const std::int16_t bottom = saturateTo16Bits(p.pixel.y - ch / 2);
-    corners[held++] = {left, picture_.topPixelRow - bottom - (ch - 1)};
+    const draw::Pixel cell = draw::markerCell(picture_, p.pixel);
+    corners[held++] = {cell.x, topRowOf(cell)};
     if (held == corners.size()) {
       display_.drawCharacters(std::span(corners.data(), held), glyph, m.colour);
       held = 0;
@@ -111,15 +92,12 @@ void DisplayCanvas::characterMarkers(const draw::Markers& m) {
 }
 
 void DisplayCanvas::text(const draw::Text& t) {
-  if (t.kind == draw::TextKind::Plain)
-    return drawText(t.characters, t.colour, t.at.pixel.x, t.at.pixel.y, t.direction);
+  if (t.kind == draw::TextKind::Plain) return drawText(t);
   // A number's characters, each drawn on its own as the number routine
   // draws them.
   setCursor(0, 24);
   for (std::size_t j = 0; j < t.characters.size(); ++j)
-    drawText(t.characters.substr(j, 1), t.colour,
-             saturateTo16Bits(t.at.pixel.x + static_cast<long long>(j) * picture_.cellWidth),
-             t.at.pixel.y, 0);
+    drawText({t.characters.substr(j, 1), {draw::textCell(picture_, t, j), {}}, 0, t.colour});
 }
 
 void DisplayCanvas::clear(const draw::Region& r) {
@@ -142,12 +120,11 @@ bool DisplayCanvas::directGlyphs() const {
          picture_.topPixelRow - 24 * ch == ch - 1;
 }
 
-void DisplayCanvas::drawText(std::string_view characters, std::int16_t colour, std::int16_t x,
-                             std::int16_t y, std::int16_t direction) {
+void DisplayCanvas::drawText(const draw::Text& t) {
   if (directGlyphs())
-    paintText(characters, colour, x, y, direction);
+    paintText(t);
   else
-    copyText(characters, colour, x, y, direction);
+    copyText(t);
 }
 
 // Each character would be painted into the scratch cell, the cell copied
@@ -158,34 +135,25 @@ void DisplayCanvas::drawText(std::string_view characters, std::int16_t colour, s
 // rectangle (a union) and the change count come out the same, and an
 // observer hears pixelsChanged() as before: once, when the rectangle was
 // empty before the call.
-void DisplayCanvas::paintText(std::string_view characters, std::int16_t colour, std::int16_t x,
-                              std::int16_t y, std::int16_t direction) {
-  const int count = static_cast<int>(characters.size());
-  const auto topRowOf = [&](int ty) {
-    return picture_.topPixelRow - saturateTo16Bits(ty) - (picture_.cellHeight - 1);
-  };
-  for (int j = 0; j < count; ++j) {
-    const CharacterPlace place = characterPlace(x, y, j, direction, picture_);
-    const auto c = static_cast<unsigned char>(characters[static_cast<std::size_t>(j)]);
-    display_.drawCharacter(saturateTo16Bits(place.x), topRowOf(place.y), c, colour);
+void DisplayCanvas::paintText(const draw::Text& t) {
+  for (std::size_t j = 0; j < t.characters.size(); ++j) {
+    const draw::Pixel cell = draw::textCell(picture_, t, j);
+    display_.drawCharacter(cell.x, topRowOf(cell), static_cast<unsigned char>(t.characters[j]),
+                           t.colour);
   }
   setCursor(scratchColumn(), 24);
-  display_.writeCharacterRepeated(' ', 0, 2 * count + 1);
+  display_.writeCharacterRepeated(' ', 0, 2 * static_cast<int>(t.characters.size()) + 1);
 }
 
 // The library's own procedure, cell by cell through the scratch cell.
-void DisplayCanvas::copyText(std::string_view characters, std::int16_t colour, std::int16_t x,
-                             std::int16_t y, std::int16_t direction) {
+void DisplayCanvas::copyText(const draw::Text& t) {
   const std::int16_t scratch = scratchColumn();
-  for (std::size_t j = 0; j < characters.size(); ++j) {
-    const CharacterPlace place = characterPlace(x, y, static_cast<int>(j), direction, picture_);
-    const auto c = static_cast<unsigned char>(characters[j]);
+  for (std::size_t j = 0; j < t.characters.size(); ++j) {
+    const draw::Pixel cell = draw::textCell(picture_, t, j);
     setCursor(scratch, 24);
-    writeCells(c, colour, 1);
+    writeCells(static_cast<unsigned char>(t.characters[j]), t.colour, 1);
     setCursor(0, 22);
-    copyCellToPixels(scratch, 24, saturateTo16Bits(place.x), saturateTo16Bits(place.y));
-    const int top = picture_.topPixelRow - saturateTo16Bits(place.y) - (picture_.cellHeight - 1);
-    display_.noteText(saturateTo16Bits(place.x), top, c, colour);
+    copyCellToPixels(scratch, 24, cell.x, cell.y);
     setCursor(scratch, 24);
     writeCells(' ', 0, 1);
   }

@@ -58,12 +58,13 @@ class DisplayCanvas final : public draw::Canvas {
   int dotAt(int x, int y) const { return display_.readPixel(x, picture_.topPixelRow - y); }
   std::int16_t scratchColumn() const { return picture_.mode <= 5 ? 39 : 79; }
   bool directGlyphs() const;
-  void drawText(std::string_view characters, std::int16_t colour, std::int16_t x, std::int16_t y,
-                std::int16_t direction);
-  void paintText(std::string_view characters, std::int16_t colour, std::int16_t x, std::int16_t y,
-                 std::int16_t direction);
-  void copyText(std::string_view characters, std::int16_t colour, std::int16_t x, std::int16_t y,
-                std::int16_t direction);
+  // The adapter's top row of the cell whose lower-left corner is `cell`.
+  int topRowOf(draw::Pixel cell) const {
+    return picture_.topPixelRow - cell.y - (picture_.cellHeight - 1);
+  }
+  void drawText(const draw::Text& t);
+  void paintText(const draw::Text& t);
+  void copyText(const draw::Text& t);
   void plus(int c, int r, std::int16_t colour);
   void characterMarkers(const draw::Markers& m);
 

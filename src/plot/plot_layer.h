@@ -153,9 +153,6 @@ class PlotLayer {
   std::array<draw::Place, 128> batch_{};
 };
 
-// Saturates a wide position to the 16-bit range.
-inline std::int16_t saturateTo16Bits(long long v) {
-  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
-}
+using draw::saturateTo16Bits;
 
 }  // namespace rl::plot

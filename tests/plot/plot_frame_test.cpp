@@ -264,18 +264,18 @@ TEST(GraphicText, DirectionsRunRightUpOrDown) {
   EXPECT_TRUE(rig.cellShows(300, 86, 'F', 5));
 }
 
-TEST(GraphicText, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
+TEST(GraphicText, EachCharacterIsKeptWithItsCellAndColourByTheTextBackEnd) {
   PlotRig rig(16);
-  rig.display.keepDrawnText(true);
   rig.plot.drawText(2, "AB", 21, 100, 100, 0);
   rig.plot.drawText(2, "CD", 5, 200, 100, 1);
-  const auto drawn = rig.display.drawnText().inDrawingOrder();
+  const auto drawn = rig.textCells.inDrawingOrder();
   // Cells counted from the top: the lower-left pixel y 100 of topPixelRow 349
   // is row 249, the cell's top row 236.
-  const std::vector<adapter::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
-                                                     {108, 236, 14, 'B', 5, drawn[1].order},
-                                                     {200, 236, 14, 'C', 5, drawn[2].order},
-                                                     {200, 222, 14, 'D', 5, drawn[3].order}};
+  // The colour as drawn: the screen masks it to its bits when it paints.
+  const std::vector<draw::DrawnCharacter> want = {{100, 236, 14, 'A', 21, drawn[0].order},
+                                                  {108, 236, 14, 'B', 21, drawn[1].order},
+                                                  {200, 236, 14, 'C', 5, drawn[2].order},
+                                                  {200, 222, 14, 'D', 5, drawn[3].order}};
   EXPECT_EQ(drawn, want);
 }
 

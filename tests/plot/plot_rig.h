@@ -15,6 +15,7 @@
 #include "adapter/font.h"
 #include "draw/fanout.h"
 #include "draw/recording.h"
+#include "draw/text_cells.h"
 #include "plot/frame_reporter.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
@@ -53,12 +54,14 @@ struct PlotRig {
   RecordingReporter reporter;
   plot::DisplayCanvas screen{display};
   draw::Recording recording;
+  draw::TextCells textCells;
   draw::Fanout canvas;
   plot::PlotLayer plot{canvas, reporter};
 
   explicit PlotRig(std::int16_t code = 16) {
     canvas.add(&screen);
     canvas.add(&recording);
+    canvas.add(&textCells);
     plot.setScreenMode(plot::ScreenMode{code});
   }
   PlotRig(const PlotRig&) = delete;
