@@ -55,15 +55,13 @@ bool stillSeen(const adapter::DisplayAdapter& display, const draw::DrawnCharacte
   if (colour == 0) return false;
   const std::span<const std::uint8_t> glyph = adapter::glyphFor(c.code, c.height);
   bool inked = false;
-  for (int row = 0; row < static_cast<int>(glyph.size()); ++row) {
-    for (int i = 0; i < kCellWidth; ++i) {
-      if (!(glyph[static_cast<std::size_t>(row)] & (0x80u >> i))) continue;
-      if (!display.onScreen(c.x + i, c.topRow + row)) continue;
-      if (display.pixel(c.x + i, c.topRow + row) != colour) return false;
-      inked = true;
-    }
-  }
-  return inked;
+  bool covered = false;
+  adapter::eachSetPixel(glyph, [&](int column, int row) {
+    if (!display.onScreen(c.x + column, c.topRow + row)) return;
+    covered = covered || display.pixel(c.x + column, c.topRow + row) != colour;
+    inked = true;
+  });
+  return inked && !covered;
 }
 
 std::vector<OverlayCharacter> placeDrawnText(const adapter::DisplayAdapter& display,
