@@ -25,6 +25,7 @@
 #include "dialogue/dialogue.h"
 #include "host/stdin_input.h"
 #include "host/terminal_guard.h"
+#include "host/terminal_query.h"
 #include "seams/keyboard.h"
 #include "seams/streams.h"
 
@@ -47,7 +48,9 @@ struct PresentationParts {
   host::TerminalGuard* guard;  // may be null
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
-  int sixelQueryMs = 500;  // how long the terminal may take to answer
+  // How long the terminal may take to begin answering, and to answer whole.
+  int firstAnswerMs = host::kFirstAnswerMs;
+  int allAnswersMs = host::kAllAnswersMs;
   // The key wait on the terminal, which hands the terminal's mouse reports
   // to the picture in the terminal; may be null.
   host::TerminalKeyboard* terminalKeys = nullptr;
