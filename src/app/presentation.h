@@ -23,11 +23,11 @@
 #include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
-#include "host/stdin_input.h"
-#include "host/terminal_guard.h"
-#include "host/terminal_query.h"
+#include "os/stdin_input.h"
+#include "os/terminal_guard.h"
 #include "seams/keyboard.h"
 #include "seams/streams.h"
+#include "terminal/terminal_query.h"
 
 namespace rl::host {
 class SdlPresenter;

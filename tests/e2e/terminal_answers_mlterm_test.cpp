@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "host/xvfb_server.h"
+#include "support/xvfb_server.h"
 #include "support/run_program.h"
 #include "support/tmux_pane.h"
 
