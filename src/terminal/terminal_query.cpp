@@ -235,8 +235,9 @@ TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int f
   const auto start = Clock::now();
   AnswerScan scan = scanAnswers(input.buffered());
   while (!scan.complete) {
-    // Until something comes, only the first limit counts.
-    const bool arriving = input.buffered().size() > typedBefore;
+    // Until an answer begins (every one starts with ESC), only the first
+    // limit counts; keys typed ahead do not make the wait longer.
+    const bool arriving = input.buffered().find(kEsc, typedBefore) != std::string_view::npos;
     const auto deadline = start + std::chrono::milliseconds(arriving ? allMs : firstMs);
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
