@@ -567,8 +567,8 @@ TEST(PlotPass, NamesWhatItDrawsForTheBackEnds) {
   PartLog log;
   p.rig.canvas.add(&log);
   p.problem(kEga);
-  p.st.ghNum = poly({1.0f, 4.0f, 3.0f});
-  p.st.ghDen = poly({1.0f, 0.0f});
+  p.ghNum = poly({1.0f, 4.0f, 3.0f});
+  p.ghDen = poly({1.0f, 0.0f});
   p.extent = {-3.0f, 0.5f, 1.5f};
   p.gains(1.0f, 1.0f, 1.0f, 2);
   ASSERT_EQ(p.pass(), -1);
