@@ -1,7 +1,9 @@
 // Layouts (every number E11.4, in the sketch block's style):
 //
 //   heading      5X,/,2X,"GAINS OF INTEREST",/,6X,"GAIN",11X,"AT"
-//   one gain     2X,E11.4,2X,A       A names the event (see eventName)
+//   one gain     2X,E11.4,2X,A       A names the event (see eventName); a
+//                                    damping ratio's is followed by
+//                                    "  NOT DOMINANT" or "  UNSTABLE" when so
 //   no gains     4X,"NONE"
 //   sweep        5X,/,2X,"SUGGESTED SWEEP",3(2X,E11.4),2X,"POINTS",I4
 //                initial gain, increment, multiplier, number of points
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "textio/textio.h"
@@ -65,6 +68,21 @@ GainEvent eventOf(sketch::BreakKind kind) {
   return GainEvent::Inflection;
 }
 
+GainEvent dampingEvent(double zeta) {
+  return zeta == 0.5 ? GainEvent::Damping05 : GainEvent::Damping707;
+}
+
+std::string lineText(const GainOfInterest& g) {
+  std::string text(eventName(g.event));
+  if (g.event != GainEvent::Damping707 && g.event != GainEvent::Damping05) return text;
+  if (g.standing == PairStanding::Unstable) return text + "  UNSTABLE";
+  if (g.standing == PairStanding::NotDominant) return text + "  NOT DOMINANT";
+  return text;
+}
+
+// Poles within this many times the pair's size of it are the pair itself.
+constexpr double kSamePole = 1e-6;
+
 // v rounded to the four significant digits that E11.4 shows.
 float asListed(double v) {
   char text[32];
@@ -90,8 +108,11 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
   std::vector<GainOfInterest> g;
   for (const auto& b : rules.breakPoints) g.push_back({b.gain, eventOf(b.kind)});
   for (const auto& c : rules.crossings) g.push_back({c.gain, GainEvent::Crossing});
-  if (auto k = trace::gainForDamping(trace, 0.707)) g.push_back({*k, GainEvent::Damping707});
-  if (auto k = trace::gainForDamping(trace, 0.5)) g.push_back({*k, GainEvent::Damping05});
+  const bool traced = trace.status == trace::TraceStatus::Ok;
+  for (const auto& d : rules.dampingCrossings) {
+    if (traced && d.gain > trace.finalGain) continue;
+    g.push_back({d.gain, dampingEvent(d.zeta), standingOf(trace, d.gain, d.s)});
+  }
   // A trace stopped by its cap ends nowhere in particular.
   if (trace.status == trace::TraceStatus::Ok && !trace.capped)
     g.push_back({trace.finalGain, GainEvent::TraceEnd});
@@ -103,6 +124,18 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
     return a.gain < b.gain;
   });
   return g;
+}
+
+PairStanding standingOf(const trace::Trace& trace, double gain, std::complex<double> s) {
+  if (trace.status != trace::TraceStatus::Ok) return PairStanding::Dominant;
+  const double size = std::max(std::abs(s), trace.spread);
+  bool dominant = true;
+  for (const std::complex<double> p : trace::closedLoopPolesAt(trace, gain)) {
+    if (p.real() > kSamePole * size) return PairStanding::Unstable;
+    const bool pair = std::abs(p - s) <= kSamePole * size || std::abs(p - std::conj(s)) <= kSamePole * size;
+    if (!pair && p.real() > s.real() + kSamePole * size) dominant = false;
+  }
+  return dominant ? PairStanding::Dominant : PairStanding::NotDominant;
 }
 
 std::optional<SuggestedSweep> suggestSweep(const std::vector<GainOfInterest>& gains) {
@@ -131,7 +164,7 @@ void listGainAdvice(textio::TextIO& io, std::int16_t unit, const GainAdvice& adv
   io.writeFormatted(unit, kHeading);
   if (advice.gains.empty()) io.writeFormatted(unit, kNone);
   for (const GainOfInterest& g : advice.gains)
-    io.writeFormatted(unit, kGain, {static_cast<float>(g.gain), eventName(g.event)});
+    io.writeFormatted(unit, kGain, {static_cast<float>(g.gain), std::string_view(lineText(g))});
   if (!advice.sweep) return io.writeFormatted(unit, kNoSweep);
   const SuggestedSweep& s = *advice.sweep;
   io.writeFormatted(unit, kSweep, {s.initialGain, s.increment, s.multiplier, s.points});

@@ -45,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/traced_open_loop.h"
 #include "textio/textio.h"
 
 namespace rl::dialogue {
@@ -208,15 +209,6 @@ void listCancellations(TextIO& io, std::int16_t unit,
     io.writeFormatted(
         unit, kCancelled,
         {single(c.root.real()), single(c.root.imag()), static_cast<std::int16_t>(c.count)});
-}
-
-sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
-  if (!t.typed)
-    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
-  std::vector<std::complex<double>> pairs;
-  for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
-  return sketch::OpenLoopFactor::fromRoots(
-      p.c[0], std::vector<double>(t.real.begin(), t.real.begin() + t.reals), std::move(pairs));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "dialogue/gain_advice.h"
 #include "dialogue/sketch_listing.h"
 #include "dialogue/sweep_recorder.h"
+#include "dialogue/traced_open_loop.h"
 
 namespace rl::dialogue {
 
@@ -14,10 +15,11 @@ void Dialogue::traceOpenLoop(const sketch::SketchRules& rules) {
     // Only the plot reads it: the trace, which a high order makes the
     // longest step of the problem, runs while the gains are asked for.
     tracing_ = std::make_unique<parallel::Background<trace::Trace>>(
-        [num = st_.ghNum, den = st_.ghDen] { return traceOf(num, den); });
+        [in = traceInputOf(st_)] { return traceOf(in); });
     return;
   }
-  trace_ = traceOf(st_.ghNum, st_.ghDen);
+  // The rules are computed only for the listing; otherwise the trace finds its own.
+  trace_ = traceOf(traceInputOf(st_), svc_.sketch ? &rules : nullptr);
   if (svc_.sketch) advice_ = adviseGains(rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }

@@ -45,6 +45,11 @@ struct CrossingResult {
 };
 CrossingResult imaginaryAxisCrossings(const UncertainPoly& num, const UncertainPoly& den);
 
+// The points with wn > 0 where the locus meets the line of damping ratio
+// zeta (0 < zeta < 1) in the upper half plane, ascending gain.
+std::vector<DampingCrossing> dampingLineCrossings(const UncertainPoly& num, const UncertainPoly& den,
+                                                  double zeta);
+
 // Departure angles when own are the poles and other the zeros; arrival angles
 // when own are the zeros and other the poles (the two rules are the same
 // formula: base - sum of angles from the other own roots + sum from other).

@@ -1,0 +1,37 @@
+// What the tracer is given for the state's problem: GH in double, each of
+// G(s) and H(s) multiplied out from the roots typed for it when it was
+// entered in factored form, otherwise its coefficients as stored, and the
+// factors the sketching rules take, whose key events become the trace's key
+// vertices. So the listed break points and crossings are the traced ones.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "dialogue/run_state.h"
+#include "sketch/sketch_rules.h"
+#include "trace/locus_trace.h"
+
+namespace rl::dialogue {
+
+struct TraceInput {
+  bool usable = false;  // every order within the coefficient slots
+  std::vector<double> num;  // highest power first
+  std::vector<double> den;
+  // The relative error already in the coefficients: a single-precision
+  // rounding when some factor came as coefficients, a double one otherwise.
+  double coefficientError = 0.0;
+  std::array<sketch::OpenLoopFactor, 2> numFactors;  // G, H
+  std::array<sketch::OpenLoopFactor, 2> denFactors;
+};
+
+TraceInput traceInputOf(const RunState& st);
+
+// The factors of one of the state's polynomials as the rules take them.
+sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t);
+
+// The traced locus with the key events of `rules`, the rules of the same
+// factors (computed here when none are given).
+trace::Trace traceOf(const TraceInput& in, const sketch::SketchRules* rules = nullptr);
+
+}  // namespace rl::dialogue
