@@ -1,5 +1,6 @@
 #include "dialogue/traced_open_loop.h"
 
+#include <algorithm>
 #include <span>
 
 #include "dialogue/sketch_listing.h"
@@ -53,16 +54,38 @@ TraceInput traceInputOf(const RunState& st) {
   TraceInput in;
   for (const Polynomial* p : {&st.gNum, &st.gDen, &st.hNum, &st.hDen})
     if (!usable(*p)) return in;
+  if (!usable(st.ghNum) || !usable(st.ghDen)) return in;
   in.usable = true;
-  in.numFactors = {factorOf(st.gNum, st.typedRoots[kTypedGNum]),
-                   factorOf(st.hNum, st.typedRoots[kTypedHNum])};
-  in.denFactors = {factorOf(st.gDen, st.typedRoots[kTypedGDen]),
-                   factorOf(st.hDen, st.typedRoots[kTypedHDen])};
+  const bool typed = std::any_of(st.typedRoots.begin(), st.typedRoots.end(),
+                                 [](const TypedRoots& t) { return t.typed && t.reals + t.pairs > 0; });
+  if (!typed) {
+    // Nothing but coefficients: GH as the listing's root finder takes it.
+    const sketch::OpenLoopFactor one = sketch::OpenLoopFactor::fromRoots(1.0, {}, {});
+    in.numFactors = {factorOf(st.ghNum, TypedRoots{}), one};
+    in.denFactors = {factorOf(st.ghDen, TypedRoots{}), one};
+    in.num = inDouble(st.ghNum);
+    in.den = inDouble(st.ghDen);
+    in.coefficientError = kFloatCoefficientError;
+    return in;
+  }
+  return traceInputOf({factorOf(st.gNum, st.typedRoots[kTypedGNum]),
+                       factorOf(st.hNum, st.typedRoots[kTypedHNum])},
+                      {factorOf(st.gDen, st.typedRoots[kTypedGDen]),
+                       factorOf(st.hDen, st.typedRoots[kTypedHDen])});
+}
+
+TraceInput traceInputOf(const std::array<sketch::OpenLoopFactor, 2>& num,
+                        const std::array<sketch::OpenLoopFactor, 2>& den) {
+  TraceInput in;
+  in.usable = true;
+  in.numFactors = num;
+  in.denFactors = den;
   in.num = productInDouble(in.numFactors);
   in.den = productInDouble(in.denFactors);
   bool coefficients = false;
   for (const auto* side : {&in.numFactors, &in.denFactors})
     for (const sketch::OpenLoopFactor& f : *side) coefficients = coefficients || !f.rootsGiven;
+  // A double rounding of the product when every factor came as roots.
   in.coefficientError = coefficients ? kFloatCoefficientError : 0x1p-53;
   return in;
 }

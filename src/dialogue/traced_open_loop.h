@@ -26,6 +26,9 @@ struct TraceInput {
 };
 
 TraceInput traceInputOf(const RunState& st);
+// The same from the factors of N (G's and H's numerators) and D.
+TraceInput traceInputOf(const std::array<sketch::OpenLoopFactor, 2>& num,
+                        const std::array<sketch::OpenLoopFactor, 2>& den);
 
 // The factors of one of the state's polynomials as the rules take them.
 sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t);

@@ -115,10 +115,13 @@ SketchRules computeSketch(std::span<const OpenLoopFactor> num, std::span<const O
   r.asymptotes =
       asymptotesOf(zeros.order, poles.order, zeros.rootSum, poles.rootSum, r.negativeLeadingRatio);
   r.segments = realAxisSegments(z, p, r.negativeLeadingRatio);
-  r.breakPoints = breakPointsOf(n, d, z, p);
-  // With nothing cancelled the crossings of lines come from the data as
-  // given: N and D rebuilt from merged roots would move them.
+  // With nothing cancelled the break points and the crossings of lines come
+  // from the data as given: N and D rebuilt from merged roots would move
+  // them. Roots given as roots are the data themselves.
   const bool reduced = !r.cancellations.empty();
+  const bool solved = zeros.solvedPart.value.size() > 1 || poles.solvedPart.value.size() > 1;
+  r.breakPoints = solved && !reduced ? breakPointsOfGiven(zeros.asGiven, poles.asGiven, z, p)
+                                     : breakPointsOf(n, d, z, p);
   const UncertainPoly& nGiven = reduced ? n : zeros.asGiven;
   const UncertainPoly& dGiven = reduced ? d : poles.asGiven;
   CrossingResult crossings = imaginaryAxisCrossings(nGiven, dGiven);
