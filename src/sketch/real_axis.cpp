@@ -110,15 +110,28 @@ long double polishedOn(const LongPoly& p, long double x) {
   return x;
 }
 
-bool nearestIsMultiple(long double x, const DistinctRoots& zeros, const DistinctRoots& poles) {
-  const DistinctRoot* nearest = nullptr;
+// Roots closer together than this, relative to their size, are a cluster
+// that the rounding of the data split from one multiple root.
+constexpr long double kClusterSpread = 1e-4L;
+
+// The multiplicity of the root nearest x, and how many roots (with their
+// multiplicities) lie within a cluster's spread of x.
+struct Neighbourhood {
+  int nearestMultiplicity = 0;
+  int clustered = 0;
+};
+
+Neighbourhood neighbourhoodOf(long double x, const DistinctRoots& zeros, const DistinctRoots& poles) {
+  Neighbourhood h;
   long double best = 0.0L;
+  const long double spread = kClusterSpread * std::max(1.0L, std::fabs(x));
   for (const DistinctRoots* list : {&zeros, &poles})
     for (const DistinctRoot& r : *list) {
       const long double d = std::abs(LongComplex(r.value.real(), r.value.imag()) - x);
-      if (nearest == nullptr || d < best) nearest = &r, best = d;
+      if (h.nearestMultiplicity == 0 || d < best) h.nearestMultiplicity = r.multiplicity, best = d;
+      if (d <= spread) h.clustered += r.multiplicity;
     }
-  return nearest != nullptr && nearest->multiplicity > 1;
+  return h;
 }
 
 // The sign of F = (N D' - N' D)/(N D), which K rises with, at t.
@@ -147,12 +160,15 @@ std::vector<BreakPoint> breakPointsOfGiven(const UncertainPoly& num, const Uncer
   for (const DistinctRoot& candidate : candidates) {
     if (candidate.value.imag() != 0.0) continue;
     long double t = candidate.value.real();
-    // Where the data cannot tell the point from a pole or a zero it is one
-    // only beside a root the data merged into a multiple one: N D' - N' D
-    // has roots among the solved members of such a cluster that are no
-    // break points of the data. Beside a simple root it is a break point at
-    // a very small or very large gain, which the data do determine.
-    if ((onRoot(t, n) || onRoot(t, d)) && nearestIsMultiple(c + t, zeros, poles)) continue;
+    // N D' - N' D has roots among the members of a cluster that rounding
+    // split from one multiple root, which are no break points of what was
+    // meant: points within the cluster, or ones the data cannot tell from a
+    // root merged into a multiple one. Beside a simple root such a point is
+    // a break point at a very small or very large gain, which the data do
+    // determine.
+    const Neighbourhood around = neighbourhoodOf(c + t, zeros, poles);
+    if (around.clustered > 1 || (around.nearestMultiplicity > 1 && (onRoot(t, n) || onRoot(t, d))))
+      continue;
     if (candidate.multiplicity % 2 == 1) t = polishedOn(p.value, t);
     const long double sigma = c + t;
     const long double gain = -evaluate(den.value, sigma) / evaluate(num.value, sigma);

@@ -153,7 +153,11 @@ class Stepper {
       // Relative to the gain reached, not the gain scale: a locus whose gains
       // span many decades would otherwise pair roots unchecked over steps
       // that move them across the region.
-      const bool smallest = step <= kSmallestRelativeStep * (gain_ > 0.0 ? gain_ : scale_);
+      // From K = 0 the first key gain can lie far below the gain scale.
+      const double base = gain_ > 0.0 ? gain_
+                          : t_.keyGains.empty() ? scale_
+                                                : std::min(scale_, t_.keyGains.front());
+      const bool smallest = step <= kSmallestRelativeStep * base;
       if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
       if (next) {
         take(target, *next);
