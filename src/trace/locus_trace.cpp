@@ -26,6 +26,8 @@ constexpr double kUnresolvedStepBounds = 0.1;
 // Polished roots closer than this many spreads are left to the solver, which
 // can tell a multiple root from a close pair.
 constexpr double kSeparateSpreads = 1e-5;
+// A step ending within this fraction below a key gain ends at it.
+constexpr double kKeyGainReach = 1e-9;
 // How near a key event's point a root must be to be put on it, in spreads.
 constexpr double kEventSpreads = 1e-4;
 // The first step, and the start of an improper locus, in gain scales.
@@ -184,7 +186,8 @@ class Stepper {
   double nextGain(double h) const {
     double target = std::min(gain_ + h, cap_);
     const auto key = std::upper_bound(t_.keyGains.begin(), t_.keyGains.end(), gain_);
-    if (key != t_.keyGains.end() && target > *key) target = *key;
+    // A step that would stop a rounding short of the key gain takes it.
+    if (key != t_.keyGains.end() && target > *key * (1.0 - kKeyGainReach)) target = *key;
     return target;
   }
 
