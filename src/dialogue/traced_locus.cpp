@@ -2,25 +2,25 @@
 // an option uses it: the branches on the plot, the gain advice, the trace file.
 #include "dialogue/dialogue.h"
 #include "dialogue/gain_advice.h"
-#include "dialogue/sketch_listing.h"
 #include "dialogue/sweep_recorder.h"
-#include "dialogue/traced_open_loop.h"
+#include "problem/traced_open_loop.h"
 
 namespace rl::dialogue {
 
-void Dialogue::traceOpenLoop(const sketch::SketchRules& rules) {
+void Dialogue::traceOpenLoop(const OpenLoop& gh) {
   tracing_.reset();
   if (!svc_.sketch && !svc_.branches && !svc_.pointer && svc_.recorder == nullptr) return;
   if (!svc_.sketch && svc_.recorder == nullptr && svc_.threads > 1) {
     // Only the plot reads it: the trace, which a high order makes the
     // longest step of the problem, runs while the gains are asked for.
     tracing_ = std::make_unique<parallel::Background<trace::Trace>>(
-        [in = traceInputOf(st_)] { return traceOf(in); });
+        [in = problem::traceInputOf(st_.problem, gh.num, gh.den)] { return problem::traceOf(in); });
     return;
   }
   // The rules are computed only for the listing; otherwise the trace finds its own.
-  trace_ = traceOf(traceInputOf(st_), svc_.sketch ? &rules : nullptr);
-  if (svc_.sketch) advice_ = adviseGains(rules, trace_);
+  trace_ = problem::traceOf(problem::traceInputOf(st_.problem, gh.num, gh.den),
+                            svc_.sketch ? &gh.rules : nullptr);
+  if (svc_.sketch) advice_ = adviseGains(gh.rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/traced_open_loop.h"
+#include "problem/traced_open_loop.h"
 #include "support/dialogue_rig.h"
 #include "trace/locus_trace.h"
 
@@ -52,9 +52,9 @@ class DampingGains : public ::testing::TestWithParam<AdviceCase> {};
 TEST_P(DampingGains, ListsEveryCrossingOfTheDampingLinesWithItsStanding) {
   const AdviceCase& c = GetParam();
   const sketch::OpenLoopFactor one = sketch::OpenLoopFactor::fromRoots(1.0, {}, {});
-  const TraceInput in = traceInputOf({c.num, one}, {c.den, one});
+  const problem::TraceInput in = problem::traceInputOf({c.num, one}, {c.den, one});
   const sketch::SketchRules rules = sketch::computeSketch(in.numFactors, in.denFactors);
-  const trace::Trace t = traceOf(in, &rules);
+  const trace::Trace t = problem::traceOf(in, &rules);
   std::vector<GainOfInterest> g = gainsOfInterest(rules, t);
   ASSERT_FALSE(g.empty());
   EXPECT_EQ(g.back().event, GainEvent::TraceEnd);

@@ -1,8 +1,8 @@
-// The trace of the state's problem has the listed events as vertices: at the
+// The trace of a problem has the listed events as vertices: at the
 // gain of each break point, crossing and damping-line crossing of the rules,
 // the branches that meet it lie on its point, for problems typed as roots
 // and as coefficients.
-#include "dialogue/traced_open_loop.h"
+#include "problem/traced_open_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
 
 using sketch::OpenLoopFactor;
@@ -94,4 +94,4 @@ TEST(ListedEvents, CrossingOfSixPolesTypedAsRootsIsOnTheAxis) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::problem

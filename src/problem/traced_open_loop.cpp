@@ -1,11 +1,11 @@
-#include "dialogue/traced_open_loop.h"
+#include "problem/traced_open_loop.h"
 
 #include <algorithm>
 #include <span>
 
-#include "dialogue/sketch_listing.h"
+#include "problem/open_loop.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
 
 using LongPoly = std::vector<long double>;
@@ -36,35 +36,26 @@ std::vector<double> productInDouble(const std::array<sketch::OpenLoopFactor, 2>&
 }
 
 bool usable(const Polynomial& p) {
-  return p.order >= 0 && p.order < numerics::kSlots;
+  return orderFits(p.order);
 }
 
 }  // namespace
 
-sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
-  if (!t.typed)
-    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
-  std::vector<std::complex<double>> pairs;
-  for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
-  return sketch::OpenLoopFactor::fromRoots(
-      p.c[0], std::vector<double>(t.real.begin(), t.real.begin() + t.reals), std::move(pairs));
-}
-
-TraceInput traceInputOf(const RunState& st) {
+TraceInput traceInputOf(const Problem& st, const Polynomial& ghNum, const Polynomial& ghDen) {
   TraceInput in;
   for (const Polynomial* p : {&st.gNum, &st.gDen, &st.hNum, &st.hDen})
     if (!usable(*p)) return in;
-  if (!usable(st.ghNum) || !usable(st.ghDen)) return in;
+  if (!usable(ghNum) || !usable(ghDen)) return in;
   in.usable = true;
   const bool typed = std::any_of(st.typedRoots.begin(), st.typedRoots.end(),
                                  [](const TypedRoots& t) { return t.typed && t.reals + t.pairs > 0; });
   if (!typed) {
     // Nothing but coefficients: GH as the listing's root finder takes it.
     const sketch::OpenLoopFactor one = sketch::OpenLoopFactor::fromRoots(1.0, {}, {});
-    in.numFactors = {factorOf(st.ghNum, TypedRoots{}), one};
-    in.denFactors = {factorOf(st.ghDen, TypedRoots{}), one};
-    in.num = inDouble(st.ghNum);
-    in.den = inDouble(st.ghDen);
+    in.numFactors = {factorOf(ghNum, TypedRoots{}), one};
+    in.denFactors = {factorOf(ghDen, TypedRoots{}), one};
+    in.num = inDouble(ghNum);
+    in.den = inDouble(ghDen);
     in.coefficientError = kFloatCoefficientError;
     return in;
   }
@@ -101,4 +92,4 @@ trace::Trace traceOf(const TraceInput& in, const sketch::SketchRules* rules) {
   return trace::traceLocus(in.num, in.den, settings, trace::keyEventsOf(own));
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -1,4 +1,4 @@
-// What the tracer is given for the state's problem: GH in double, each of
+// What the tracer is given for a problem: GH in double, each of
 // G(s) and H(s) multiplied out from the roots typed for it when it was
 // entered in factored form, otherwise its coefficients as stored, and the
 // factors the sketching rules take, whose key events become the trace's key
@@ -8,11 +8,11 @@
 #include <array>
 #include <vector>
 
-#include "dialogue/run_state.h"
+#include "problem/problem.h"
 #include "sketch/sketch_rules.h"
 #include "trace/locus_trace.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 
 struct TraceInput {
   bool usable = false;  // every order within the coefficient slots
@@ -25,16 +25,14 @@ struct TraceInput {
   std::array<sketch::OpenLoopFactor, 2> denFactors;
 };
 
-TraceInput traceInputOf(const RunState& st);
+// ghNum and ghDen are G x H as the listing's root finder takes them.
+TraceInput traceInputOf(const Problem& p, const Polynomial& ghNum, const Polynomial& ghDen);
 // The same from the factors of N (G's and H's numerators) and D.
 TraceInput traceInputOf(const std::array<sketch::OpenLoopFactor, 2>& num,
                         const std::array<sketch::OpenLoopFactor, 2>& den);
-
-// The factors of one of the state's polynomials as the rules take them.
-sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t);
 
 // The traced locus with the key events of `rules`, the rules of the same
 // factors (computed here when none are given).
 trace::Trace traceOf(const TraceInput& in, const sketch::SketchRules* rules = nullptr);
 
-}  // namespace rl::dialogue
+}  // namespace rl::problem
