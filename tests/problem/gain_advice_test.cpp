@@ -1,6 +1,6 @@
-// Gains of interest and the suggested sweep: the gains of a textbook system,
-// the sweep's cover of them under the gain rule, and the listed bytes.
-#include "dialogue/gain_advice.h"
+// Gains of interest and the suggested sweep: the gains of a textbook system
+// and the sweep's cover of them under the gain rule.
+#include "problem/gain_advice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "problem/traced_open_loop.h"
-#include "support/dialogue_rig.h"
 #include "trace/locus_trace.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
 
 // 1/(s(s+1)(s+2)): breakaway at K = 0.3849; damping 0.707 at K = 0.6526 and
@@ -52,9 +51,9 @@ class DampingGains : public ::testing::TestWithParam<AdviceCase> {};
 TEST_P(DampingGains, ListsEveryCrossingOfTheDampingLinesWithItsStanding) {
   const AdviceCase& c = GetParam();
   const sketch::OpenLoopFactor one = sketch::OpenLoopFactor::fromRoots(1.0, {}, {});
-  const problem::TraceInput in = problem::traceInputOf({c.num, one}, {c.den, one});
+  const TraceInput in = traceInputOf({c.num, one}, {c.den, one});
   const sketch::SketchRules rules = sketch::computeSketch(in.numFactors, in.denFactors);
-  const trace::Trace t = problem::traceOf(in, &rules);
+  const trace::Trace t = traceOf(in, &rules);
   std::vector<GainOfInterest> g = gainsOfInterest(rules, t);
   ASSERT_FALSE(g.empty());
   EXPECT_EQ(g.back().event, GainEvent::TraceEnd);
@@ -166,50 +165,5 @@ TEST(SuggestedSweep, ValuesAreTheFourDigitsTheListingShows) {
   }
 }
 
-TEST(ListGainAdvice, WritesThePartInTheBlockLayouts) {
-  testing::DialogueRig rig("");
-  GainAdvice a;
-  a.gains = {{0.3849, GainEvent::Breakaway}, {6.0, GainEvent::Crossing}};
-  a.sweep = SuggestedSweep{0.0315f, 0.0f, 1.222f, 60};
-  listGainAdvice(rig.io, textio::kConsole, a);
-  // On the console the line-control column is not shown, a line of blanks
-  // comes out empty and a line is ended when the next one starts.
-  EXPECT_EQ(rig.out.text,
-            "\r\n"
-            " GAINS OF INTEREST\r\n"
-            "     GAIN           AT\r\n"
-            "   .3849E+00  BREAKAWAY\r\n"
-            "   .6000E+01  IMAGINARY AXIS CROSSING\r\n"
-            "\r\n"
-            " SUGGESTED SWEEP    .3150E-01    .0000E+00    .1222E+01  POINTS  60");
-}
-
-TEST(ListGainAdvice, MarksADampingGainWhosePairIsNotDominantOrWhoseLoopIsUnstable) {
-  testing::DialogueRig rig("");
-  GainAdvice a;
-  a.gains = {{13.41, GainEvent::Damping707, PairStanding::NotDominant},
-             {53.17, GainEvent::Damping05, PairStanding::Dominant},
-             {4.709e4, GainEvent::Damping707, PairStanding::Unstable}};
-  a.sweep = SuggestedSweep{1.0f, 0.0f, 1.5f, 60};
-  listGainAdvice(rig.io, textio::kConsole, a);
-  EXPECT_EQ(rig.out.text,
-            "\r\n"
-            " GAINS OF INTEREST\r\n"
-            "     GAIN           AT\r\n"
-            "   .1341E+02  DAMPING RATIO 0.707  NOT DOMINANT\r\n"
-            "   .5317E+02  DAMPING RATIO 0.5\r\n"
-            "   .4709E+05  DAMPING RATIO 0.707  UNSTABLE\r\n"
-            "\r\n"
-            " SUGGESTED SWEEP    .1000E+01    .0000E+00    .1500E+01  POINTS  60");
-}
-
-TEST(ListGainAdvice, SaysNoneWithoutGains) {
-  testing::DialogueRig rig("");
-  listGainAdvice(rig.io, textio::kConsole, GainAdvice{});
-  EXPECT_EQ(rig.out.text,
-            "\r\n GAINS OF INTEREST\r\n     GAIN           AT\r\n   NONE\r\n"
-            "\r\n SUGGESTED SWEEP    NONE");
-}
-
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::problem
