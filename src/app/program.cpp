@@ -56,6 +56,16 @@ void reportProblem(const std::string& what) {
 Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       host::TerminalGuard& guard, textio::TextIO& io, seams::OutputStream& out,
                       seams::OutputStream& err) {
+  // The CSV files are claimed first, so a name that cannot be had is
+  // reported before anything else is written.
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  for (const auto& file : csv.files)
+    if (file->identity()) io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   plot::PlotLayer plot(display, reporter);
@@ -98,11 +108,6 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
-  auto csv = openCsvFiles(options, err);
-  if (!csv.error.empty()) {
-    reportProblem(csv.error);
-    return {1, 0};
-  }
   services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal
@@ -119,7 +124,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
+    int status = statusAfterPictures(end.exitStatus, options, snapshots.get());
+    // A CSV file asked for and not written completely counts as a picture
+    // asked for and not written.
+    if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    return {status, 0};
   }
   return {1, 0};
 }

@@ -250,6 +250,8 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
 void TextIO::refuseIfInUse(const std::string& name) const {
   auto id = identityOf(name);
   if (!id) return;
+  for (const auto& [file, holder] : reserved_)
+    if (file == *id) throw IoError{ErrorCode::FileInUse, "by " + holder};
   for (const auto& other : table_.all())
     if (other->file && other->file->identity() == id)
       throw IoError{ErrorCode::FileInUse, "by unit " + std::to_string(other->unit)};
@@ -316,6 +318,10 @@ bool TextIO::attempt(const std::function<void()>& statements, const Excuse& excu
     return false;
   }
   return true;
+}
+
+void TextIO::reserveFile(const FileIdentity& file, std::string holder) {
+  reserved_.emplace_back(file, std::move(holder));
 }
 
 void TextIO::closeAllQuietly() noexcept {

@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "seams/deferred_signals.h"
@@ -164,6 +165,9 @@ class TextIO {
   // and never throws (a unit that cannot be closed is dropped). For a run
   // cut short from outside, by a signal. No statement may follow.
   void closeAllQuietly() noexcept;
+  // A file the run writes besides its units (a CSV file, named by
+  // `holder`): opening it on a unit fails as in use by that holder.
+  void reserveFile(const FileIdentity& file, std::string holder);
 
  private:
   friend class FormattedRead;
@@ -195,6 +199,7 @@ class TextIO {
   bool oneConsoleConnection_;
   Connection console_;
   UnitTable table_;
+  std::vector<std::pair<FileIdentity, std::string>> reserved_;
   std::size_t nextWord_ = 0;
   std::string statementName_;  // the unit named in an error report
   std::optional<Device> statementDevice_;
