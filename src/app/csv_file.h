@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/fd_output.h"
+#include "os/fd_output.h"
 #include "seams/streams.h"
 #include "textio/disk_file.h"
 
