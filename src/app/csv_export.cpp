@@ -127,8 +127,8 @@ bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
     if (fault.empty()) continue;
     whole = false;
     try {
-      err.write(std::string("rootlocus: ") + file->option() + " file not written completely: " +
-                fault + "\n");
+      err.write(std::string("rootlocus: ") + file->option() +
+                " file not written completely: " + fault + "\n");
       err.flush();
     } catch (...) {
     }

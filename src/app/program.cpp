@@ -27,6 +27,7 @@
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
 #include "textio/textio.h"
+#include "textio/visible_text.h"
 
 namespace rl::app {
 namespace {
@@ -45,9 +46,11 @@ struct KeyboardChoice {
 
 // One line on standard error, written straight to the descriptor so that
 // no stream object that might be the reason for the failure is involved.
+// The line names files and quotes the environment: its control characters
+// are shown as escapes.
 void reportProblem(const std::string& what) {
   try {
-    host::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+    host::writeAll(2, "rootlocus: " + textio::visibleText(what) + "\n", "standard error");
   } catch (...) {
   }
 }
@@ -64,7 +67,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   for (const auto& file : csv.files)
-    if (file->identity()) io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+    if (file->identity())
+      io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
 
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);

@@ -7,6 +7,7 @@
 #include "textio/edit.h"
 #include "textio/list_directed.h"
 #include "textio/record_width.h"
+#include "textio/visible_text.h"
 
 namespace rl::textio {
 
@@ -105,14 +106,17 @@ void TextIO::guarded(Statement s, Unit unit, F&& body) {
   }
 }
 
-std::string TextIO::reportLines(Statement s, ErrorCode code, const std::string& detail) const {
+// The name and the detail come from outside (a typed name, a system
+// message); `visible` shows their control characters as escapes.
+std::string TextIO::reportLines(Statement s, ErrorCode code, const std::string& detail,
+                                bool visible) const {
   std::string lines = "run-time error ";
   lines += std::to_string(static_cast<int>(code));
   lines += ": ";
   lines += kindText(s);
-  lines += statementName_;
+  lines += visible ? visibleText(statementName_) : statementName_;
   lines += ")\r\n- ";
-  lines += errorMessage(code, detail);
+  lines += errorMessage(code, visible ? visibleText(detail) : detail);
   lines += "\r\n";
   return lines;
 }
@@ -134,11 +138,11 @@ bool TextIO::reportOnConsole(const std::string& lines) {
 
 void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
   if (!stopping_ && excuse_ != nullptr && (*excuse_)(FailedStatement{s, statementUnit_, code}) &&
-      reportOnConsole(reportLines(s, code, detail)))
+      reportOnConsole(reportLines(s, code, detail, dev_.out.isTerminal())))
     throw Excused{};
   if (!stopping_) {
     stopping_ = true;
-    std::string frame = "\r\n" + reportLines(s, code, detail);
+    std::string frame = "\r\n" + reportLines(s, code, detail, true);
     try {
       dev_.err.write(frame);
       dev_.err.flush();

@@ -18,7 +18,10 @@
 // `out` is flushed before every console read and at the end of the run.
 // When `in` and `out` are not both terminals, a read leaves the line state
 // of `out` alone: a prompt's line stays open, and the next line written
-// continues it.
+// continues it. An error report shows the control characters of the names
+// and system messages in it as escapes (see visible_text.h) on `err`, and
+// on the console when `out` is a terminal; a console that is a file gets
+// them as they are.
 #pragma once
 
 #include <cstdint>
@@ -178,7 +181,8 @@ class TextIO {
   template <class F>
   void guarded(Statement s, Unit unit, F&& body);
   [[noreturn]] void errorStop(Statement s, ErrorCode code, const std::string& detail);
-  std::string reportLines(Statement s, ErrorCode code, const std::string& detail) const;
+  std::string reportLines(Statement s, ErrorCode code, const std::string& detail,
+                          bool visible) const;
   bool reportOnConsole(const std::string& lines);
 
   Connection& connectionFor(Unit unit, bool forRead);

@@ -193,7 +193,8 @@ TEST(CsvClaim, AUnitCannotOpenACsvFile) {
   for (const auto& c : cases) {
     TempDir dir;
     writeFile(dir.file("p.dat"), kSaved);
-    const ProgramRun run = runProgram(RL_PROGRAM, {"--display=none", c.option}, c.input, dir.path());
+    const ProgramRun run =
+        runProgram(RL_PROGRAM, {"--display=none", c.option}, c.input, dir.path());
     EXPECT_EQ(run.exitStatus, 1) << c.option;
     EXPECT_EQ(run.err, c.report) << c.option;
     EXPECT_EQ(readFile(dir.file("p.dat")), kSaved) << c.option;
@@ -210,13 +211,19 @@ TEST(CsvClaim, AFileThatCannotBeHadIsRefusedBeforeAnythingIsWritten) {
     int lock;  // held by this test on held.lst; 0: none
     std::string report;
   } cases[] = {
-      {{"--csv=c.csv", "--trace-csv=./c.csv"}, 0,
-       "rootlocus: cannot open --trace-csv file './c.csv': file already in use by the --csv file\n"},
-      {{"--csv=held.lst", "--trace-csv=held.lst"}, 0,
-       "rootlocus: cannot open --trace-csv file 'held.lst': file already in use by the --csv file\n"},
-      {{"--csv=held.lst"}, LOCK_EX,
+      {{"--csv=c.csv", "--trace-csv=./c.csv"},
+       0,
+       "rootlocus: cannot open --trace-csv file './c.csv': file already in use by the --csv "
+       "file\n"},
+      {{"--csv=held.lst", "--trace-csv=held.lst"},
+       0,
+       "rootlocus: cannot open --trace-csv file 'held.lst': file already in use by the --csv "
+       "file\n"},
+      {{"--csv=held.lst"},
+       LOCK_EX,
        "rootlocus: cannot open --csv file 'held.lst': file already in use by another program\n"},
-      {{"--csv=c.csv", "--trace-csv=held.lst"}, LOCK_SH,
+      {{"--csv=c.csv", "--trace-csv=held.lst"},
+       LOCK_SH,
        "rootlocus: cannot open --trace-csv file 'held.lst': file already in use by another "
        "program\n"},
   };
@@ -258,12 +265,13 @@ TEST(CsvClaim, AFileOverAnOldOneHoldsOnlyTheNewRows) {
 // Saving over the CSV file after its rows went in is refused, the rows kept.
 TEST(CsvClaim, ASaveOverTheCsvFileIsRefusedAndItsRowsKept) {
   TempDir dir;
-  const ProgramRun run = runProgram(RL_PROGRAM, {"--display=none", "--csv=poles.csv"},
-                                    "1\n0\n" + kTyped + "0 0.5 1\n5\n\nN\nY\npoles.csv\n",
-                                    dir.path());
+  const ProgramRun run =
+      runProgram(RL_PROGRAM, {"--display=none", "--csv=poles.csv"},
+                 "1\n0\n" + kTyped + "0 0.5 1\n5\n\nN\nY\npoles.csv\n", dir.path());
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err,
-            "\r\nrun-time error 24: OPEN(poles.csv)\r\n- file already in use by the --csv file\r\n");
+  EXPECT_EQ(
+      run.err,
+      "\r\nrun-time error 24: OPEN(poles.csv)\r\n- file already in use by the --csv file\r\n");
   const auto lines = splitLines(readFile(dir.file("poles.csv")));
   ASSERT_EQ(lines.size(), 11u);  // the header and two poles of five gains
   EXPECT_TRUE(lines.back().starts_with("1,1,2.5,2,")) << lines.back();
@@ -275,7 +283,8 @@ TEST(CsvClaim, AFileNotWrittenCompletelyEndsANormalRunWithStatusThree) {
   SessionRun s;
   runSession("typed_disk", {"--csv=/dev/full"}, s);
   EXPECT_EQ(s.run.exitStatus, 3);
-  EXPECT_EQ(s.run.err, "rootlocus: --csv file no longer written: output: No space left on device\n");
+  EXPECT_EQ(s.run.err,
+            "rootlocus: --csv file no longer written: output: No space left on device\n");
   std::string input = readFile((kRecordedSessions / "typed_disk" / "input.txt").string());
   input = input.substr(0, input.find("0.5 0 2\n4\n\n") + 11);
   TempDir dir;

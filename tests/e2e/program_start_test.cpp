@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/run_program.h"
 
 namespace rl::testing {
@@ -41,6 +45,42 @@ TEST(ProgramStartTest, LiveViewAskedForAndUnavailableStopsBeforeTheFirstQuestion
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
+}
+
+// A name with control characters (here: ones that set a terminal's title
+// and clear its screen) reaches standard error with them shown as escapes,
+// from the command line, typed, or as a --csv file; the file itself is
+// still opened by its real name.
+TEST(ProgramStartTest, NamesOnStandardErrorShowTheirControlCharactersAsEscapes) {
+  const std::string name = "\x1b]2;PWNED\a\x1b[2Jx.dat";
+  const std::string shown = "\\033]2;PWNED\\007\\033[2Jx.dat";
+  const std::string notFound =
+      "\r\nrun-time error 6: OPEN(" + shown + ")\r\n- file not found: " + shown + "\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {{"--display=none", name}, "1\n0\n2\n\n", notFound},
+      {{"--display=none"}, "1\n0\n2\n" + name + "\n", notFound},
+      {{"--display=none", "--csv=" + name + "/c.csv"},
+       "",
+       "rootlocus: cannot open --csv file '" + shown + "/c.csv': No such file or directory\n"},
+      {{"--display=none", "--frobnicate=" + name},
+       "",
+       "rootlocus: unknown option '--frobnicate=" + shown + "'\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const ProgramRun run = runProgram(RL_PROGRAM, c.args, c.input, dir.path());
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  }
+  TempDir dir;
+  const ProgramRun listed =
+      runProgram(RL_PROGRAM, {"--display=none"}, "1\n2\n" + name + "\n", dir.path());
+  EXPECT_EQ(listed.exitStatus, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.file(name)));
 }
 
 }  // namespace
