@@ -103,7 +103,8 @@ std::string CsvFile::close() {
     fault = f.what();
   }
   out_.reset();
-  if (fd_ >= 0 && ::close(fd_) != 0 && fault.empty()) fault = std::strerror(errno);
+  // A file never written has nothing a failed close could lose.
+  if (fd_ >= 0 && ::close(fd_) != 0 && fault.empty() && started_) fault = std::strerror(errno);
   fd_ = -1;
   release();
   return fault;
