@@ -9,10 +9,11 @@
 // write, and leave no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,22 +65,67 @@ FaultRun runWithFault(long at, bool goesOn) {
   return r;
 }
 
+bool startsWithAny(const std::string& line, std::initializer_list<const char*> heads) {
+  for (const char* h : heads)
+    if (line.starts_with(h) && line.size() > std::string_view(h).size()) return true;
+  return false;
+}
+
+// The error stop's report at the front of `err`: "\r\nrun-time error N:
+// STATEMENT(NAME)\r\n- MESSAGE\r\n"; its length, or 0.
+std::size_t errorReportAt(const std::string& err) {
+  const std::string head = "\r\nrun-time error ";
+  if (!err.starts_with(head)) return 0;
+  std::size_t i = head.size();
+  const std::size_t digits = i;
+  while (i < err.size() && std::isdigit(static_cast<unsigned char>(err[i]))) ++i;
+  if (i == digits || err.compare(i, 2, ": ") != 0) return 0;
+  i += 2;
+  bool known = false;
+  for (const char* s : {"READ(", "WRITE(", "OPEN(", "CLOSE(", "REWIND("})
+    if (err.compare(i, std::string_view(s).size(), s) == 0) known = true;
+  const std::size_t nameEnd = err.find(")\r\n- ", i);
+  const std::size_t end = err.find("\r\n", nameEnd + 5);
+  if (!known || nameEnd == std::string::npos || end == std::string::npos || end == nameEnd + 5)
+    return 0;
+  return end + 2;
+}
+
 // What the program may write on standard error, and the status it goes
 // with: lines naming a file asked for and missed (a picture, a CSV file),
 // alone with status 3, or with one error report and status 1: the error
 // stop's, or a CSV file refused at start-up.
 bool documentedReport(const std::string& err, int status, std::string& why) {
-  static const std::regex missedFile(
-      "rootlocus: (plot not written to shot1\\.png|--(trace-)?csv file (no longer written|not "
-      "written completely)): [^\n]+\n");
-  static const std::regex errorStop(
-      "\r\nrun-time error [0-9]+: (READ|WRITE|OPEN|CLOSE|REWIND)\\([^)]*\\)\r\n- [^\r\n]+\r\n");
-  static const std::regex startRefused(
-      "rootlocus: cannot open --(trace-)?csv file '[^']*': [^\n]+\n");
-  const std::string rest = std::regex_replace(err, missedFile, "");
-  if (status == 3 && rest.empty() && !err.empty()) return true;
-  if (status == 1 && (std::regex_match(rest, errorStop) || std::regex_match(rest, startRefused)))
-    return true;
+  int stops = 0, missed = 0;
+  for (std::size_t at = 0; at < err.size();) {
+    const std::string rest = err.substr(at);
+    if (const std::size_t n = errorReportAt(rest)) {
+      ++stops;
+      at += n;
+      continue;
+    }
+    const std::size_t nl = rest.find('\n');
+    const std::string line = rest.substr(0, nl);
+    if (nl == std::string::npos) {
+      why = "an unfinished line: " + line;
+      return false;
+    }
+    at += nl + 1;
+    if (startsWithAny(line, {"rootlocus: plot not written to shot1.png: ",
+                             "rootlocus: --csv file no longer written: ",
+                             "rootlocus: --trace-csv file no longer written: ",
+                             "rootlocus: --csv file not written completely: ",
+                             "rootlocus: --trace-csv file not written completely: "})) {
+      ++missed;
+    } else if (startsWithAny(line, {"rootlocus: cannot open --csv file '",
+                                    "rootlocus: cannot open --trace-csv file '"})) {
+      ++stops;
+    } else {
+      why = "an undocumented line: " + line;
+      return false;
+    }
+  }
+  if ((status == 3 && stops == 0 && missed > 0) || (status == 1 && stops == 1)) return true;
   why = "status " + std::to_string(status) + " with this report";
   return false;
 }
