@@ -5,13 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/recorded_session.h"
@@ -247,6 +250,46 @@ TEST(CsvClaim, AFileThatCannotBeHadIsRefusedBeforeAnythingIsWritten) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1u) << c.report;
   }
+}
+
+// Whether some program holds an exclusive lock on `path`.
+bool lockedForWriting(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+// While one program runs with its CSV file (held at its first question by
+// an input the test keeps open), another cannot list to that file, and the
+// file keeps what it held.
+TEST(CsvClaim, AnotherProgramCannotOpenTheCsvFileOfARunningOne) {
+  TempDir dir;
+  writeFile(dir.file("c.csv"), "last run's rows\r\n");
+  const std::string input = dir.file("input");
+  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+  ProgramRun first;
+  std::thread firstRun([&] {
+    first =
+        runProgram("/bin/sh", {"-c", "exec \"$0\" --display=none --csv=c.csv < input", RL_PROGRAM},
+                   "", dir.path(), {}, 60);
+  });
+  // From here on nothing may return before the first program is joined.
+  const int feed = ::open(input.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the first program
+  EXPECT_GE(feed, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!lockedForWriting(dir.file("c.csv")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const ProgramRun second =
+      runProgram(RL_PROGRAM, {"--display=none"}, "1\n2\nc.csv\n", dir.path(), {}, 30);
+  if (feed >= 0) ::close(feed);
+  firstRun.join();
+  EXPECT_EQ(second.exitStatus, 1);
+  EXPECT_EQ(second.err,
+            "\r\nrun-time error 24: OPEN(c.csv)\r\n- file already in use by another program\r\n");
+  EXPECT_EQ(first.exitStatus, 1);  // its input ended at the first question
+  EXPECT_EQ(readFile(dir.file("c.csv")), "last run's rows\r\n");
 }
 
 // A CSV file left as found until its first rows go in holds nothing of

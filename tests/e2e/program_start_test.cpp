@@ -49,7 +49,8 @@ TEST(ProgramStartTest, LiveViewAskedForAndUnavailableStopsBeforeTheFirstQuestion
 
 // A name with control characters (here: ones that set a terminal's title
 // and clear its screen) reaches standard error with them shown as escapes,
-// from the command line, typed, or as a --csv file; the file itself is
+// from the command line, typed, as a --csv file, or from the environment;
+// the file itself is
 // still opened by its real name.
 TEST(ProgramStartTest, NamesOnStandardErrorShowTheirControlCharactersAsEscapes) {
   const std::string name = "\x1b]2;PWNED\a\x1b[2Jx.dat";
@@ -60,19 +61,24 @@ TEST(ProgramStartTest, NamesOnStandardErrorShowTheirControlCharactersAsEscapes) 
     std::vector<std::string> args;
     std::string input;
     std::string err;
+    std::vector<std::string> env = {};
   } cases[] = {
       {{"--display=none", name}, "1\n0\n2\n\n", notFound},
       {{"--display=none"}, "1\n0\n2\n" + name + "\n", notFound},
       {{"--display=none", "--csv=" + name + "/c.csv"},
        "",
        "rootlocus: cannot open --csv file '" + shown + "/c.csv': No such file or directory\n"},
+      {{"--display=none"},
+       "",
+       "rootlocus: RL_THREADS=" + shown + " is not a whole number",
+       {"RL_THREADS=" + name}},
       {{"--display=none", "--frobnicate=" + name},
        "",
        "rootlocus: unknown option '--frobnicate=" + shown + "'\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const ProgramRun run = runProgram(RL_PROGRAM, c.args, c.input, dir.path());
+    const ProgramRun run = runProgram(RL_PROGRAM, c.args, c.input, dir.path(), c.env);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
   }
