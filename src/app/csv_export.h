@@ -41,7 +41,7 @@ class CsvExport : public dialogue::SweepRecorder {
   // Either stream may be null.
   CsvExport(seams::OutputStream* poles, seams::OutputStream* branches, seams::OutputStream& err);
   void sweptGain(int problem, int pass, float gain,
-                 std::span<const dialogue::PoleRecord> poles) override;
+                 std::span<const problem::PoleRow> poles) override;
   void traced(int problem, const trace::Trace& trace) override;
   // The normal stop: a file without rows gets its header.
   void finish();

@@ -31,7 +31,7 @@ TEST(CsvExport, WritesEachHeaderWithItsFirstRowsAndOneRowPerPole) {
   CsvExport csv(&poles, &branches, err);
   EXPECT_EQ(poles.text, "");
   EXPECT_EQ(branches.text, "");
-  const dialogue::PoleRecord p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
+  const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
                                     {-0.5f, 2.0f, 2.0615528f, 104.03624f, 0.24253564f, 2.0615528f}};
   csv.sweptGain(2, 3, 0.25f, p);
   EXPECT_TRUE(poles.text.starts_with(
@@ -64,7 +64,7 @@ TEST(CsvExport, AFileThatFailsIsReportedOnceAndLeft) {
   testing::StringOutput poles, err;
   CsvExport csv(&poles, nullptr, err);
   poles.failAfter(poles.text.size());
-  const dialogue::PoleRecord p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f}};
+  const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f}};
   csv.sweptGain(1, 1, 1.0f, p);
   csv.sweptGain(1, 1, 2.0f, p);
   EXPECT_EQ(err.text, "rootlocus: --csv file no longer written: device refuses output\n");
