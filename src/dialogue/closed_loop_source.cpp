@@ -48,10 +48,12 @@ std::size_t batchSizeFor(int order) {
 
 std::size_t workersFor(int threads, int points, int order) {
   if (threads <= 1 || points <= 0) return 0;
-  if (static_cast<long>(points) * workPerGain(order) < kWorkWorthThreads) return 0;
+  const long work = static_cast<long>(points) * workPerGain(order);
+  if (work < kWorkWorthThreads) return 0;
   const std::size_t batches =
       (static_cast<std::size_t>(points) + batchSizeFor(order) - 1) / batchSizeFor(order);
-  return std::min(static_cast<std::size_t>(threads), batches);
+  const auto worthStarting = static_cast<std::size_t>(work / kWorkPerWorker);
+  return std::min({static_cast<std::size_t>(threads), batches, worthStarting});
 }
 
 class ClosedLoopSource::Ahead {
