@@ -231,8 +231,9 @@ void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t>
     const unsigned bits = glyph[static_cast<std::size_t>(y - topRow)];
     std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * stride;
     for (long long px = left; px < right; ++px)
-      row[px] = glyphSets(static_cast<std::uint8_t>(bits), static_cast<int>(px - x)) ? ink
-                                                                                    : std::uint8_t{0};
+      row[px] = glyphSets(static_cast<std::uint8_t>(bits), static_cast<int>(px - x))
+                    ? ink
+                    : std::uint8_t{0};
   }
   markDirty(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
             static_cast<int>(bottom));

@@ -22,8 +22,8 @@
 
 #include "adapter/display_adapter.h"
 #include "app/options.h"
-#include "draw/canvas.h"
 #include "dialogue/dialogue.h"
+#include "draw/canvas.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "seams/keyboard.h"

@@ -18,18 +18,19 @@
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "draw/fanout.h"
 #include "os/cpu_limits.h"
 #include "os/device_sink.h"
 #include "os/fd_output.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "os/tty_speaker.h"
-#include "draw/fanout.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
 #include "textio/textio.h"
+#include "textio/visible_text.h"
 
 namespace rl::app {
 namespace {
@@ -48,9 +49,11 @@ struct KeyboardChoice {
 
 // One line on standard error, written straight to the descriptor so that
 // no stream object that might be the reason for the failure is involved.
+// The line names files and quotes the environment: its control characters
+// are shown as escapes.
 void reportProblem(const std::string& what) {
   try {
-    host::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+    host::writeAll(2, "rootlocus: " + textio::visibleText(what) + "\n", "standard error");
   } catch (...) {
   }
 }
@@ -59,6 +62,17 @@ void reportProblem(const std::string& what) {
 Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       host::TerminalGuard& guard, textio::TextIO& io, seams::OutputStream& out,
                       seams::OutputStream& err) {
+  // The CSV files are claimed first, so a name that cannot be had is
+  // reported before anything else is written.
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  for (const auto& file : csv.files)
+    if (file->identity())
+      io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   // The plot is drawn on the emulated display, and on whatever else the
@@ -108,11 +122,6 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
-  auto csv = openCsvFiles(options, err);
-  if (!csv.error.empty()) {
-    reportProblem(csv.error);
-    return {1, 0};
-  }
   services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal
@@ -129,7 +138,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
+    int status = statusAfterPictures(end.exitStatus, options, snapshots.get());
+    // A CSV file asked for and not written completely counts as a picture
+    // asked for and not written.
+    if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    return {status, 0};
   }
   return {1, 0};
 }

@@ -52,14 +52,14 @@ struct Place {
 // marks its own axes; whoever draws the rest says what it is.
 enum class Part : std::int16_t {
   Unnamed,
-  Axis,            // the axis lines
-  Tick,            // major and minor ticks
-  TickLabel,       // the numbers at the ticks
-  Grid,            // the rectangular grid
-  DampingGrid,     // lines of constant damping ratio and natural frequency
-  DampingLabel,    // their labels
+  Axis,          // the axis lines
+  Tick,          // major and minor ticks
+  TickLabel,     // the numbers at the ticks
+  Grid,          // the rectangular grid
+  DampingGrid,   // lines of constant damping ratio and natural frequency
+  DampingLabel,  // their labels
   Asymptote,
-  Branch,          // a traced branch of the locus
+  Branch,  // a traced branch of the locus
   OpenLoopPole,
   OpenLoopZero,
   ClosedLoopPole,  // the swept gains' poles
@@ -71,7 +71,7 @@ enum class Part : std::int16_t {
 // its geometry. Every primitive after it belongs to this picture, until the
 // next.
 struct Picture {
-  std::int16_t mode = 0;  // the plotting layer's screen mode code
+  std::int16_t mode = 0;   // the plotting layer's screen mode code
   std::int16_t width = 0;  // pixels; 0 for a mode without pixels (text)
   std::int16_t height = 0;
   std::int16_t cellWidth = 0;  // a character's cell, in pixels

@@ -11,7 +11,8 @@ void TextCells::picture(const Picture& p) {
 
 void TextCells::markers(const Markers& m) {
   if (m.code < 0 || m.code > 126) return;
-  for (const Place& p : m.at) note(markerCell(picture_, p.pixel), static_cast<unsigned char>(m.code), m.colour);
+  for (const Place& p : m.at)
+    note(markerCell(picture_, p.pixel), static_cast<unsigned char>(m.code), m.colour);
 }
 
 void TextCells::text(const Text& t) {

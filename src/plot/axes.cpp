@@ -116,8 +116,8 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
   const SeenSpan seen = seenSpan(frame_.xScale, frame_.xOffset, -reach, row.width - 1 + reach);
 
   const float yw = frame_.yOrigin;
-  line({{columnOf(xstart), ya}, draw::World{xstart, yw}}, {{columnOf(xend), ya}, draw::World{xend, yw}},
-       kAxisColour, kSolidLine, draw::Part::Axis);
+  line({{columnOf(xstart), ya}, draw::World{xstart, yw}},
+       {{columnOf(xend), ya}, draw::World{xend, yw}}, kAxisColour, kSolidLine, draw::Part::Axis);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
   if (label == -1) this->label(frame_.xOrigin, labelX(xo), yl, ndec, {frame_.xOrigin, yw});

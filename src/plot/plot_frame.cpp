@@ -135,8 +135,8 @@ FrameOutcome PlotLayer::checkedFrame(const FrameRequest& r) {
 void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
                          std::int16_t y, std::int16_t direction) {
   const auto count = static_cast<std::size_t>(std::clamp<long long>(n, 0, text.size()));
-  canvas_.text({text.substr(0, count), {{x, y}, {}}, direction, colour, draw::TextKind::Plain,
-                part_});
+  canvas_.text(
+      {text.substr(0, count), {{x, y}, {}}, direction, colour, draw::TextKind::Plain, part_});
 }
 
 void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals) {
@@ -175,10 +175,15 @@ void PlotLayer::number(std::int16_t x, std::int16_t y, float& value, std::int16_
   if (decimals > 0) {
     shown[length++] = '.';
     const int last = std::min(5 + decimals, 8);
-    for (int k = 5; k < last; ++k) shown[length++] = static_cast<char>(d[static_cast<std::size_t>(k)]);
+    for (int k = 5; k < last; ++k)
+      shown[length++] = static_cast<char>(d[static_cast<std::size_t>(k)]);
   }
-  canvas_.text({std::string_view(shown.data(), length), {{saturateTo16Bits(first), y}, anchor}, 0,
-                kAxisColour, draw::TextKind::Number, part});
+  canvas_.text({std::string_view(shown.data(), length),
+                {{saturateTo16Bits(first), y}, anchor},
+                0,
+                kAxisColour,
+                draw::TextKind::Number,
+                part});
 }
 
 void PlotLayer::leadingDigits(float value, std::array<std::int16_t, 8>& digits) {

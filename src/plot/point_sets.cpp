@@ -48,8 +48,7 @@ void PlotLayer::plotPoints(Join join, std::int16_t n, std::span<const float> x,
   for (int i = 0; i < count; ++i) {
     draw::Place from;
     if (!mapPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], from)) continue;
-    if (marked)
-      canvas_.markers({markerCode(), pen_.markerColour, part_, std::span(&from, 1)});
+    if (marked) canvas_.markers({markerCode(), pen_.markerColour, part_, std::span(&from, 1)});
     if (i + 1 >= count) continue;
     draw::Place to;
     if (!mapPoint(x[static_cast<std::size_t>(i + 1)], y[static_cast<std::size_t>(i + 1)], to))

@@ -28,8 +28,8 @@ void drawOneOfEach(draw::Canvas& c) {
   c.markers({'X', 14, draw::Part::OpenLoopPole, at});
   at.fill({});
   std::string label = "0.5";
-  c.text({label, {{100, 50}, World{0.5f, 0.0f}}, 0, 7, draw::TextKind::Number,
-          draw::Part::TickLabel});
+  c.text(
+      {label, {{100, 50}, World{0.5f, 0.0f}}, 0, 7, draw::TextKind::Number, draw::Part::TickLabel});
   label = "???";
   c.clear({{0, 0}, {7, 13}});
 }
@@ -74,9 +74,7 @@ class Log final : public draw::Canvas {
   void colours(const draw::Colours&) override { hear("colours"); }
   void frame(const draw::Frame&) override { hear("frame"); }
   void line(const draw::Line&) override { hear("line"); }
-  void markers(const draw::Markers& m) override {
-    hear("markers " + std::to_string(m.at.size()));
-  }
+  void markers(const draw::Markers& m) override { hear("markers " + std::to_string(m.at.size())); }
   void text(const draw::Text& t) override { hear("text " + std::string(t.characters)); }
   void clear(const draw::Region&) override { hear("clear"); }
 
@@ -95,10 +93,10 @@ TEST(Fanout, HandsEveryPrimitiveToEachBackEndInTheOrderAdded) {
   both.add(nullptr);
   both.add(&b);
   drawOneOfEach(both);
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "a picture", "b picture", "a colours", "b colours", "a frame", "b frame",
-                       "a line", "b line", "a markers 2", "b markers 2", "a text 0.5",
-                       "b text 0.5", "a clear", "b clear"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a picture", "b picture", "a colours", "b colours", "a frame",
+                                      "b frame", "a line", "b line", "a markers 2", "b markers 2",
+                                      "a text 0.5", "b text 0.5", "a clear", "b clear"}));
 }
 
 }  // namespace

@@ -209,9 +209,9 @@ TEST_F(PlotPoints, NoMarkerHandsOnOnlyTheLines) {
   rig.plot.setPen(plot::kSolidLine, 2, plot::kNoMarker, 5);
   plot(Join::MarkersOnly, {1, 3}, {1, 2});
   plot(Join::WithLines, {1, 3}, {1, 2});
-  EXPECT_EQ(drawnAfterFrame(rig),
-            (std::vector<std::string>{
-                "line Unnamed (1,1) world (1,1)-(3,2) world (3,2) colour 2"}));
+  EXPECT_EQ(
+      drawnAfterFrame(rig),
+      (std::vector<std::string>{"line Unnamed (1,1) world (1,1)-(3,2) world (3,2) colour 2"}));
 }
 
 }  // namespace

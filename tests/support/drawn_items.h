@@ -15,10 +15,10 @@
 namespace rl::testing {
 
 inline const char* partName(draw::Part p) {
-  constexpr const char* kNames[] = {"Unnamed",     "Axis",         "Tick",         "TickLabel",
-                                    "Grid",        "DampingGrid",  "DampingLabel", "Asymptote",
-                                    "Branch",      "OpenLoopPole", "OpenLoopZero", "ClosedLoopPole",
-                                    "BreakPoint",  "AxisCrossing"};
+  constexpr const char* kNames[] = {"Unnamed",    "Axis",         "Tick",         "TickLabel",
+                                    "Grid",       "DampingGrid",  "DampingLabel", "Asymptote",
+                                    "Branch",     "OpenLoopPole", "OpenLoopZero", "ClosedLoopPole",
+                                    "BreakPoint", "AxisCrossing"};
   return kNames[static_cast<int>(p)];
 }
 
