@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/closed_loop.h"
+#include "listing/closed_loop_listing.h"
 #include "parallel/ordered_parallel_map.h"
 #include "problem/closed_loop.h"
 #include "textio/record_text.h"
@@ -98,7 +98,7 @@ class ClosedLoopSource::Ahead {
   void work(SweptGain& g) const {
     g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain);
     g.listedAhead = listed_;
-    if (listed_) formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
+    if (listed_) listing::formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
   }
 
   const bool listed_;
