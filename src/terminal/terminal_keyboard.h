@@ -34,6 +34,7 @@ class TerminalKeyboard : public seams::Keyboard {
 
  private:
   Key nextKey();
+  Key taken(const DecodedKey& decoded);
   bool takeMouseReport();
   bool takeAnswer();
 
