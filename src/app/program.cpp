@@ -98,6 +98,11 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
+  std::optional<dialogue::DesignRequest> design;
+  if (options.design) {
+    design = dialogue::DesignRequest{*options.design, options.designError, options.designFile};
+    services.design = &*design;
+  }
   auto csv = openCsvFiles(options, err);
   if (!csv.error.empty()) {
     reportProblem(csv.error);

@@ -30,32 +30,39 @@ std::size_t nearest(const std::vector<Complex>& roots, Complex s) {
   return best;
 }
 
-DesignedLoop closeLoop(const OpenLoop& loop, const OpenLoop& compensator, double gain,
-                       Complex sd) {
+// True when the zeros of the closed loop, N_G N_C D_H, vanish at p.
+bool cancelledAt(const Loop& loop, const OpenLoop& compensator, Complex p) {
+  for (const Coefficients* c : {&loop.forward.num, &compensator.num, &loop.feedback.den})
+    if (std::abs(evaluate(*c, p)) <= 1.0e-9 * termSize(*c, p)) return true;
+  return false;
+}
+
+DesignedLoop closeLoop(const Loop& loop, const OpenLoop& compensator, double gain, Complex sd) {
   DesignedLoop d;
   d.compensator = compensator;
-  d.loop = design::compensated(loop, compensator.num, compensator.den);
+  d.loop = design::compensated(loop.open(), compensator.num, compensator.den);
   d.gain = gain;
   const std::vector<Complex> roots = rootsOf(characteristic(d.loop, gain));
-  for (Complex r : roots) d.poles.push_back({r, r.real() / sd.real(), false});
+  for (Complex r : roots)
+    d.poles.push_back({r, r.real() / sd.real(), false, cancelledAt(loop, compensator, r)});
   if (!roots.empty()) {
     d.poles[nearest(roots, sd)].target = true;
     d.poles[nearest(roots, std::conj(sd))].target = true;
   }
   d.dominant = std::all_of(d.poles.begin(), d.poles.end(), [](const ClosedLoopPole& p) {
-    return p.target || p.distance >= kDominanceRatio;
+    return p.target || p.cancelled || p.distance >= kDominanceRatio;
   });
   d.constants = errorConstants(d.loop, gain);
   return d;
 }
 
-Design leadDesign(const OpenLoop& loop, LeadMethod method, const LeadNetwork& lead, Complex sd) {
+Design leadDesign(const Loop& loop, LeadMethod method, const LeadNetwork& lead, Complex sd) {
   const OpenLoop c{networkNumerator(lead), networkDenominator(lead)};
-  const double gain = gainAt(compensated(loop, c.num, c.den), sd);
+  const double gain = gainAt(compensated(loop.open(), c.num, c.den), sd);
   return {method, lead, closeLoop(loop, c, gain, sd), std::nullopt, std::nullopt};
 }
 
-void addLeadDesigns(const OpenLoop& loop, DesignReport& r) {
+void addLeadDesigns(const Loop& loop, DesignReport& r) {
   r.networks = r.deficiencyDeg > kOneNetworkLimitDeg ? 2 : 1;
   for (LeadMethod m : {LeadMethod::Bisector, LeadMethod::ZeroUnderTarget}) {
     const auto lead = leadNetwork(m, r.sd, r.deficiencyDeg, r.networks);
@@ -67,7 +74,7 @@ void addLeadDesigns(const OpenLoop& loop, DesignReport& r) {
   if (r.designs.empty()) r.outcome = Outcome::NoLeadNetwork;
 }
 
-void addLag(const OpenLoop& loop, const ErrorRequirement& need, DesignReport& r) {
+void addLag(const Loop& loop, const ErrorRequirement& need, DesignReport& r) {
   Design& d = r.designs[static_cast<std::size_t>(r.chosen)];
   const ErrorConstant now = d.result.constants.of(need.kind);
   if (!now || *now >= need.value) {
@@ -92,23 +99,28 @@ Complex targetPole(const Target& target) {
   return target.omegaN * Complex(-target.zeta, std::sqrt(1.0 - target.zeta * target.zeta));
 }
 
-DesignReport designFor(const OpenLoop& loop, const Target& target,
+OpenLoop Loop::open() const {
+  return compensated(forward, feedback.num, feedback.den);
+}
+
+DesignReport designFor(const Loop& loop, const Target& target,
                        const std::optional<ErrorRequirement>& requirement) {
   DesignReport r;
   r.target = target;
   r.sd = targetPole(target);
   r.requirement = requirement;
-  if (vanishesAt(loop.num, r.sd) || vanishesAt(loop.den, r.sd)) {
+  const OpenLoop gh = loop.open();
+  if (vanishesAt(gh.num, r.sd) || vanishesAt(gh.den, r.sd)) {
     r.outcome = Outcome::TargetIsOpenLoopRoot;
     return r;
   }
-  r.angleDeg = angleDeg(loop, r.sd);
+  r.angleDeg = angleDeg(gh, r.sd);
   r.deficiencyDeg = wrapDeg(180.0 - r.angleDeg);
   if (std::fabs(r.deficiencyDeg) <= kOnTheLocusDeg) {
     r.outcome = Outcome::OnTheLocus;
     const OpenLoop none{{1.0}, {1.0}};
-    r.designs.push_back({std::nullopt, std::nullopt, closeLoop(loop, none, gainAt(loop, r.sd), r.sd),
-                         std::nullopt, std::nullopt});
+    r.designs.push_back({std::nullopt, std::nullopt,
+                         closeLoop(loop, none, gainAt(gh, r.sd), r.sd), std::nullopt, std::nullopt});
   } else if (r.deficiencyDeg < 0.0) {
     r.outcome = Outcome::AngleInExcess;
   } else if (r.deficiencyDeg > 2.0 * kOneNetworkLimitDeg) {

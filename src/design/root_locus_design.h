@@ -55,6 +55,10 @@ struct ClosedLoopPole {
   Complex pole;
   double distance = 0.0;  // Re(pole) / Re(s_d)
   bool target = false;    // one of the pair placed at s_d
+  // A zero of the closed loop K C G / (1 + K C G H) lies on it, so it takes
+  // no part in the response (as a compensator zero placed on a pole of G
+  // leaves it).
+  bool cancelled = false;
 };
 
 // The closed loop of one compensator at its gain.
@@ -63,7 +67,8 @@ struct DesignedLoop {
   OpenLoop loop;                       // C GH, without the gain
   double gain = 0;  // K on G as typed
   std::vector<ClosedLoopPole> poles;
-  bool dominant = false;  // every other pole at least kDominanceRatio as far left
+  // Every other pole not cancelled lies at least kDominanceRatio as far left.
+  bool dominant = false;
   ErrorConstants constants;
 };
 
@@ -93,11 +98,19 @@ struct DesignReport {
   LagOutcome lag = LagOutcome::NotAsked;
 };
 
-DesignReport designFor(const OpenLoop& loop, const Target& target,
+// G(s) and H(s), each as typed or loaded (G's numerator holds its gain term).
+struct Loop {
+  OpenLoop forward;   // G
+  OpenLoop feedback;  // H
+  OpenLoop open() const;  // GH
+};
+
+DesignReport designFor(const Loop& loop, const Target& target,
                        const std::optional<ErrorRequirement>& requirement);
 
-// The compensated forward path of the chosen design (with its lag, if any)
-// as a numerator and denominator of its own: K C(s) times (num, den) given.
+// The compensated forward path of the chosen design (with its lag, if any):
+// K C(s) G(s) as a numerator and denominator of its own; G when there is no
+// design.
 OpenLoop compensatedForward(const DesignReport& report, const OpenLoop& forward);
 
 }  // namespace rl::design

@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <span>
 
+#include "dialogue/design_step.h"
 #include "dialogue/gain_advice.h"
 #include "dialogue/open_loop.h"
 #include "dialogue/questions.h"
@@ -78,6 +81,7 @@ struct Services {
   SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
   bool pointer = false;               // a live view reads the locus under the pointer
   bool dampingGrid = false;           // --damping-grid: constant damping and frequency
+  const DesignRequest* design = nullptr;  // --design; may be null
 };
 
 class Dialogue {
@@ -127,6 +131,9 @@ class Dialogue {
   friend struct testing::DialogueProbe;  // the test rig's view of the state
 
   void chooseScales(const PlotExtent& extent);
+  // The design block of the problem, when --design asks for one.
+  std::optional<design::DesignReport> reportDesign(std::int16_t unit);
+  void saveDesign(const design::DesignReport& report, const std::string& name);
   // The problem's traced locus, once a trace found on its own thread is in.
   const trace::Trace& tracedLocus();
   void sweep();

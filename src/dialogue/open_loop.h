@@ -3,6 +3,9 @@
 // sketching rules when they are asked for.
 #pragma once
 
+#include <optional>
+
+#include "design/root_locus_design.h"
 #include "dialogue/root_finder_call.h"
 #include "sketch/sketch_rules.h"
 
@@ -24,6 +27,7 @@ struct OpenLoopReport {
   OpenLoopRoots roots;
   PlotExtent extent;
   sketch::SketchRules rules;  // computed only with --sketch
+  std::optional<design::DesignReport> design;  // --design
 };
 
 }  // namespace rl::dialogue

@@ -106,6 +106,7 @@ OpenLoopReport Dialogue::reportOpenLoop() {
   report.extent = listOpenLoop(svc_.io, unit, st, report.roots);
   traceOpenLoop(report.rules);
   if (svc_.sketch && unit != 0) listSketchRules(svc_.io, unit, report.rules, &advice_);
+  report.design = reportDesign(unit);
   widen(report.extent);
   return report;
 }

@@ -19,7 +19,7 @@ struct Factored {
   double gain = 1.0;
   std::vector<Complex> zeros, poles;
 
-  OpenLoop coefficients() const {
+  OpenLoop open() const {
     OpenLoop l{{gain}, {1.0}};
     for (Complex z : zeros) l.num = multiply(l.num, z.imag() == 0 ? factor(-z.real())
                                                                   : Coefficients{1.0, -2 * z.real(), std::norm(z)});
@@ -27,6 +27,8 @@ struct Factored {
                                                                   : Coefficients{1.0, -2 * p.real(), std::norm(p)});
     return l;
   }
+  // The loop as G with unity feedback.
+  Loop coefficients() const { return {open(), {{1.0}, {1.0}}}; }
   // GH(s) from the factors, conjugates of complex roots included.
   C at(C s) const {
     C v = gain;
@@ -166,7 +168,7 @@ TEST(RootLocusDesign, LagOutcomesWhenNoneCanOrNeedsToHelp) {
 TEST(RootLocusDesign, TheCompensatedForwardPathCarriesGainAndNetworks) {
   const Factored g{4.0, {}, {{0, 0}, {-2, 0}}};
   const DesignReport r = designFor(g.coefficients(), {0.5, 4.0}, std::nullopt);
-  const OpenLoop f = compensatedForward(r, g.coefficients());
+  const OpenLoop f = compensatedForward(r, g.open());
   // K C G = 4 * 4 (s+2) / (s(s+2)(s+4)).
   const Coefficients num{16.0, 32.0}, den{1.0, 6.0, 8.0, 0.0};
   ASSERT_EQ(f.num.size(), num.size());
