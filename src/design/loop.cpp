@@ -66,7 +66,10 @@ double wrapDeg(double deg) {
 
 double angleDeg(const OpenLoop& loop, Complex s) {
   const Complex n = evaluate(loop.num, s), d = evaluate(loop.den, s);
-  return wrapDeg((std::arg(n) - std::arg(d)) * 180.0 / std::numbers::pi);
+  // Rounded to a nanodegree, below what the coefficients can tell apart, so
+  // that an angle of exactly 0 or 180 degrees is not listed as rounding noise.
+  const double deg = (std::arg(n) - std::arg(d)) * 180.0 / std::numbers::pi;
+  return wrapDeg(std::round(deg * 1.0e9) / 1.0e9);
 }
 
 }  // namespace rl::design

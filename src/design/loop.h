@@ -37,7 +37,7 @@ std::vector<Complex> rootsOf(const Coefficients& p);
 // of N and D (0 for a zero numerator).
 double loopGain(const OpenLoop& loop, double gain);
 
-// The angle of GH at s in degrees, within (-180, 180].
+// The angle of GH at s in degrees, within (-180, 180], to a nanodegree.
 double angleDeg(const OpenLoop& loop, Complex s);
 // An angle in degrees brought into (-180, 180].
 double wrapDeg(double deg);

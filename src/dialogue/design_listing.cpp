@@ -47,7 +47,7 @@ std::string_view outcomeText(Outcome o) {
     case Outcome::OnTheLocus:
       return "THE LOCUS PASSES THROUGH THE TARGET: ONLY THE GAIN IS NEEDED";
     case Outcome::LeadNetworks:
-      return "A LEAD NETWORK SUPPLIES THE DEFICIENCY";
+      return "ONE LEAD NETWORK SUPPLIES THE DEFICIENCY";
     case Outcome::AngleInExcess:
       return "THE ANGLE IS IN EXCESS: A LEAD NETWORK CANNOT HELP, A LAG NETWORK WOULD";
     case Outcome::BeyondTwoNetworks:
@@ -147,8 +147,10 @@ void listDesign(TextIO& io, std::int16_t unit, const DesignReport& r) {
     io.writeFormatted(unit, kAngle, {f(r.angleDeg)});
     io.writeFormatted(unit, kDeficiency, {f(r.deficiencyDeg)});
   }
-  io.writeFormatted(unit, kSentence, {outcomeText(r.outcome)});
-  if (r.networks == 2) io.writeFormatted(unit, kEachNetwork, {f(r.deficiencyDeg / 2.0)});
+  if (r.networks == 2)
+    io.writeFormatted(unit, kEachNetwork, {f(r.deficiencyDeg / 2.0)});
+  else
+    io.writeFormatted(unit, kSentence, {outcomeText(r.outcome)});
   for (const design::Design& d : r.designs) {
     io.writeFormatted(unit, kDesignHeading, {methodName(d)});
     if (d.lead)

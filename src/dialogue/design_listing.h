@@ -9,7 +9,9 @@
 //   target         2X,"TARGET POLES",E11.4," +-J",E11.4
 //   angles         2X,"ANGLE OF GH AT THE TARGET",E11.4," DEGREES"
 //                  2X,"ANGLE DEFICIENCY",E11.4," DEGREES"
-//   outcome        2X,A                      one sentence, see outcomeText
+//   outcome        2X,A                      one sentence, see outcomeText; for two
+//                  networks instead
+//                  2X,"OVER 60 DEGREES: TWO IDENTICAL NETWORKS, EACH SUPPLYING",E11.4," DEGREES"
 //   design         5X,/,2X,A                 "GAIN ONLY" or the network's name
 //   network        6X,"Z",12X,"P",12X,"P/Z",/,2X,3(E11.4,2X)
 //   gain           6X,"GAIN K",7X,"LOOP GAIN",/,2X,2(E11.4,2X)
