@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/root_locus_design.h"
-#include "host/terminal_picture.h"
+#include "terminal/terminal_picture.h"
 
 namespace rl::app {
 
