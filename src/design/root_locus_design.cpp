@@ -37,6 +37,19 @@ bool cancelledAt(const Loop& loop, const OpenLoop& compensator, Complex p) {
   return false;
 }
 
+// T = K C G / (1 + K C G H) = K Nc Ng Dh / (Dc Dg Dh + K Nc Ng Nh).
+response::Rational closedLoop(const Loop& loop, const OpenLoop& compensator, double gain) {
+  const Coefficients forward = multiply(compensator.num, loop.forward.num);
+  Coefficients num = multiply(forward, loop.feedback.den);
+  for (double& c : num) c *= gain;
+  const OpenLoop l{multiply(forward, loop.feedback.num),
+                   multiply(multiply(compensator.den, loop.forward.den), loop.feedback.den)};
+  response::Rational t{num, characteristic(l, gain)};
+  response::dropLeadingZeros(t.num);
+  response::dropLeadingZeros(t.den);
+  return t;
+}
+
 DesignedLoop closeLoop(const Loop& loop, const OpenLoop& compensator, double gain, Complex sd) {
   DesignedLoop d;
   d.compensator = compensator;
@@ -53,6 +66,7 @@ DesignedLoop closeLoop(const Loop& loop, const OpenLoop& compensator, double gai
     return p.target || p.cancelled || p.distance >= kDominanceRatio;
   });
   d.constants = errorConstants(d.loop, gain);
+  d.step = response::stepResponseOf(closedLoop(loop, compensator, gain));
   return d;
 }
 

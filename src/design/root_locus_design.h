@@ -17,6 +17,7 @@
 #include "design/lag_network.h"
 #include "design/lead_network.h"
 #include "design/loop.h"
+#include "response/step_response.h"
 
 namespace rl::design {
 
@@ -70,6 +71,9 @@ struct DesignedLoop {
   // Every other pole not cancelled lies at least kDominanceRatio as far left.
   bool dominant = false;
   ErrorConstants constants;
+  // The unit step response of K C G / (1 + K C G H): the true figures, which
+  // tell whether the second-order target is really met.
+  response::StepResponse step;
 };
 
 struct Design {

@@ -1,6 +1,8 @@
 #include "dialogue/design_listing.h"
 
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,9 @@ constexpr Layout kPole = "2X,3(E11.4,2X),A";
 constexpr Layout kConstantsHeading = R"L(2X,"ERROR CONSTANTS")L";
 constexpr Layout kConstant = "2X,A,2X,E11.4";
 constexpr Layout kInfiniteConstant = R"L(2X,A,2X,"   INFINITE")L";
+constexpr Layout kStepHeading = R"L(2X,"STEP RESPONSE")L";
+constexpr Layout kFigure = "2X,A,E11.4";
+constexpr Layout kNoFigure = R"L(2X,A,"       NONE")L";
 constexpr Layout kLeast = R"L(5X,/,2X,"LEAST GAIN: ",A)L";
 constexpr Layout kLagHeading = R"L(5X,/,2X,"LAG NETWORK (S+ZL)/(S+PL) FOR ",A," =",E11.4)L";
 constexpr Layout kLag =
@@ -88,6 +93,31 @@ std::string_view poleNote(const design::ClosedLoopPole& p) {
   return "";
 }
 
+void listFigure(TextIO& io, std::int16_t unit, std::string_view name,
+                const std::optional<double>& value) {
+  if (value)
+    io.writeFormatted(unit, kFigure, {name, f(*value)});
+  else
+    io.writeFormatted(unit, kNoFigure, {name});
+}
+
+// The true figures of a stable response; one sentence otherwise.
+void listStep(TextIO& io, std::int16_t unit, const response::StepResponse& step) {
+  io.writeFormatted(unit, kStepHeading);
+  if (!step.figures) {
+    std::string word = response::stabilityWord(step);
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    io.writeFormatted(unit, kSentence, {"NO FIGURES: THE CLOSED LOOP IS " + word});
+    return;
+  }
+  const response::StepFigures& s = *step.figures;
+  listFigure(io, unit, "FINAL VALUE     ", s.finalValue);
+  listFigure(io, unit, "OVERSHOOT (%)   ", s.overshootPercent);
+  listFigure(io, unit, "PEAK TIME       ", s.peakTime);
+  listFigure(io, unit, "RISE TIME 10-90 ", s.riseTime);
+  listFigure(io, unit, "SETTLING TIME 2%", s.settlingTime);
+}
+
 void listLoop(TextIO& io, std::int16_t unit, const DesignedLoop& l, const DesignReport& r) {
   io.writeFormatted(unit, kGain, {f(l.gain), f(design::loopGain(l.loop, l.gain))});
   io.writeFormatted(unit, kPolesHeading);
@@ -101,6 +131,7 @@ void listLoop(TextIO& io, std::int16_t unit, const DesignedLoop& l, const Design
   listConstant(io, unit, "KP", l.constants.kp);
   listConstant(io, unit, "KV", l.constants.kv);
   listConstant(io, unit, "KA", l.constants.ka);
+  listStep(io, unit, l.step);
   (void)r;
 }
 

@@ -22,6 +22,13 @@
 //   constants      2X,"ERROR CONSTANTS"
 //                  2X,A,2X,E11.4             A = "KP", "KV" or "KA", a line each;
 //                  2X,A,2X,"   INFINITE"     for an infinite one
+//   step response  2X,"STEP RESPONSE"
+//                  2X,A,E11.4                A = "FINAL VALUE     ", "OVERSHOOT (%)   ",
+//                                            "PEAK TIME       ", "RISE TIME 10-90 " or
+//                                            "SETTLING TIME 2%", a line each;
+//                  2X,A,"       NONE"        for a figure the response does not have
+//                  2X,"NO FIGURES: THE CLOSED LOOP IS ",A   A = "UNSTABLE", "MARGINAL",
+//                                            "IMPROPER" or "UNDEFINED"
 //   least gain     5X,/,2X,"LEAST GAIN: ",A
 //   lag            5X,/,2X,"LAG NETWORK (S+ZL)/(S+PL) FOR ",A," =",E11.4
 //                  6X,"ZL",11X,"PL",11X,"ZL/PL",7X,"ANGLE (DEG)",/,2X,4(E11.4,2X)
