@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
 #include <vector>
 
 namespace rl::design {
@@ -175,6 +176,32 @@ TEST(RootLocusDesign, TheCompensatedForwardPathCarriesGainAndNetworks) {
   ASSERT_EQ(f.den.size(), den.size());
   for (std::size_t i = 0; i < num.size(); ++i) EXPECT_NEAR(f.num[i], num[i], 1e-12);
   for (std::size_t i = 0; i < den.size(); ++i) EXPECT_NEAR(f.den[i], den[i], 1e-12);
+}
+
+// Random open loops of order up to 8 with real and complex poles and zeros
+// in the left half plane and beyond, random targets: every design any of
+// them gets puts a closed-loop pole on s_d, by the factors' own arithmetic.
+TEST(RootLocusDesign, EveryDesignOfRandomLoopsPlacesTheTarget) {
+  std::mt19937 random(20261225);
+  std::uniform_real_distribution<double> re(-10.0, 2.0), im(0.1, 8.0), unit(0.0, 1.0);
+  int designs = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    Factored gh{0.5 + 10.0 * unit(random), {}, {}};
+    const int realPoles = static_cast<int>(unit(random) * 4), pairs = static_cast<int>(unit(random) * 3);
+    for (int i = 0; i < realPoles; ++i) gh.poles.push_back({re(random), 0.0});
+    for (int i = 0; i < pairs; ++i) gh.poles.push_back({re(random), im(random)});
+    if (gh.poles.empty()) gh.poles.push_back({re(random), 0.0});
+    const int zeros = static_cast<int>(unit(random) * 3);
+    for (int i = 0; i < zeros; ++i) gh.zeros.push_back({re(random), 0.0});
+    const Target target{0.05 + 0.9 * unit(random), 0.2 + 10.0 * unit(random)};
+    const DesignReport r = designFor(gh.coefficients(), target, std::nullopt);
+    SCOPED_TRACE(trial);
+    expectEveryDesignPlacesTheTarget(gh, r);
+    for (const Design& d : r.designs)
+      if (d.lead) EXPECT_LT(d.lead->zero, d.lead->pole);
+    designs += static_cast<int>(r.designs.size());
+  }
+  EXPECT_GT(designs, 200);  // most trials get a design to check
 }
 
 }  // namespace
