@@ -27,7 +27,7 @@ struct OpenLoopReport {
   OpenLoopRoots roots;
   PlotExtent extent;
   sketch::SketchRules rules;  // computed only with --sketch
-  std::optional<design::DesignReport> design;  // --design
+  std::optional<design::DesignReport> design = std::nullopt;  // --design
 };
 
 }  // namespace rl::dialogue
