@@ -7,7 +7,6 @@
 #include <string>
 
 #include "design/root_locus_design.h"
-#include "numerics/polynomial.h"
 
 namespace rl::dialogue {
 
@@ -18,9 +17,6 @@ struct DesignRequest {
   // problem's number, else each problem's file replaces the last.
   std::optional<std::string> file;
 };
-
-// GH as the design works on it: the single-precision coefficients, widened.
-design::OpenLoop designLoopOf(const numerics::Polynomial& num, const numerics::Polynomial& den);
 
 // The name of the design file for the problem numbered `problem`.
 std::string designFileName(const std::string& pattern, int problem);

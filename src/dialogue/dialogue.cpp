@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dialogue/display_mode_answer.h"
+#include "listing/gain_advice_listing.h"
 #include "seams/keyboard.h"
 #include "textio/textio.h"
 
@@ -196,8 +197,9 @@ void Dialogue::runDialogue() {
     ++problemNumber_;
     passNumber_ = 0;
     askStartUpQuestions(c);
-    const OpenLoopReport openLoop = reportOpenLoop();
-    if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
+    const OpenLoop openLoop = reportOpenLoop();
+    const std::optional<design::DesignReport> design = reportDesign();
+    if (svc_.sketch) svc_.io.writeRecords(kConsole, listing::gainAdviceListing(advice_));
     st_.plotPassDone = false;
 
     // Plot passes, as long as a new gain range is asked for.
@@ -206,7 +208,7 @@ void Dialogue::runDialogue() {
       if (st_.plotPassDone) offerOutputChange(c);
       st_.plotPassDone = true;
       ++passNumber_;
-      drawRootLocus(openLoop);
+      drawRootLocus(openLoop, design ? &*design : nullptr);
     } while (askYesNoUntilAnswered(c, kRerunPrompt));
 
     offerSave(c);

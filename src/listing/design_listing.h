@@ -35,16 +35,11 @@
 //   block end      2X,/,/,2X,"****************",/   as the open-loop report
 #pragma once
 
-#include <cstdint>
-
 #include "design/root_locus_design.h"
+#include "textio/record_text.h"
 
-namespace rl::textio {
-class TextIO;
-}
+namespace rl::listing {
 
-namespace rl::dialogue {
+textio::RecordText designListing(const design::DesignReport& report);
 
-void listDesign(textio::TextIO& io, std::int16_t unit, const design::DesignReport& report);
-
-}  // namespace rl::dialogue
+}  // namespace rl::listing

@@ -1,4 +1,4 @@
-#include "dialogue/design_listing.h"
+#include "listing/design_listing.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "textio/textio.h"
 
-namespace rl::dialogue {
+namespace rl::listing {
 namespace {
 
 using design::DesignedLoop;
 using design::DesignReport;
 using design::Outcome;
 using textio::Layout;
-using textio::TextIO;
+using textio::RecordText;
 
 constexpr Layout kHeading =
     R"L(5X,/,2X,"ROOT LOCUS DESIGN FOR DAMPING RATIO",E11.4,2X,"NATURAL FREQUENCY",E11.4)L";
@@ -79,12 +78,12 @@ std::string_view unavailableText(design::LeadMethod m) {
              : "ZERO UNDER THE TARGET: NO NETWORK WITH 0 < Z < P";
 }
 
-void listConstant(TextIO& io, std::int16_t unit, std::string_view name,
+void listConstant(RecordText& out, std::string_view name,
                   const design::ErrorConstant& c) {
   if (c)
-    io.writeFormatted(unit, kConstant, {name, f(*c)});
+    out.add(kConstant, {name, f(*c)});
   else
-    io.writeFormatted(unit, kInfiniteConstant, {name});
+    out.add(kInfiniteConstant, {name});
 }
 
 std::string_view poleNote(const design::ClosedLoopPole& p) {
@@ -93,45 +92,45 @@ std::string_view poleNote(const design::ClosedLoopPole& p) {
   return "";
 }
 
-void listFigure(TextIO& io, std::int16_t unit, std::string_view name,
+void listFigure(RecordText& out, std::string_view name,
                 const std::optional<double>& value) {
   if (value)
-    io.writeFormatted(unit, kFigure, {name, f(*value)});
+    out.add(kFigure, {name, f(*value)});
   else
-    io.writeFormatted(unit, kNoFigure, {name});
+    out.add(kNoFigure, {name});
 }
 
 // The true figures of a stable response; one sentence otherwise.
-void listStep(TextIO& io, std::int16_t unit, const response::StepResponse& step) {
-  io.writeFormatted(unit, kStepHeading);
+void listStep(RecordText& out, const response::StepResponse& step) {
+  out.add(kStepHeading);
   if (!step.figures) {
     std::string word = response::stabilityWord(step);
     for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    io.writeFormatted(unit, kSentence, {"NO FIGURES: THE CLOSED LOOP IS " + word});
+    out.add(kSentence, {"NO FIGURES: THE CLOSED LOOP IS " + word});
     return;
   }
   const response::StepFigures& s = *step.figures;
-  listFigure(io, unit, "FINAL VALUE     ", s.finalValue);
-  listFigure(io, unit, "OVERSHOOT (%)   ", s.overshootPercent);
-  listFigure(io, unit, "PEAK TIME       ", s.peakTime);
-  listFigure(io, unit, "RISE TIME 10-90 ", s.riseTime);
-  listFigure(io, unit, "SETTLING TIME 2%", s.settlingTime);
+  listFigure(out, "FINAL VALUE     ", s.finalValue);
+  listFigure(out, "OVERSHOOT (%)   ", s.overshootPercent);
+  listFigure(out, "PEAK TIME       ", s.peakTime);
+  listFigure(out, "RISE TIME 10-90 ", s.riseTime);
+  listFigure(out, "SETTLING TIME 2%", s.settlingTime);
 }
 
-void listLoop(TextIO& io, std::int16_t unit, const DesignedLoop& l, const DesignReport& r) {
-  io.writeFormatted(unit, kGain, {f(l.gain), f(design::loopGain(l.loop, l.gain))});
-  io.writeFormatted(unit, kPolesHeading);
+void listLoop(RecordText& out, const DesignedLoop& l, const DesignReport& r) {
+  out.add(kGain, {f(l.gain), f(design::loopGain(l.loop, l.gain))});
+  out.add(kPolesHeading);
   for (const design::ClosedLoopPole& p : l.poles)
-    io.writeFormatted(unit, kPole,
+    out.add(kPole,
                       {f(p.pole.real()), f(p.pole.imag()), f(p.distance), poleNote(p)});
-  io.writeFormatted(unit, kSentence,
+  out.add(kSentence,
                     {l.dominant ? "THE TARGET PAIR IS DOMINANT: THE OTHER POLES LIE 5 OR MORE TIMES AS FAR LEFT"
                                 : "THE TARGET PAIR IS NOT DOMINANT"});
-  io.writeFormatted(unit, kConstantsHeading);
-  listConstant(io, unit, "KP", l.constants.kp);
-  listConstant(io, unit, "KV", l.constants.kv);
-  listConstant(io, unit, "KA", l.constants.ka);
-  listStep(io, unit, l.step);
+  out.add(kConstantsHeading);
+  listConstant(out, "KP", l.constants.kp);
+  listConstant(out, "KV", l.constants.kv);
+  listConstant(out, "KA", l.constants.ka);
+  listStep(out, l.step);
   (void)r;
 }
 
@@ -147,16 +146,16 @@ std::string_view kindName(design::ErrorKind k) {
   return "";
 }
 
-void listLag(TextIO& io, std::int16_t unit, const DesignReport& r) {
+void listLag(RecordText& out, const DesignReport& r) {
   const design::ErrorRequirement& need = *r.requirement;
-  io.writeFormatted(unit, kLagHeading, {kindName(need.kind), f(need.value)});
+  out.add(kLagHeading, {kindName(need.kind), f(need.value)});
   const design::Design& d = r.designs[static_cast<std::size_t>(r.chosen)];
   switch (r.lag) {
     case design::LagOutcome::AlreadyMet:
-      io.writeFormatted(unit, kSentence, {"THE CONSTANT IS ALREADY AS LARGE: NO LAG NEEDED"});
+      out.add(kSentence, {"THE CONSTANT IS ALREADY AS LARGE: NO LAG NEEDED"});
       return;
     case design::LagOutcome::CannotRaise:
-      io.writeFormatted(unit, kSentence,
+      out.add(kSentence,
                         {"A LAG NETWORK CANNOT RAISE A CONSTANT THAT IS ZERO OR NEGATIVE"});
       return;
     case design::LagOutcome::Added:
@@ -164,37 +163,39 @@ void listLag(TextIO& io, std::int16_t unit, const DesignReport& r) {
       break;
   }
   if (!d.lag || !d.withLag) return;
-  io.writeFormatted(unit, kLag,
+  out.add(kLag,
                     {f(d.lag->zero), f(d.lag->pole), f(d.lag->zero / d.lag->pole), f(d.lag->angleDeg)});
-  listLoop(io, unit, *d.withLag, r);
+  listLoop(out, *d.withLag, r);
 }
 
 }  // namespace
 
-void listDesign(TextIO& io, std::int16_t unit, const DesignReport& r) {
-  io.writeFormatted(unit, kHeading, {f(r.target.zeta), f(r.target.omegaN)});
-  io.writeFormatted(unit, kTarget, {f(r.sd.real()), f(r.sd.imag())});
+RecordText designListing(const DesignReport& r) {
+  RecordText out;
+  out.add(kHeading, {f(r.target.zeta), f(r.target.omegaN)});
+  out.add(kTarget, {f(r.sd.real()), f(r.sd.imag())});
   if (r.outcome != Outcome::TargetIsOpenLoopRoot) {
-    io.writeFormatted(unit, kAngle, {f(r.angleDeg)});
-    io.writeFormatted(unit, kDeficiency, {f(r.deficiencyDeg)});
+    out.add(kAngle, {f(r.angleDeg)});
+    out.add(kDeficiency, {f(r.deficiencyDeg)});
   }
   if (r.networks == 2)
-    io.writeFormatted(unit, kEachNetwork, {f(r.deficiencyDeg / 2.0)});
+    out.add(kEachNetwork, {f(r.deficiencyDeg / 2.0)});
   else
-    io.writeFormatted(unit, kSentence, {outcomeText(r.outcome)});
+    out.add(kSentence, {outcomeText(r.outcome)});
   for (const design::Design& d : r.designs) {
-    io.writeFormatted(unit, kDesignHeading, {methodName(d)});
+    out.add(kDesignHeading, {methodName(d)});
     if (d.lead)
-      io.writeFormatted(unit, kNetwork,
+      out.add(kNetwork,
                         {f(d.lead->zero), f(d.lead->pole), f(d.lead->pole / d.lead->zero)});
-    listLoop(io, unit, d.result, r);
+    listLoop(out, d.result, r);
   }
   for (design::LeadMethod m : r.unavailable)
-    io.writeFormatted(unit, kDesignHeading, {unavailableText(m)});
+    out.add(kDesignHeading, {unavailableText(m)});
   if (r.designs.size() > 1)
-    io.writeFormatted(unit, kLeast, {methodName(r.designs[static_cast<std::size_t>(r.chosen)])});
-  if (r.requirement && r.chosen >= 0) listLag(io, unit, r);
-  io.writeFormatted(unit, kEnd);
+    out.add(kLeast, {methodName(r.designs[static_cast<std::size_t>(r.chosen)])});
+  if (r.requirement && r.chosen >= 0) listLag(out, r);
+  out.add(kEnd);
+  return out;
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::listing
