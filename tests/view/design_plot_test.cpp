@@ -2,18 +2,18 @@
 // marked in the design's colour, and with branches the compensated locus is
 // drawn in that colour where it runs (for 4/(s(s+2)) with the zero under the
 // target, 16/(s(s+4)): the real axis from -4 to 0 and the line Re s = -2).
-#include "dialogue/design_plot.h"
+#include "view/design_plot.h"
 
 #include <gtest/gtest.h>
 
 #include "plot/plot_layer.h"
-#include "support/dialogue_rig.h"
+#include "plot/plot_rig.h"
 #include "support/ega_frame.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
-using testing::DialogueRig;
+using testing::PlotRig;
 
 constexpr std::int16_t kColour = 10;
 
@@ -37,7 +37,7 @@ TEST(DesignPlot, TheExtentTakesInTheTargetPoles) {
 }
 
 struct Drawn {
-  DialogueRig rig{""};
+  PlotRig rig;
   explicit Drawn(bool branches) {
     rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     const problem::PlotWindow w = window();
@@ -72,4 +72,4 @@ TEST(DesignPlot, WithoutBranchesOnlyTheTargetsAreMarked) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::view

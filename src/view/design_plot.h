@@ -13,7 +13,7 @@ namespace rl::plot {
 class PlotLayer;
 }
 
-namespace rl::dialogue {
+namespace rl::view {
 
 inline constexpr std::int16_t kTargetMarker = '+';
 
@@ -26,4 +26,4 @@ problem::PlotExtent withTargets(problem::PlotExtent extent, const design::Design
 void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
                 const design::DesignReport& design, bool branches, std::int16_t colour);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

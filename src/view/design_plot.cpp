@@ -1,12 +1,12 @@
-#include "dialogue/design_plot.h"
+#include "view/design_plot.h"
 
 #include <array>
 
-#include "dialogue/branch_plot.h"
+#include "view/branch_plot.h"
 #include "plot/plot_layer.h"
 #include "trace/locus_trace.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 void markTargets(plot::PlotLayer& plot, const problem::PlotWindow& w, design::Complex sd,
@@ -45,4 +45,4 @@ void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
   markTargets(plot, w, design.sd, colour);
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view
