@@ -65,6 +65,8 @@ enum class Part : std::int16_t {
   ClosedLoopPole,  // the swept gains' poles
   BreakPoint,
   AxisCrossing,
+  DesignTarget,  // the design's target poles
+  DesignBranch,  // the traced locus of the designed loop
 };
 
 // A new, cleared picture: the screen mode the plotting layer selected and

@@ -18,7 +18,7 @@ inline const char* partName(draw::Part p) {
   constexpr const char* kNames[] = {"Unnamed",    "Axis",         "Tick",         "TickLabel",
                                     "Grid",       "DampingGrid",  "DampingLabel", "Asymptote",
                                     "Branch",     "OpenLoopPole", "OpenLoopZero", "ClosedLoopPole",
-                                    "BreakPoint", "AxisCrossing"};
+                                    "BreakPoint", "AxisCrossing", "DesignTarget", "DesignBranch"};
   return kNames[static_cast<int>(p)];
 }
 
