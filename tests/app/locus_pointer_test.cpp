@@ -45,7 +45,7 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
   EXPECT_NEAR(pick->x, 320.5, 1e-6);
   EXPECT_NEAR(pick->y, y, 1e-6);
   EXPECT_EQ(pick->poles.size(), 3u);
-  EXPECT_EQ(pick->lines.front(), "K = 6.00");
+  EXPECT_EQ(pick->lines.front(), "K = 6.000");
   EXPECT_EQ(pick->summary.substr(0, 8), "K = 6.00");
   EXPECT_FALSE(p.pick(100.0, 30.0, 8.0, 3.0));
 }
