@@ -98,7 +98,7 @@ void PlotLayer::label(float p, int x, int y, std::int16_t ndec, draw::World anch
 }
 
 void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor,
-                          std::int16_t label, std::int16_t ndec) {
+                          AxisLabels labels, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
@@ -120,7 +120,8 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
        {{columnOf(xend), ya}, draw::World{xend, yw}}, kAxisColour, kSolidLine, draw::Part::Axis);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
-  if (label == -1) this->label(frame_.xOrigin, labelX(xo), yl, ndec, {frame_.xOrigin, yw});
+  if (labels == AxisLabels::TicksAndOrigin)
+    label(frame_.xOrigin, labelX(xo), yl, ndec, {frame_.xOrigin, yw});
   if (step == 0.0f) return;
   const auto tick = [&](float p, std::int16_t end) {
     const std::int16_t c = columnOf(p);
@@ -130,7 +131,7 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
   };
   eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t c = tick(p, yMajor);
-    if (label != 0) this->label(p, labelX(c), yl, ndec, {p, yw});
+    if (labels != AxisLabels::None) label(p, labelX(c), yl, ndec, {p, yw});
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
@@ -138,7 +139,7 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
 }
 
 void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor,
-                          std::int16_t label, std::int16_t ndec) {
+                          AxisLabels labels, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
@@ -160,7 +161,8 @@ void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nm
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
-  if (label == -1) this->label(frame_.yOrigin, xl, yo - ch / 2, ndec, {xw, frame_.yOrigin});
+  if (labels == AxisLabels::TicksAndOrigin)
+    label(frame_.yOrigin, xl, yo - ch / 2, ndec, {xw, frame_.yOrigin});
   const auto tick = [&](float p, std::int16_t end) {
     const std::int16_t r = yOf(p);
     line({{xa, r}, draw::World{xw, p}}, {{end, r}, draw::World{xw, p}}, kAxisColour, kSolidLine,
@@ -169,7 +171,7 @@ void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nm
   };
   eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t r = tick(p, xMajor);
-    if (label != 0) this->label(p, xl, r - ch / 2, ndec, {xw, p});
+    if (labels != AxisLabels::None) label(p, xl, r - ch / 2, ndec, {xw, p});
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);

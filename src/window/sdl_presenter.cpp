@@ -17,6 +17,7 @@
 #include <SDL_syswm.h>
 
 #include "os/silenced_descriptor.h"
+#include "window/sdl_keys.h"
 #endif
 #ifdef RL_HAVE_X11
 #include <X11/Xlib.h>
@@ -24,27 +25,7 @@
 
 namespace rl::host {
 
-ScreenRect fitScreen(int windowWidth, int windowHeight, int screenWidth) {
-  if (windowWidth < 1 || windowHeight < 1) return {};
-  int w = std::min(windowWidth, windowHeight * 4 / 3);
-  if (screenWidth > 0 && w >= screenWidth) w -= w % screenWidth;
-  int h = std::max(1, w * 3 / 4);
-  w = std::max(1, w);
-  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
-}
-
-void defaultWindowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
-  static constexpr int kSizes[][2] = {{1280, 960}, {1024, 768}, {800, 600}};
-  for (const auto& s : kSizes) {
-    if (s[0] <= desktopWidth && s[1] + 64 <= desktopHeight) {
-      width = s[0];
-      height = s[1];
-      return;
-    }
-  }
-  width = 640;
-  height = 480;
-}
+using seams::kEscapeKey;
 
 #ifdef RL_HAVE_SDL2
 
@@ -153,59 +134,12 @@ struct SdlPresenter::Impl {
   }
 
   void keyDown(const SDL_KeyboardEvent& e) {
-    std::optional<Key> key = mapKeyDown(e.keysym);
+    std::optional<Key> key = keyOfKeyDown(e.keysym);
     if (key) keys.push_back(*key);
   }
 
-  static std::optional<Key> mapKeyDown(const SDL_Keysym& k) {
-    switch (k.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        return kEnterKey;
-      case SDLK_ESCAPE:
-        return kEscapeKey;
-      case SDLK_BACKSPACE:
-        return Key{1, 8};
-      case SDLK_TAB:
-        return Key{1, 9};
-      case SDLK_UP:
-        return Key{0, scan::kUp};
-      case SDLK_DOWN:
-        return Key{0, scan::kDown};
-      case SDLK_LEFT:
-        return Key{0, scan::kLeft};
-      case SDLK_RIGHT:
-        return Key{0, scan::kRight};
-      case SDLK_HOME:
-        return Key{0, scan::kHome};
-      case SDLK_END:
-        return Key{0, scan::kEnd};
-      case SDLK_PAGEUP:
-        return Key{0, scan::kPgUp};
-      case SDLK_PAGEDOWN:
-        return Key{0, scan::kPgDn};
-      case SDLK_INSERT:
-        return Key{0, scan::kIns};
-      case SDLK_DELETE:
-        return Key{0, scan::kDel};
-      case SDLK_F11:
-        return Key{0, scan::kF11};
-      case SDLK_F12:
-        return Key{0, scan::kF12};
-      default:
-        break;
-    }
-    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10)
-      return Key{0, static_cast<std::int16_t>(scan::kF1 + (k.sym - SDLK_F1))};
-    // Control letters give their control codes (no text input comes for them).
-    if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z)
-      return Key{1, static_cast<std::int16_t>(k.sym - SDLK_a + 1)};
-    return std::nullopt;  // ordinary characters arrive as text input
-  }
-
   void textInput(const SDL_TextInputEvent& e) {
-    unsigned char first = static_cast<unsigned char>(e.text[0]);
-    if (first != 0) keys.push_back(Key{1, static_cast<std::int16_t>(first)});
+    if (std::optional<Key> key = keyOfText(e.text)) keys.push_back(*key);
   }
 
   // --- the pointer ---

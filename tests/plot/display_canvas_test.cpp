@@ -16,8 +16,8 @@ namespace {
 void drawEverything(PlotRig& rig) {
   rig.frame(40, 600, 20, 180, -5.0f, 5.0f, -4.0f, 4.0f);
   rig.plot.setScreenColours(0, 1);
-  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, -1, 1);
-  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 1);
+  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   rig.plot.setPen(3, 2, plot::kPlusMarker, 3);
   const std::vector<float> x{-4.5f, -1.0f, 2.0f, 4.5f}, y{-3.0f, 2.5f, -1.0f, 3.5f};
   rig.plot.plotPoints(plot::Join::WithLines, 4, x, y);
