@@ -2,8 +2,10 @@
 // rectangular and polar form; the same poles for the recorder.
 #include "dialogue/closed_loop.h"
 
+#include <string_view>
 #include <vector>
 
+#include "dialogue/closed_loop_source.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/sketch_listing.h"
 #include "dialogue/sweep_recorder.h"
@@ -55,6 +57,22 @@ void Dialogue::listClosedLoop(float gain, const Roots& poles) {
 void Dialogue::listClosedLoop(const textio::RecordText& block) {
   if (st_.outputDestination == 0) return;
   svc_.io.writeRecords(st_.outputDestination, block);
+}
+
+void Dialogue::listClosedLoopLines(std::string_view lines) {
+  if (st_.outputDestination == 0) return;
+  svc_.io.writeKeptLines(st_.outputDestination, lines);
+}
+
+void Dialogue::listSwept(const SweptGain& g) {
+  switch (g.listed) {
+    case ListedAhead::AsFileLines:
+      return listClosedLoopLines(g.lines);
+    case ListedAhead::AsRecords:
+      return listClosedLoop(g.block);
+    case ListedAhead::No:
+      return listClosedLoop(g.gain, g.poles);
+  }
 }
 
 }  // namespace rl::dialogue

@@ -2,7 +2,9 @@
 // automatic range), the frame, axes, grid and open-loop markers, the gain
 // sweep with its listing, and the key wait that ends or extends the pass.
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/branch_plot.h"
 #include "dialogue/closed_loop_source.h"
@@ -143,28 +145,61 @@ void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
   plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
 }
 
-// The closed-loop poles inside the window, both ends included, in root order.
-// Only the first `count` places are set: a sweep makes one of these for
-// every gain, and clearing all 2 x 101 places each time was a measurable
-// part of a long sweep's drawing thread.
-struct WindowPoints {
-  std::int16_t count = 0;
-  std::array<float, kSlots> x, y;
+// The closed-loop poles inside the window, both ends included, in root
+// order, of consecutive gains, drawn together in one call: the markers of a
+// batch the workers found, of at most kGainsPerDraw gains, or of as many
+// as fit. One call draws the pixels a call per gain would (the markers in
+// the same order, the scratch cell cleared last) for much less than a call
+// per gain costs. Only the places in use are set: clearing all 2 x 101 of
+// every gain was a measurable part of a long sweep's drawing thread.
+class WindowMarkers {
+ public:
+  static constexpr std::size_t kGainsPerDraw = 64;
+  static constexpr std::size_t kMostMarkers = 4096;  // within plotPoints' 16-bit count
+
+  WindowMarkers(plot::PlotLayer& plot, const PlotWindow& window) : plot_(plot), window_(window) {}
+
+  void add(const Roots& poles) {
+    if (count_ + static_cast<std::size_t>(poles.count) > x_.size()) draw();
+    for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
+      const float re = poles.re[j];
+      const float im = poles.im[j];
+      if (contains(window_, re, im)) {
+        x_[count_] = re;
+        y_[count_] = im;
+        ++count_;
+      }
+    }
+    if (++gains_ == kGainsPerDraw) draw();
+  }
+  void draw() {
+    if (count_ > 0)
+      plot_.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(count_), x_, y_);
+    count_ = 0;
+    gains_ = 0;
+  }
+
+ private:
+  plot::PlotLayer& plot_;
+  const PlotWindow& window_;
+  std::size_t count_ = 0;
+  std::size_t gains_ = 0;
+  std::array<float, kMostMarkers> x_, y_;
 };
 
-WindowPoints insideWindow(const PlotWindow& window, const Roots& poles) {
-  WindowPoints w;
-  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
-    const float re = poles.re[j];
-    const float im = poles.im[j];
-    if (contains(window, re, im)) {
-      w.x[static_cast<std::size_t>(w.count)] = re;
-      w.y[static_cast<std::size_t>(w.count)] = im;
-      ++w.count;
-    }
-  }
-  return w;
-}
+// Lets go of the file lines a sweep's source keeps, however the sweep ends,
+// before the source and its memory go.
+class KeptLinesRelease {
+ public:
+  KeptLinesRelease(textio::TextIO& io, textio::Unit unit) : io_(io), unit_(unit) {}
+  ~KeptLinesRelease() { io_.releaseKeptLines(unit_); }
+  KeptLinesRelease(const KeptLinesRelease&) = delete;
+  KeptLinesRelease& operator=(const KeptLinesRelease&) = delete;
+
+ private:
+  textio::TextIO& io_;
+  textio::Unit unit_;
+};
 
 bool asksForMore(std::int16_t kind, std::int16_t code) {
   return kind == 1 && (code == 'A' || code == 'a');
@@ -195,21 +230,35 @@ void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, s
 // Each point takes the next gain by the rule and its closed-loop poles (found
 // ahead on other threads in a long sweep), draws and lists them in order;
 // `gain` is the gain before the first point and then the last one swept.
+// The markers are drawn a batch at a time, and always before the sweep is
+// left, also by a failed write or an interrupt: the screen then holds the
+// markers of every gain reached, as if each had been drawn at once.
 void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain) {
-  ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, st_.outputDestination != 0,
-                          svc_.sketch);
-  for (int i = 1; i <= st_.sweep.points; ++i) {
-    const SweptGain& g = source.next(gain);
-    gain = g.gain;
-    const WindowPoints w = insideWindow(window, g.poles);
-    svc_.plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
-    if (g.listedAhead)
-      listClosedLoop(g.block);
-    else
-      listClosedLoop(gain, g.poles);
-    recordClosedLoop(gain, g.poles);
-    if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
+  const textio::Unit unit = st_.outputDestination;
+  ListingPlan plan;
+  plan.listed = unit != 0;
+  plan.sketch = svc_.sketch;
+  plan.toFileLines = plan.listed && svc_.io.keepsLines(unit);
+  if (plan.toFileLines)
+    plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
+  ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
+  const KeptLinesRelease kept(svc_.io, unit);
+  WindowMarkers markers(svc_.plot, window);
+  try {
+    for (int i = 1; i <= st_.sweep.points; ++i) {
+      const SweptGain& g = source.next(gain);
+      gain = g.gain;
+      markers.add(g.poles);
+      listSwept(g);
+      recordClosedLoop(gain, g.poles);
+      if (g.endsBatch) markers.draw();
+      if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
+    }
+  } catch (...) {
+    markers.draw();
+    throw;
   }
+  markers.draw();
 }
 
 // Both axes span ten steps below their top; the y axis is symmetric about
