@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/closed_loop.h"
+#include "listing/closed_loop_listing.h"
 #include "parallel/ordered_parallel_map.h"
 #include "problem/closed_loop.h"
 #include "textio/disk_file.h"
@@ -140,7 +140,7 @@ class ClosedLoopSource::Ahead {
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
-      formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, g.block);
+      listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, g.block);
       g.listed = ListedAhead::AsRecords;
       return;
     }
@@ -148,7 +148,7 @@ class ClosedLoopSource::Ahead {
     const bool first = g.sequence % shape_.batchSize == 0;
     if (first) piece.clear();
     textio::RecordText& block = scratch_[worker].block;
-    formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
+    listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
     // A block that failed is formatted again by the sweep, which reports it.
     if (block.fault()) return;
     const std::string_view bytes = block.asFileLines();
