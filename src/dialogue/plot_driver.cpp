@@ -6,15 +6,16 @@
 #include <string_view>
 #include <utility>
 
-#include "dialogue/branch_plot.h"
 #include "dialogue/closed_loop_source.h"
-#include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/display_mode_answer.h"
-#include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
 #include "seams/keyboard.h"
 #include "textio/textio.h"
+#include "view/branch_plot.h"
+#include "view/damping_grid.h"
+#include "view/plot_marks.h"
+#include "view/sketch_plot.h"
 
 namespace rl::dialogue {
 namespace {
@@ -29,11 +30,8 @@ constexpr std::string_view kAskDivisions = "    Enter number of major divisions 
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
 
-constexpr std::int16_t kPoleMarker = 'X';
-constexpr std::int16_t kZeroMarker = '0';
 constexpr std::int16_t kLocusMarker = '*';
 constexpr std::int16_t kMorePoints = 20;
-constexpr int kGridLines = 11;
 
 struct StepRow {
   float rangeUpTo;
@@ -119,74 +117,6 @@ std::int16_t penColour(const RunState& st, std::int16_t field) {
   return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
-// Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
-void drawGrid(plot::PlotLayer& plot, const PlotWindow& w) {
-  std::array<float, 2> x = {w.xMin, w.xMax};
-  std::array<float, 2> y = {w.yMin, w.yMin};
-  for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    y[0] = y[0] + w.yStep;
-    y[1] = y[0];
-  }
-  x = {w.xMin, w.xMin};
-  y = {w.yMin, w.yMax};
-  for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    x[0] = x[0] + w.xStep;
-    x[1] = x[0];
-  }
-}
-
-void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
-                  std::int16_t marker) {
-  if (roots.count == 0) return;
-  const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setPen(plot::kSolidLine, colour, marker, colour);
-  plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
-}
-
-// The closed-loop poles inside the window, both ends included, in root
-// order, of consecutive gains, drawn together in one call: the markers of a
-// batch the workers found, of at most kGainsPerDraw gains, or of as many
-// as fit. One call draws the pixels a call per gain would (the markers in
-// the same order, the scratch cell cleared last) for much less than a call
-// per gain costs. Only the places in use are set: clearing all 2 x 101 of
-// every gain was a measurable part of a long sweep's drawing thread.
-class WindowMarkers {
- public:
-  static constexpr std::size_t kGainsPerDraw = 64;
-  static constexpr std::size_t kMostMarkers = 4096;  // within plotPoints' 16-bit count
-
-  WindowMarkers(plot::PlotLayer& plot, const PlotWindow& window) : plot_(plot), window_(window) {}
-
-  void add(const Roots& poles) {
-    if (count_ + static_cast<std::size_t>(poles.count) > x_.size()) draw();
-    for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
-      const float re = poles.re[j];
-      const float im = poles.im[j];
-      if (contains(window_, re, im)) {
-        x_[count_] = re;
-        y_[count_] = im;
-        ++count_;
-      }
-    }
-    if (++gains_ == kGainsPerDraw) draw();
-  }
-  void draw() {
-    if (count_ > 0)
-      plot_.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(count_), x_, y_);
-    count_ = 0;
-    gains_ = 0;
-  }
-
- private:
-  plot::PlotLayer& plot_;
-  const PlotWindow& window_;
-  std::size_t count_ = 0;
-  std::size_t gains_ = 0;
-  std::array<float, kMostMarkers> x_, y_;
-};
-
 // Lets go of the file lines a sweep's source keeps, however the sweep ends,
 // before the source and its memory go.
 class KeptLinesRelease {
@@ -243,7 +173,7 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
-  WindowMarkers markers(svc_.plot, window);
+  view::PoleMarkers markers(svc_.plot, window);
   try {
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);
@@ -297,14 +227,15 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop) {
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
   if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
-  drawGrid(plot, w);
-  if (svc_.dampingGrid) drawDampingGrid(plot, w, penColour(st, st.gridColour));
-  markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
-  markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
-  if (svc_.sketch) drawSketchMarks(plot, w, openLoop.rules, penColour(st, st.markerColour));
+  view::drawGrid(plot, w);
+  if (svc_.dampingGrid) view::drawDampingGrid(plot, w, penColour(st, st.gridColour));
+  const std::int16_t marker = penColour(st, st.markerColour);
+  view::markRoots(plot, openLoop.roots.poles, view::kPoleMarker, marker);
+  view::markRoots(plot, openLoop.roots.zeros, view::kZeroMarker, marker);
+  if (svc_.sketch) view::drawSketchMarks(plot, w, openLoop.rules, marker);
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
-  if (svc_.branches) drawBranches(plot, w, traced, locus);
+  if (svc_.branches) view::drawBranches(plot, w, traced, locus);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
