@@ -58,7 +58,7 @@ class PoleMarkers {
 
  private:
   plot::PlotLayer& plot_;
-  const problem::PlotWindow& window_;
+  const problem::PlotWindow window_;
   std::size_t count_ = 0;
   std::size_t gains_ = 0;
   std::array<float, kMostMarkers> x_, y_;
