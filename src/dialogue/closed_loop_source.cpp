@@ -28,6 +28,10 @@ constexpr std::size_t kBatchesPerWorker = 2;
 constexpr std::size_t kAheadBytes = std::size_t{4} << 20;
 // About what one listed line of a gain's block holds, line end included.
 constexpr std::size_t kListedLineBytes = 72;
+// How many gains ahead of the one taken the sweep's reads are fetched, and
+// the poles' parts one cache line holds.
+constexpr std::size_t kPrefetchDistance = 4;
+constexpr std::size_t kFloatsPerLine = 16;
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -71,6 +75,7 @@ class ClosedLoopSource::Ahead {
         multiplier_(sweep.multiplier),
         gain_(gain),
         left_(sweep.points),
+        order_(sweepOrder(gh)),
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
         pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
@@ -81,8 +86,11 @@ class ClosedLoopSource::Ahead {
   // Null when the sweep has no more gains.
   const SweptGain* next() {
     SweptGain* g = map_.next();
-    if (g != nullptr && g->listed == ListedAhead::AsFileLines)
+    if (g == nullptr) return g;
+    if (g->listed == ListedAhead::AsFileLines)
       g->lines = std::string_view(pieceOf(g->sequence)).substr(g->offset, g->lines.size());
+    const std::size_t index = g->sequence % shape_.batchSize;
+    if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
     return g;
   }
 
@@ -114,6 +122,18 @@ class ClosedLoopSource::Ahead {
     const std::size_t lines = static_cast<std::size_t>(sweepOrder(gh)) + 4;
     const std::size_t pieceBytes = shape.batchSize * lines * kListedLineBytes;
     return shape.batchesAhead + 2 + textio::DiskFile::kBufferSize / pieceBytes;
+  }
+
+  // A later gain of the batch being taken: what the sweep reads of it was
+  // written on another processor, and reading it there cold was a tenth of
+  // the sweep's thread. The batch is done, so the gain is there to read; a
+  // stream's last batch may end before it, and then the place is unused.
+  void prefetchPoles(const SweptGain& later) const {
+    __builtin_prefetch(&later.gain);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
+      __builtin_prefetch(&later.poles.re[j]);
+      __builtin_prefetch(&later.poles.im[j]);
+    }
   }
 
   std::string& pieceOf(std::size_t sequence) {
@@ -167,6 +187,7 @@ class ClosedLoopSource::Ahead {
   float gain_;
   int left_;
   std::size_t filled_ = 0;  // gains handed to the map so far
+  const int order_;
   const parallel::ParallelShape shape_;
   std::vector<Scratch> scratch_;  // one for each worker
   std::vector<Piece> pieces_;
