@@ -330,7 +330,8 @@ TEST(HighOrder, IsTracedToItsEnd) {
       }
       EXPECT_EQ(atZeros, num.size() - 1) << n;
       for (double k : t.keyGains) {
-        if (k <= t.finalGain) EXPECT_EQ(rootsAtGain(t, k).size(), t.branches.size()) << k;
+        if (k > t.finalGain) continue;
+        EXPECT_EQ(rootsAtGain(t, k).size(), t.branches.size()) << k;
       }
     }
   }
