@@ -139,7 +139,7 @@ class Stepper {
   }
 
   void run() {
-    double h = kFirstStepScales * scale_;
+    double h = firstStep_ = firstStep();
     while (!arrived()) {
       if (gain_ >= cap_ || !workLeft()) {
         t_.capped = true;
@@ -174,10 +174,13 @@ class Stepper {
       // Relative to the gain reached, not the gain scale: a locus whose gains
       // span many decades would otherwise pair roots unchecked over steps
       // that move them across the region.
-      // From K = 0 the first key gain can lie far below the gain scale.
+      // From K = 0, relative to the first step: a high order moves its
+      // roots a step bound at a gain far below the gain scale, and so can
+      // the first key gain lie.
+      const double first = firstStep_;
       const double base = gain_ > 0.0 ? gain_
-                          : t_.keyGains.empty() ? scale_
-                                                : std::min(scale_, t_.keyGains.front());
+                          : t_.keyGains.empty() ? first
+                                                : std::min(first, t_.keyGains.front());
       const bool smallest = step <= kSmallestRelativeStep * base;
       if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
       if (next) {
@@ -261,6 +264,18 @@ class Stepper {
   // root already, and a branch that well placed is held to the step bound.
   double smallReach() const { return 0.5 * match_.coincident; }
 
+  // The first step: a millionth of the gain scale, or less where a pole
+  // moves a step bound sooner (to first order by K N(p)/D'(p)), as every
+  // pole of a high order does long before the gain scale.
+  double firstStep() const {
+    double h = kFirstStepScales * scale_;
+    for (const auto& p : roots_) {
+      const double moves = std::abs(evaluate(t_.num, p) / derivativeAt(t_.den, p));
+      if (moves > 0.0 && std::isfinite(moves)) h = std::min(h, t_.stepBound / moves);
+    }
+    return h;
+  }
+
   // No branch inside the region but those arrived at their zeros.
   bool onlyOutside() const {
     for (const auto& r : roots_) {
@@ -332,6 +347,7 @@ class Stepper {
   std::vector<double> reach_;  // how far rounding could have put each of roots_
   Roots older_;
   Roots lastFound_;  // the roots of the last step tried, as found
+  double firstStep_ = 0.0;
   double lastStep_ = 0.0;
   int solves_ = 0;
   mutable int solverCalls_ = 0;
