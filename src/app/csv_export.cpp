@@ -125,9 +125,8 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
 }
 
 bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
-  bool whole = !(csv.exporter && csv.exporter->failed());
   if (csv.exporter && normalStop) csv.exporter->finish();
-  if (csv.exporter && csv.exporter->failed()) whole = false;
+  bool whole = !(csv.exporter && csv.exporter->failed());
   for (auto& file : csv.files) {
     const std::string fault = file->close();
     if (fault.empty()) continue;
