@@ -54,17 +54,6 @@ std::string quoted(std::string_view f) {
   return q + "\"";
 }
 
-// Opens `path` for the export: created, or emptied when it exists.
-std::unique_ptr<seams::OutputStream> openForExport(const std::string& path, std::string& error,
-                                                   const char* option) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::string("cannot open ") + option + " file '" + path + "': " + std::strerror(errno);
-    return nullptr;
-  }
-  return std::make_unique<OwnedFile>(fd);
-}
-
 }  // namespace
 
 std::string csvRecord(const std::vector<std::string>& fields) {
@@ -130,18 +119,28 @@ void CsvExport::deliver(seams::OutputStream*& out, std::string_view bytes, const
   }
 }
 
+std::unique_ptr<seams::OutputStream> openExportFile(const std::string& path, std::string& error,
+                                                    const char* option) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::string("cannot open ") + option + " file '" + path + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<OwnedFile>(fd);
+}
+
 CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
   CsvFiles c;
   if (!options.csv && !options.traceCsv) return c;
   seams::OutputStream* poles = nullptr;
   seams::OutputStream* branches = nullptr;
   if (options.csv) {
-    c.files.push_back(openForExport(*options.csv, c.error, "--csv"));
+    c.files.push_back(openExportFile(*options.csv, c.error, "--csv"));
     if (!c.files.back()) return c;
     poles = c.files.back().get();
   }
   if (options.traceCsv) {
-    c.files.push_back(openForExport(*options.traceCsv, c.error, "--trace-csv"));
+    c.files.push_back(openExportFile(*options.traceCsv, c.error, "--trace-csv"));
     if (!c.files.back()) return c;
     branches = c.files.back().get();
   }

@@ -55,4 +55,9 @@ struct CsvFiles {
 };
 CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err);
 
+// Opens `path` for an export: created, or emptied when it exists; null with
+// `error` set when it cannot be opened.
+std::unique_ptr<seams::OutputStream> openExportFile(const std::string& path, std::string& error,
+                                                    const char* option);
+
 }  // namespace rl::app

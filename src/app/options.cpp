@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace rl::app {
@@ -21,6 +23,24 @@ std::optional<DisplayChoice> displayFrom(std::string_view v) {
   return std::nullopt;
 }
 
+// Gains separated by commas, each a whole finite number.
+bool gainsFrom(const std::string& v, std::vector<double>& gains) {
+  std::vector<double> read;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = v.find(',', start);
+    const std::string word = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    char* end = nullptr;
+    const double k = std::strtod(word.c_str(), &end);
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(k)) return false;
+    read.push_back(k);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  gains = std::move(read);
+  return true;
+}
+
 // Applies one option word; returns an error text, empty when it was good.
 std::string applyOption(std::string_view arg, Options& o) {
   std::string v;
@@ -40,6 +60,15 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
     o.traceCsv = v;
+  } else if (takeValue(arg, "--step-at", v)) {
+    if (!gainsFrom(v, o.stepGains))
+      return "invalid value for --step-at: '" + v + "' (gains separated by commas)";
+  } else if (takeValue(arg, "--step-csv", v)) {
+    o.stepCsv = v;
+  } else if (takeValue(arg, "--step-figures", v)) {
+    o.stepFigures = v;
+  } else if (takeValue(arg, "--step-png", v)) {
+    o.stepPng = v;
   } else if (arg == "--png-native") {
     o.pngNative = true;
   } else if (takeValue(arg, "--printer", v)) {
@@ -107,6 +136,12 @@ std::string usageText() {
          "                    constant natural frequency on the plot\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
+         "  --step-at=K[,K...]  the closed loop's unit step response at these gains,\n"
+         "                    for every problem (and at every gain picked on the plot)\n"
+         "  --step-csv=FILE   write each step response to FILE as CSV: gain,time,response\n"
+         "  --step-figures=FILE  write each response's final value, overshoot, peak,\n"
+         "                    rise and settling time and stability to FILE as CSV\n"
+         "  --step-png=PATTERN  write a PNG of each step response; %d is its number\n"
          "  --strict          at a terminal too, an answer or file name that cannot be\n"
          "                    read ends the run with the error report, as with\n"
          "                    redirected input (default: it is reported and asked again)\n"

@@ -26,6 +26,10 @@ struct Options {
   bool dampingGrid = false;               // --damping-grid
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
+  std::vector<double> stepGains;          // --step-at=K[,K...]
+  std::optional<std::string> stepCsv;     // --step-csv=FILE
+  std::optional<std::string> stepFigures; // --step-figures=FILE
+  std::optional<std::string> stepPng;     // --step-png=PATTERN, may hold one %d
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -14,6 +14,7 @@
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/step_export.h"
 #include "app/thread_count.h"
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
@@ -104,6 +105,13 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   services.recorder = csv.exporter.get();
+  auto steps = openStepFiles(options, view.live(), err);
+  if (!steps.error.empty()) {
+    reportProblem(steps.error);
+    return {1, 0};
+  }
+  services.loops = steps.exporter.get();
+  view.readStepsFrom(steps.exporter.get());
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
@@ -119,7 +127,10 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
+    int status = statusAfterPictures(end.exitStatus, options, snapshots.get());
+    if (status == 0 && steps.exporter && steps.exporter->pictureFailures() > 0)
+      status = kPictureNotWrittenStatus;
+    return {status, 0};
   }
   return {1, 0};
 }

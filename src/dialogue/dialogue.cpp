@@ -197,6 +197,8 @@ void Dialogue::runDialogue() {
     passNumber_ = 0;
     askStartUpQuestions(c);
     const OpenLoopReport openLoop = reportOpenLoop();
+    if (svc_.loops != nullptr)
+      svc_.loops->loopEntered(problemNumber_, st_.gNum, st_.gDen, st_.hNum, st_.hDen);
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.plotPassDone = false;
 

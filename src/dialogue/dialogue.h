@@ -16,6 +16,7 @@
 #include <span>
 
 #include "dialogue/gain_advice.h"
+#include "dialogue/loop_recorder.h"
 #include "dialogue/open_loop.h"
 #include "dialogue/questions.h"
 #include "dialogue/root_finder_call.h"
@@ -78,6 +79,7 @@ struct Services {
   SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
   bool pointer = false;               // a live view reads the locus under the pointer
   bool dampingGrid = false;           // --damping-grid: constant damping and frequency
+  LoopRecorder* loops = nullptr;      // --step-at, picked step responses; may be null
 };
 
 class Dialogue {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "adapter/display_adapter.h"
+
 namespace rl::host {
 
 struct PointerPick {
@@ -18,6 +20,9 @@ struct PointerPick {
   std::vector<std::pair<double, double>> poles;  // every closed-loop pole of its gain
   std::vector<std::string> lines;                // the box's read-out, plain ASCII
   std::string summary;                           // the read-out on one line (UTF-8)
+  // The picked gain's step response drawn on a screen of its own, for a
+  // view beside the plot; valid until the next pick. May be null.
+  const adapter::DisplayAdapter* step = nullptr;
 };
 
 class PointerReader {

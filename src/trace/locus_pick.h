@@ -64,6 +64,10 @@ std::vector<std::string> readoutLines(const LocusPick& pick);
 // The same on one line with the usual symbols (UTF-8), for a terminal's
 // status line and a window title.
 std::string readoutLine(const LocusPick& pick);
+// The read-out of the point alone, without the dominant pair's measures:
+// the first three lines of readoutLines, and the start of readoutLine.
+std::vector<std::string> pointReadoutLines(const LocusPick& pick);
+std::string pointReadoutLine(const LocusPick& pick);
 // A point of the plane as "σ + jω = -0.333 + 0.577j" (UTF-8).
 std::string pointText(std::complex<double> s);
 

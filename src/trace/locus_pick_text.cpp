@@ -35,14 +35,24 @@ std::string dominantText(const LocusPick& p, const char* percentSign) {
 
 }  // namespace
 
-std::vector<std::string> readoutLines(const LocusPick& p) {
+std::vector<std::string> pointReadoutLines(const LocusPick& p) {
   return {"K = " + fixed(p.gain, 2), poleText(p.s, "+/-"),
-          "zeta = " + fixed(p.zeta, 3) + "  wn = " + fixed(p.wn, 3), dominantText(p, "%")};
+          "zeta = " + fixed(p.zeta, 3) + "  wn = " + fixed(p.wn, 3)};
+}
+
+std::string pointReadoutLine(const LocusPick& p) {
+  return "K = " + fixed(p.gain, 2) + "  " + poleText(p.s, "\u00b1") + "  \u03b6 = " +
+         fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3);
+}
+
+std::vector<std::string> readoutLines(const LocusPick& p) {
+  std::vector<std::string> lines = pointReadoutLines(p);
+  lines.push_back(dominantText(p, "%"));
+  return lines;
 }
 
 std::string readoutLine(const LocusPick& p) {
-  return "K = " + fixed(p.gain, 2) + "  " + poleText(p.s, "\u00b1") + "  \u03b6 = " +
-         fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3) + "  " + dominantText(p, "%");
+  return pointReadoutLine(p) + "  " + dominantText(p, "%");
 }
 
 std::string pointText(std::complex<double> s) {
