@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "support/fakes.h"
+#include "support/problem_setup.h"
+
 namespace rl::app {
 namespace {
 
@@ -48,6 +51,34 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
   EXPECT_EQ(pick->lines.front(), "K = 6.00");
   EXPECT_EQ(pick->summary.substr(0, 8), "K = 6.00");
   EXPECT_FALSE(p.pick(100.0, 30.0, 8.0, 3.0));
+}
+
+
+TEST(LocusPointer, ReadsTheTrueStepFiguresOfThePickedGainWhenGivenTheResponses) {
+  testing::StringOutput err;
+  StepExport steps({}, nullptr, nullptr, std::nullopt, err);
+  steps.loopEntered(1, testing::poly({1}), testing::poly({1, 3, 2, 0}), testing::poly({1}),
+                    testing::poly({1}));
+  LocusPointer p;
+  p.readStepsFrom(&steps);
+  const trace::Trace t =
+      trace::traceLocus(std::vector<double>{1.0}, std::vector<double>{1.0, 3.0, 2.0, 0.0});
+  p.framed(frame(), 349, t);
+  // The crossing of the imaginary axis: K = 6, a marginal loop.
+  const auto crossing = p.pick(322.5, 169.5 - 40.0 * std::sqrt(2.0), 8.0, 3.0);
+  ASSERT_TRUE(crossing);
+  ASSERT_EQ(crossing->lines.size(), 4u);
+  EXPECT_EQ(crossing->lines[3], "marginal");
+  EXPECT_TRUE(crossing->summary.ends_with("\u03c9n = 1.414  marginal")) << crossing->summary;
+  EXPECT_EQ(crossing->step, &steps.picture());
+  // s = -0.2 on the real axis: K = 0.288, overdamped.
+  const auto real = p.pick(320.5 - 0.2 * 56.0, 169.5, 8.0, 3.0);
+  ASSERT_TRUE(real);
+  ASSERT_EQ(real->lines.size(), 5u);
+  EXPECT_TRUE(real->lines[3].starts_with("overshoot 0.0 %  rise ")) << real->lines[3];
+  EXPECT_TRUE(real->lines[4].starts_with("settling ")) << real->lines[4];
+  EXPECT_NE(real->summary.find("overshoot 0.0 %, rise "), std::string::npos) << real->summary;
+  EXPECT_EQ(real->summary.find("no dominant pair"), std::string::npos);
 }
 
 }  // namespace
