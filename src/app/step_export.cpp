@@ -49,22 +49,20 @@ StepExport::StepExport(std::vector<double> gains, seams::OutputStream* samples,
   deliver(figures_, std::string(kFigureHeader), "--step-figures");
 }
 
-void StepExport::loopEntered(int, const numerics::Polynomial& gNum,
-                             const numerics::Polynomial& gDen, const numerics::Polynomial& hNum,
-                             const numerics::Polynomial& hDen) {
-  loop_ = response::Loop{gNum, gDen, hNum, hDen};
+void StepExport::loopEntered(int, const problem::Problem& problem) {
+  problem_ = problem;
   last_.reset();
   for (double gain : gains_) respond(gain);
 }
 
 const response::StepResponse* StepExport::picked(double gain) {
-  if (!loop_) return nullptr;
+  if (!problem_) return nullptr;
   if (!last_ || last_->gain != gain) respond(gain);
   return &*last_;
 }
 
 void StepExport::respond(double gain) {
-  last_ = response::stepResponse(*loop_, gain);
+  last_ = response::stepResponse(*problem_, gain);
   deliver(samples_, stepSampleRows(*last_), "--step-csv");
   deliver(figures_, stepFigureRow(*last_), "--step-figures");
   stepview::drawStepResponse(*last_, picture_);

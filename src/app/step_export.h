@@ -38,8 +38,7 @@ class StepExport : public dialogue::LoopRecorder {
              std::optional<std::string> pngPattern, seams::OutputStream& err);
 
   // Computes the responses at the --step-at gains.
-  void loopEntered(int problem, const numerics::Polynomial& gNum, const numerics::Polynomial& gDen,
-                   const numerics::Polynomial& hNum, const numerics::Polynomial& hDen) override;
+  void loopEntered(int number, const problem::Problem& problem) override;
 
   // The response at a picked gain, recorded like the others (a pick of the
   // gain just recorded is not recorded twice); null before any problem.
@@ -60,7 +59,7 @@ class StepExport : public dialogue::LoopRecorder {
   seams::OutputStream* figures_;
   std::optional<std::string> pngPattern_;
   seams::OutputStream& err_;
-  std::optional<response::Loop> loop_;
+  std::optional<problem::Problem> problem_;
   std::optional<response::StepResponse> last_;
   adapter::DisplayAdapter picture_;
   int pictures_ = 0;

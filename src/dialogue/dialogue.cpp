@@ -196,9 +196,8 @@ void Dialogue::runDialogue() {
     ++problemNumber_;
     passNumber_ = 0;
     askStartUpQuestions(c);
-    const OpenLoopReport openLoop = reportOpenLoop();
-    if (svc_.loops != nullptr)
-      svc_.loops->loopEntered(problemNumber_, st_.gNum, st_.gDen, st_.hNum, st_.hDen);
+    const OpenLoop openLoop = reportOpenLoop();
+    if (svc_.loops != nullptr) svc_.loops->loopEntered(problemNumber_, st_.problem);
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.plotPassDone = false;
 

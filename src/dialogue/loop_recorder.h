@@ -4,18 +4,16 @@
 // pass.
 #pragma once
 
-#include "numerics/polynomial.h"
+#include "problem/problem.h"
 
 namespace rl::dialogue {
 
 class LoopRecorder {
  public:
   virtual ~LoopRecorder() = default;
-  // Problem `problem` (from 1 in the run); the polynomials are the run
-  // state's and are valid only during the call.
-  virtual void loopEntered(int problem, const numerics::Polynomial& gNum,
-                           const numerics::Polynomial& gDen, const numerics::Polynomial& hNum,
-                           const numerics::Polynomial& hDen) = 0;
+  // Problem number `number` (from 1 in the run); `problem` is the run
+  // state's and is valid only during the call.
+  virtual void loopEntered(int number, const problem::Problem& problem) = 0;
 };
 
 }  // namespace rl::dialogue

@@ -57,8 +57,12 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
 TEST(LocusPointer, ReadsTheTrueStepFiguresOfThePickedGainWhenGivenTheResponses) {
   testing::StringOutput err;
   StepExport steps({}, nullptr, nullptr, std::nullopt, err);
-  steps.loopEntered(1, testing::poly({1}), testing::poly({1, 3, 2, 0}), testing::poly({1}),
-                    testing::poly({1}));
+  problem::Problem problem;
+  problem.gNum = testing::poly({1});
+  problem.gDen = testing::poly({1, 3, 2, 0});
+  problem.hNum = testing::poly({1});
+  problem.hDen = testing::poly({1});
+  steps.loopEntered(1, problem);
   LocusPointer p;
   p.readStepsFrom(&steps);
   const trace::Trace t =

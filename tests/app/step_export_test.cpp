@@ -67,7 +67,12 @@ TEST(StepRows, FiguresRowLeavesEmptyWhatDoesNotExist) {
 
 // G = 2/(s+1), unity: T = 2K/(s+1+2K).
 void enterFirstOrderLoop(StepExport& e, int problem) {
-  e.loopEntered(problem, poly({2}), poly({1, 1}), poly({1}), poly({1}));
+  problem::Problem p;
+  p.gNum = poly({2});
+  p.gDen = poly({1, 1});
+  p.hNum = poly({1});
+  p.hDen = poly({1});
+  e.loopEntered(problem, p);
 }
 
 TEST(StepExport, RespondsAtEveryGainOfEveryProblemThenAtEachNewPick) {
