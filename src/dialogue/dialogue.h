@@ -15,11 +15,11 @@
 #include <memory>
 #include <span>
 
-#include "dialogue/gain_advice.h"
 #include "dialogue/loop_recorder.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "parallel/background.h"
+#include "problem/gain_advice.h"
 #include "problem/open_loop.h"
 #include "problem/plot_window.h"
 #include "textio/record_text.h"
@@ -151,7 +151,7 @@ class Dialogue {
   int passNumber_ = 0;
   trace::Trace trace_;
   std::unique_ptr<parallel::Background<trace::Trace>> tracing_;  // trace_ in the making
-  GainAdvice advice_;
+  problem::GainAdvice advice_;
 };
 
 }  // namespace rl::dialogue

@@ -11,6 +11,7 @@
 #include "presenting/refresh_pacer.h"
 #include "window/pick_overlay.h"
 #include "window/step_window.h"
+#include "window/window_libraries.h"
 
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
@@ -435,6 +436,7 @@ void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
 #ifdef RL_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
+  if (!xlibLoaded()) return;
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(&quietly);
   XSetIOErrorExitHandler(info.info.x11.display, &displayGone, &impl);
@@ -448,6 +450,7 @@ void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::open(adapter::DisplayAdapter& display,
                                                  std::string& error, DisplayLost lost) {
+  if (!loadWindowLibraries(error)) return nullptr;
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
