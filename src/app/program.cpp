@@ -29,6 +29,7 @@
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
 #include "textio/textio.h"
+#include "textio/visible_text.h"
 
 namespace rl::app {
 namespace {
@@ -47,9 +48,11 @@ struct KeyboardChoice {
 
 // One line on standard error, written straight to the descriptor so that
 // no stream object that might be the reason for the failure is involved.
+// The line names files and quotes the environment: its control characters
+// are shown as escapes.
 void reportProblem(const std::string& what) {
   try {
-    host::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+    host::writeAll(2, "rootlocus: " + textio::visibleText(what) + "\n", "standard error");
   } catch (...) {
   }
 }
@@ -58,6 +61,23 @@ void reportProblem(const std::string& what) {
 Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       host::TerminalGuard& guard, textio::TextIO& io, seams::OutputStream& out,
                       seams::OutputStream& err) {
+  // The CSV files are claimed first, so a name that cannot be had is
+  // reported before anything else is written.
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  auto steps = openStepFiles(options, options.display != DisplayChoice::None, csv.claimed, err);
+  if (!steps.error.empty()) {
+    reportProblem(steps.error);
+    return {1, 0};
+  }
+  for (const auto& files : {&csv.files, &steps.files})
+    for (const auto& file : *files)
+      if (file->identity())
+        io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   plot::PlotLayer plot(display, reporter);
@@ -101,17 +121,7 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
-  auto csv = openCsvFiles(options, err);
-  if (!csv.error.empty()) {
-    reportProblem(csv.error);
-    return {1, 0};
-  }
   services.recorder = csv.exporter.get();
-  auto steps = openStepFiles(options, view.live(), err);
-  if (!steps.error.empty()) {
-    reportProblem(steps.error);
-    return {1, 0};
-  }
   services.loops = steps.exporter.get();
   view.readStepsFrom(steps.exporter.get());
 
@@ -130,7 +140,11 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
     int status = statusAfterPictures(end.exitStatus, options, snapshots.get());
-    if (status == 0 && steps.exporter && steps.exporter->pictureFailures() > 0)
+    // A CSV file asked for and not written completely counts as a picture
+    // asked for and not written.
+    if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    if (!closeStepFiles(steps, end.exitStatus == 0, err) && status == 0)
       status = kPictureNotWrittenStatus;
     return {status, 0};
   }

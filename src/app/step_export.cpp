@@ -44,9 +44,11 @@ StepExport::StepExport(std::vector<double> gains, seams::OutputStream* samples,
       samples_(samples),
       figures_(figures),
       pngPattern_(std::move(pngPattern)),
-      err_(err) {
-  deliver(samples_, std::string(kSampleHeader), "--step-csv");
-  deliver(figures_, std::string(kFigureHeader), "--step-figures");
+      err_(err) {}
+
+void StepExport::finish() {
+  if (!samplesHeaded_) deliver(samples_, samplesHeaded_, kSampleHeader, {}, "--step-csv");
+  if (!figuresHeaded_) deliver(figures_, figuresHeaded_, kFigureHeader, {}, "--step-figures");
 }
 
 void StepExport::loopEntered(int, const problem::Problem& problem) {
@@ -63,8 +65,8 @@ const response::StepResponse* StepExport::picked(double gain) {
 
 void StepExport::respond(double gain) {
   last_ = response::stepResponse(*problem_, gain);
-  deliver(samples_, stepSampleRows(*last_), "--step-csv");
-  deliver(figures_, stepFigureRow(*last_), "--step-figures");
+  deliver(samples_, samplesHeaded_, kSampleHeader, stepSampleRows(*last_), "--step-csv");
+  deliver(figures_, figuresHeaded_, kFigureHeader, stepFigureRow(*last_), "--step-figures");
   stepview::drawStepResponse(*last_, picture_);
   if (pngPattern_) savePicture();
 }
@@ -81,13 +83,17 @@ void StepExport::savePicture() {
   }
 }
 
-void StepExport::deliver(seams::OutputStream*& out, const std::string& bytes, const char* what) {
+void StepExport::deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
+                         const std::string& rows, const char* what) {
   if (out == nullptr) return;
   try {
-    out->write(bytes);
+    if (!headed) out->write(header);
+    headed = true;
+    out->write(rows);
     out->flush();
   } catch (const seams::StreamFailure& f) {
     out = nullptr;
+    failed_ = true;
     try {
       err_.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
       err_.flush();
@@ -96,7 +102,8 @@ void StepExport::deliver(seams::OutputStream*& out, const std::string& bytes, co
   }
 }
 
-StepFiles openStepFiles(const Options& options, bool live, seams::OutputStream& err) {
+StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFile>& claimed,
+                        seams::OutputStream& err) {
   StepFiles s;
   const bool asked = !options.stepGains.empty() || options.stepCsv || options.stepFigures ||
                      options.stepPng;
@@ -106,13 +113,24 @@ StepFiles openStepFiles(const Options& options, bool live, seams::OutputStream& 
   const char* optionNames[2] = {"--step-csv", "--step-figures"};
   for (int i = 0; i < 2; ++i) {
     if (!*names[i]) continue;
-    s.files.push_back(openExportFile(**names[i], s.error, optionNames[i]));
-    if (!s.files.back()) return s;
-    streams[i] = s.files.back().get();
+    auto file = CsvFile::open(**names[i], optionNames[i], claimed, s.error);
+    if (!file) return s;
+    if (file->identity()) claimed.push_back({*file->identity(), optionNames[i]});
+    streams[i] = file.get();
+    s.files.push_back(std::move(file));
   }
   s.exporter = std::make_unique<StepExport>(options.stepGains, streams[0], streams[1],
                                             options.stepPng, err);
   return s;
+}
+
+bool closeStepFiles(StepFiles& steps, bool normalStop, seams::OutputStream& err) {
+  bool whole = true;
+  if (steps.exporter) {
+    if (normalStop) steps.exporter->finish();
+    whole = !steps.exporter->failed() && steps.exporter->pictureFailures() == 0;
+  }
+  return closeExportFiles(steps.files, err) && whole;
 }
 
 }  // namespace rl::app

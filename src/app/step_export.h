@@ -8,18 +8,22 @@
 //   --step-png=PATTERN   a picture of each response; "%d" becomes its number
 //                        in the run (1, 2, ...), as --png numbers its waits
 //
-// CSV as csv_export.h writes it: a header row, CRLF, doubles in %.17g. A
-// file that cannot be written is reported once and left; a picture that
-// cannot be written is reported and counted, and a normal end then has the
-// status of a picture not written.
+// CSV as csv_export.h writes it: a header row (with the first rows, or at the
+// normal stop when there are none), CRLF, doubles in %.17g; the files are
+// claimed like the --csv files (csv_file.h). A file that cannot be written
+// is reported once and left, a picture that cannot be written is reported
+// and counted; either way a normal end then has the status of a picture not
+// written.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "app/csv_file.h"
 #include "app/options.h"
 #include "dialogue/loop_recorder.h"
 #include "response/step_response.h"
@@ -48,10 +52,15 @@ class StepExport : public dialogue::LoopRecorder {
   const adapter::DisplayAdapter& picture() const { return picture_; }
 
   int pictureFailures() const { return pictureFailures_; }
+  // The normal stop: a file without rows gets its header.
+  void finish();
+  // A file stopped being written.
+  bool failed() const { return failed_; }
 
  private:
   void respond(double gain);
-  void deliver(seams::OutputStream*& out, const std::string& bytes, const char* what);
+  void deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
+               const std::string& rows, const char* what);
   void savePicture();
 
   std::vector<double> gains_;
@@ -64,17 +73,26 @@ class StepExport : public dialogue::LoopRecorder {
   adapter::DisplayAdapter picture_;
   int pictures_ = 0;
   int pictureFailures_ = 0;
+  bool samplesHeaded_ = false;
+  bool figuresHeaded_ = false;
+  bool failed_ = false;
 };
 
 // The step files the options name, opened for the export, and the export;
 // no export when no step option is given.
 struct StepFiles {
-  std::vector<std::unique_ptr<seams::OutputStream>> files;
+  std::vector<std::unique_ptr<CsvFile>> files;
   std::unique_ptr<StepExport> exporter;
-  std::string error;  // a file that cannot be opened
+  std::string error;  // a file that cannot be had
 };
 // `live`: a view shows picked responses, so the export is made even
-// without a step option.
-StepFiles openStepFiles(const Options& options, bool live, seams::OutputStream& err);
+// without a step option. `claimed`: the files other export options hold,
+// which the step files may not be; the step files are added to it.
+StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFile>& claimed,
+                        seams::OutputStream& err);
+
+// The end of the run, as closeCsvFiles: true when every step file and
+// every picture was written.
+bool closeStepFiles(StepFiles& steps, bool normalStop, seams::OutputStream& err);
 
 }  // namespace rl::app

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/csv_export.h"
 #include "support/fakes.h"
 #include "support/problem_setup.h"
 #include "support/run_program.h"
@@ -78,8 +79,7 @@ void enterFirstOrderLoop(StepExport& e, int problem) {
 TEST(StepExport, RespondsAtEveryGainOfEveryProblemThenAtEachNewPick) {
   testing::StringOutput samples, figures, err;
   StepExport e({0.5, 1.5}, &samples, &figures, std::nullopt, err);
-  EXPECT_EQ(samples.text, kSampleHeader);
-  EXPECT_EQ(figures.text, kFigureHeader);
+  EXPECT_EQ(samples.text, "") << "the header comes with the first rows";
   EXPECT_EQ(e.picked(1.0), nullptr);  // no problem yet
   enterFirstOrderLoop(e, 1);
   enterFirstOrderLoop(e, 2);
@@ -97,12 +97,24 @@ TEST(StepExport, RespondsAtEveryGainOfEveryProblemThenAtEachNewPick) {
   EXPECT_EQ(e.picture().width(), 640);
 }
 
+TEST(StepExport, AFileWithoutRowsGetsItsHeaderAtTheNormalStop) {
+  testing::StringOutput samples, figures, err;
+  StepExport e({}, &samples, &figures, std::nullopt, err);
+  enterFirstOrderLoop(e, 1);
+  EXPECT_EQ(figures.text, "");
+  e.finish();
+  EXPECT_EQ(samples.text, kSampleHeader);
+  EXPECT_EQ(figures.text, kFigureHeader);
+  EXPECT_FALSE(e.failed());
+}
+
 TEST(StepExport, AFileThatFailsIsReportedOnceAndLeft) {
   testing::StringOutput samples, err;
   StepExport e({1.0, 2.0}, &samples, nullptr, std::nullopt, err);
-  samples.failAfter(samples.text.size());
+  samples.failAfter(0);
   enterFirstOrderLoop(e, 1);
   EXPECT_EQ(err.text, "rootlocus: --step-csv file no longer written: device refuses output\n");
+  EXPECT_TRUE(e.failed());
 }
 
 TEST(StepExport, NumbersItsPicturesAndCountsThoseNotWritten) {
@@ -123,14 +135,50 @@ TEST(StepExport, NumbersItsPicturesAndCountsThoseNotWritten) {
 
 TEST(StepFiles, NoneWithoutAStepOptionOrALiveView) {
   testing::StringOutput err;
-  EXPECT_FALSE(openStepFiles(Options{}, false, err).exporter);
-  EXPECT_TRUE(openStepFiles(Options{}, true, err).exporter);
+  std::vector<ClaimedFile> claimed;
+  EXPECT_FALSE(openStepFiles(Options{}, false, claimed, err).exporter);
+  EXPECT_TRUE(openStepFiles(Options{}, true, claimed, err).exporter);
   Options o;
   o.stepCsv = "/no/such/folder/s.csv";
-  const StepFiles f = openStepFiles(o, false, err);
+  const StepFiles f = openStepFiles(o, false, claimed, err);
   EXPECT_FALSE(f.exporter);
   EXPECT_TRUE(f.error.starts_with("cannot open --step-csv file '/no/such/folder/s.csv': "))
       << f.error;
+}
+
+TEST(StepFiles, AFileAnotherExportOptionHoldsIsRefusedAndLeftAlone) {
+  testing::TempDir dir;
+  testing::StringOutput err;
+  Options o;
+  o.csv = dir.file("same.csv");
+  o.stepFigures = dir.file("same.csv");
+  CsvFiles csv = openCsvFiles(o, err);
+  ASSERT_EQ(csv.error, "");
+  const StepFiles f = openStepFiles(o, false, csv.claimed, err);
+  EXPECT_EQ(f.error, "cannot open --step-figures file '" + dir.file("same.csv") +
+                         "': file already in use by the --csv file");
+  csv.files.clear();  // the --csv file lets go of it
+  o.csv.reset();
+  o.stepCsv = dir.file("same.csv");
+  std::vector<ClaimedFile> none;
+  EXPECT_EQ(openStepFiles(o, false, none, err).error,
+            "cannot open --step-figures file '" + dir.file("same.csv") +
+                "': file already in use by the --step-csv file");
+}
+
+TEST(StepFiles, ANormalEndWithAFileOrPictureNotWrittenIsNotWhole) {
+  testing::TempDir dir;
+  testing::StringOutput err;
+  Options o;
+  o.stepFigures = dir.file("f.csv");
+  o.stepPng = dir.file("no/such/step.png");
+  o.stepGains = {1.0};
+  std::vector<ClaimedFile> claimed;
+  StepFiles f = openStepFiles(o, false, claimed, err);
+  ASSERT_TRUE(f.exporter);
+  enterFirstOrderLoop(*f.exporter, 1);
+  EXPECT_FALSE(closeStepFiles(f, true, err));
+  EXPECT_EQ(crlfLines(testing::readFile(dir.file("f.csv"))).size(), 2u);
 }
 
 }  // namespace
