@@ -127,6 +127,18 @@ TEST(StepOptions, AFileThatCannotBeOpenedStopsBeforeTheFirstQuestion) {
       << run.err;
 }
 
+TEST(StepOptions, AFileTheCsvOptionHoldsIsRefusedBeforeTheFirstQuestion) {
+  TempDir dir;
+  const ProgramRun run =
+      runProgram(RL_PROGRAM, {"--display=none", "--csv=out.csv", "--step-csv=out.csv"}, "1\n",
+                 dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "rootlocus: cannot open --step-csv file 'out.csv': file already in use by the --csv "
+            "file\n");
+}
+
 TEST(StepOptions, AGainListThatIsNotNumbersIsAUsageError) {
   TempDir dir;
   const ProgramRun run = runProgram(RL_PROGRAM, {"--step-at=1,x"}, "", dir.path());
