@@ -538,5 +538,27 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
   }
 }
 
+// The whole pass: with --sketch the sweep still starts with the locus pen.
+TEST(PlotPass, WithTheSketchTheSweepStillStartsWithTheLocusPen) {
+  DialogueRig rig("\n", {}, true);
+  dialogue::RunState& st = rig.state();
+  useEgaPlotArea(st);
+  useEgaColours(st);
+  setProblem(st, {1}, {1, 3, 2, 0});
+  st.sweep.points = 0;
+  const problem::Problem& gh = st.problem;  // H = 1: GH is G
+  const problem::OpenLoop report{gh.gNum,
+                                 gh.gDen,
+                                 problem::rootsOfOpenLoop(gh.gNum, gh.gDen),
+                                 {-2.0f, 0.5f, 1.0f},
+                                 problem::sketchOf(gh)};
+  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
+  const plot::Pen pen = rig.plot.pen();
+  EXPECT_EQ(pen.style, plot::kSolidLine);
+  EXPECT_EQ(pen.colour, 14);
+  EXPECT_EQ(pen.marker, '*');
+  EXPECT_EQ(pen.markerColour, 14);
+}
+
 }  // namespace
 }  // namespace rl::testing
