@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/root_locus_design.h"
 #include "terminal/terminal_picture.h"
 
 namespace rl::app {
@@ -30,6 +31,9 @@ struct Options {
   std::optional<std::string> stepCsv;     // --step-csv=FILE
   std::optional<std::string> stepFigures; // --step-figures=FILE
   std::optional<std::string> stepPng;     // --step-png=PATTERN, may hold one %d
+  std::optional<design::Target> design;   // --design=ZETA,WN
+  std::optional<design::ErrorRequirement> designError;  // --design-error=KIND,VALUE
+  std::optional<std::string> designFile;  // --design-file=FILE, may hold one %d
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -121,6 +121,11 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
+  std::optional<dialogue::DesignRequest> design;
+  if (options.design) {
+    design = dialogue::DesignRequest{*options.design, options.designError, options.designFile};
+    services.design = &*design;
+  }
   services.recorder = csv.exporter.get();
   services.loops = steps.exporter.get();
   view.readStepsFrom(steps.exporter.get());

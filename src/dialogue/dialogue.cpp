@@ -199,6 +199,7 @@ void Dialogue::runDialogue() {
     askStartUpQuestions(c);
     const OpenLoop openLoop = reportOpenLoop();
     if (svc_.loops != nullptr) svc_.loops->loopEntered(problemNumber_, st_.problem);
+    const std::optional<design::DesignReport> design = reportDesign();
     if (svc_.sketch) svc_.io.writeRecords(kConsole, listing::gainAdviceListing(advice_));
     st_.plotPassDone = false;
 
@@ -208,7 +209,7 @@ void Dialogue::runDialogue() {
       if (st_.plotPassDone) offerOutputChange(c);
       st_.plotPassDone = true;
       ++passNumber_;
-      drawRootLocus(openLoop);
+      drawRootLocus(openLoop, design ? &*design : nullptr);
     } while (askYesNoUntilAnswered(c, kRerunPrompt));
 
     offerSave(c);
