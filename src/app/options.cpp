@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace rl::app {
@@ -24,28 +23,27 @@ std::optional<DisplayChoice> displayFrom(std::string_view v) {
   return std::nullopt;
 }
 
-// Gains separated by commas, each a whole finite number.
-bool gainsFrom(const std::string& v, std::vector<double>& gains) {
-  std::vector<double> read;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = v.find(',', start);
-    const std::string word = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    char* end = nullptr;
-    const double k = std::strtod(word.c_str(), &end);
-    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(k)) return false;
-    read.push_back(k);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  gains = std::move(read);
-  return true;
 // A number written in full, as strtod reads it; none for anything else.
 std::optional<double> numberFrom(std::string_view v) {
   double x = 0.0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
   if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
   return x;
+}
+
+// Gains separated by commas, each a number written in full.
+bool gainsFrom(std::string_view v, std::vector<double>& gains) {
+  std::vector<double> read;
+  for (;;) {
+    const std::size_t comma = v.find(',');
+    const std::optional<double> k = numberFrom(v.substr(0, comma));
+    if (!k) return false;
+    read.push_back(*k);
+    if (comma == std::string_view::npos) break;
+    v.remove_prefix(comma + 1);
+  }
+  gains = std::move(read);
+  return true;
 }
 
 // "A,B" split at its one comma.
