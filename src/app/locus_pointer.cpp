@@ -33,6 +33,10 @@ std::optional<host::PointerPick> LocusPointer::pick(double x, double y, double r
   p.y = map_.screenY(found->s.imag());
   for (const auto& pole : found->poles)
     p.poles.emplace_back(map_.screenX(pole.real()), map_.screenY(pole.imag()));
+  p.gain = found->gain;
+  p.pole = found->s;
+  p.damping = found->zeta;
+  p.naturalFrequency = found->wn;
   const response::StepResponse* step = steps_ ? steps_->picked(found->gain) : nullptr;
   if (!step) {
     p.lines = trace::readoutLines(*found);
