@@ -48,7 +48,9 @@ std::optional<host::PointerPick> LocusPointer::pick(double x, double y, double r
   const std::vector<std::string> pieces = response::figurePieces(*step);
   for (std::size_t i = 0; i < pieces.size(); i += 2)
     p.lines.push_back(i + 1 < pieces.size() ? pieces[i] + "  " + pieces[i + 1] : pieces[i]);
-  p.summary = trace::pointReadoutLine(*found) + "  " + response::figuresText(*step, ", ");
+  for (const std::string& line : trace::poleReadoutLines(*found)) p.lines.push_back(line);
+  p.summary = trace::pointReadoutLine(*found) + "  " + response::figuresText(*step, ", ") +
+              trace::poleReadoutLine(*found);
   p.step = &steps_->picture();
   return p;
 }
