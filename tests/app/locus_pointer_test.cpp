@@ -77,18 +77,23 @@ TEST(LocusPointer, ReadsTheTrueStepFiguresOfThePickedGainWhenGivenTheResponses) 
   // The crossing of the imaginary axis: K = 6, a marginal loop.
   const auto crossing = p.pick(322.5, 169.5 - 40.0 * std::sqrt(2.0), 8.0, 3.0);
   ASSERT_TRUE(crossing);
-  ASSERT_EQ(crossing->lines.size(), 4u);
+  // The point's three lines, the response, then the poles of the gain.
+  ASSERT_EQ(crossing->lines.size(), 7u);
   EXPECT_EQ(crossing->lines[3], "marginal");
-  EXPECT_TRUE(crossing->summary.ends_with("\u03c9n = 1.414  marginal")) << crossing->summary;
+  EXPECT_EQ(crossing->lines[4], "poles at this K:");
+  EXPECT_NE(crossing->summary.find("\u03c9n = 1.414  marginal  poles "), std::string::npos)
+      << crossing->summary;
   EXPECT_EQ(crossing->step, &steps.picture());
   // s = -0.2 on the real axis: K = 0.288, overdamped.
   const auto real = p.pick(320.5 - 0.2 * 56.0, 169.5, 8.0, 3.0);
   ASSERT_TRUE(real);
-  ASSERT_EQ(real->lines.size(), 5u);
+  ASSERT_GE(real->lines.size(), 6u);
   EXPECT_TRUE(real->lines[3].starts_with("overshoot 0.0 %  rise ")) << real->lines[3];
   EXPECT_TRUE(real->lines[4].starts_with("settling ")) << real->lines[4];
+  EXPECT_EQ(real->lines[5], "poles at this K:");
   EXPECT_NE(real->summary.find("overshoot 0.0 %, rise "), std::string::npos) << real->summary;
   EXPECT_EQ(real->summary.find("no dominant pair"), std::string::npos);
+  EXPECT_EQ(real->summary.find("estimates"), std::string::npos);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(PointerTmuxTest, ClickAtTheCrossingReadsItsGainOnTheBottomLine) {
   EXPECT_NE(crossing.find("\u00b1 1.414j"), std::string::npos) << crossing;
   // The response of the gain itself, not a dominant pair's estimate: at
   // the crossing the loop oscillates for ever.
-  EXPECT_TRUE(crossing.ends_with("\u03c9n = 1.414  marginal")) << crossing;
+  EXPECT_NE(crossing.find("\u03c9n = 1.414  marginal  poles "), std::string::npos) << crossing;
+  EXPECT_EQ(crossing.find("estimates"), std::string::npos) << crossing;
   EXPECT_EQ(pane.format("#{alternate_on}"), "1") << "a click was taken as a key";
 
   pane.type("q", false);
