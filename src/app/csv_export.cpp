@@ -124,9 +124,8 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
 }
 
 bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
-  bool whole = !(csv.exporter && csv.exporter->failed());
   if (csv.exporter && normalStop) csv.exporter->finish();
-  if (csv.exporter && csv.exporter->failed()) whole = false;
+  const bool whole = !(csv.exporter && csv.exporter->failed());
   return closeExportFiles(csv.files, err) && whole;
 }
 
