@@ -39,6 +39,9 @@ class PresentingKeyboard;
 
 namespace rl::app {
 
+class LocusPointer;
+class StepExport;
+
 struct PresentationParts {
   DisplayChoice choice = DisplayChoice::Auto;
   adapter::DisplayAdapter& display;
@@ -77,6 +80,8 @@ class Presentation {
   draw::Canvas* textLayer() const;
   // Something shows the plot as it is drawn.
   bool live() const { return observer_ != nullptr; }
+  // The pointer's picks read their gain's step response from `steps`.
+  void readStepsFrom(StepExport* steps);
   // "window", "terminal (kitty)", "terminal (inline)", "terminal (sixel)",
   // "terminal (half-blocks)" or "none".
   std::string describe() const;
@@ -93,6 +98,7 @@ class Presentation {
   std::unique_ptr<host::PresentingKeyboard> windowKeys_;
   std::unique_ptr<dialogue::PlotPassObserver> observer_;
   host::TerminalKeyboard* mouseKeys_ = nullptr;  // told the terminal's mouse reports
+  LocusPointer* pointer_ = nullptr;              // the live view's, when there is one
 };
 
 struct PresentationResult {

@@ -14,6 +14,7 @@
 #include "app/pass_observers.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/step_export.h"
 #include "app/thread_count.h"
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
@@ -69,9 +70,15 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     reportProblem(csv.error);
     return {1, 0};
   }
-  for (const auto& file : csv.files)
-    if (file->identity())
-      io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+  auto steps = openStepFiles(options, options.display != DisplayChoice::None, csv.claimed, err);
+  if (!steps.error.empty()) {
+    reportProblem(steps.error);
+    return {1, 0};
+  }
+  for (const auto& files : {&csv.files, &steps.files})
+    for (const auto& file : *files)
+      if (file->identity())
+        io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
 
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
@@ -128,6 +135,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     services.design = &*design;
   }
   services.recorder = csv.exporter.get();
+  services.loops = steps.exporter.get();
+  view.readStepsFrom(steps.exporter.get());
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
@@ -147,6 +156,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     // A CSV file asked for and not written completely counts as a picture
     // asked for and not written.
     if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    if (!closeStepFiles(steps, end.exitStatus == 0, err) && status == 0)
       status = kPictureNotWrittenStatus;
     return {status, 0};
   }

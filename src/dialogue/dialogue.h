@@ -18,6 +18,7 @@
 #include <string>
 
 #include "dialogue/design_step.h"
+#include "dialogue/loop_recorder.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "parallel/background.h"
@@ -102,6 +103,7 @@ struct Services {
   SweepRecorder* recorder = nullptr;      // --csv, --trace-csv; may be null
   bool pointer = false;                   // a live view reads the locus under the pointer
   bool dampingGrid = false;               // --damping-grid: constant damping and frequency
+  LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
 };
 

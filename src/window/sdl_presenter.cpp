@@ -10,6 +10,7 @@
 #include "adapter/font.h"
 #include "presenting/refresh_pacer.h"
 #include "window/pick_overlay.h"
+#include "window/step_window.h"
 #include "window/window_libraries.h"
 
 #ifdef RL_HAVE_SDL2
@@ -33,6 +34,7 @@ struct SdlPresenter::Impl {
   explicit Impl(adapter::DisplayAdapter& d)
       : display(d), pacer(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {}
   ~Impl() {
+    stepView.close();
     destroyWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -92,6 +94,7 @@ struct SdlPresenter::Impl {
 
   void hide() {
     if (window) SDL_HideWindow(window);
+    stepView.hide();
     visible = false;
     keys.clear();
     forgetPick();
@@ -184,6 +187,12 @@ struct SdlPresenter::Impl {
     double x = 0.0, y = 0.0, k = 1.0;
     if (!toScreen(wx, wy, x, y, k)) return;
     picked = reader->pick(x, y, kReachPixels / k, kSnapPixels / k);
+    if (picked && picked->step) {
+      int px = 0, py = 0, pw = 0, ph = 0;
+      SDL_GetWindowPosition(window, &px, &py);
+      SDL_GetWindowSize(window, &pw, &ph);
+      stepView.show(*picked->step, px, py, pw);
+    }
     const std::string at = reader->coordinates(x, y);
     if (picked)
       setTitle(std::string(kTitle) + "  " + picked->summary);
@@ -238,6 +247,17 @@ struct SdlPresenter::Impl {
 
   void handle(const SDL_Event& e) {
     if (!visible) return;
+    if (e.type == SDL_WINDOWEVENT && stepView.owns(e.window.windowID)) {
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) stepView.hide();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        stepView.exposed();
+      return;
+    }
+    // The pointer in the step view is not the pointer on the plot.
+    if ((e.type == SDL_MOUSEMOTION && stepView.owns(e.motion.windowID)) ||
+        (e.type == SDL_MOUSEBUTTONDOWN && stepView.owns(e.button.windowID)))
+      return;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         pointerMoved(e.motion);
@@ -285,6 +305,7 @@ struct SdlPresenter::Impl {
   RefreshPacer pacer;
   const PointerReader* reader = nullptr;
   std::optional<PointerPick> picked;
+  StepWindow stepView;  // the picked gain's step response
   std::string shownTitle = kTitle;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
