@@ -36,7 +36,8 @@ long long tallestPicture(long long pixels) {
   return std::max(1LL, std::min(h, kLargestPictureSide * 3 / 4));
 }
 
-PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep) {
+PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep,
+                        int screenWidth) {
   PicturePlace p;
   const int step = std::max(1, heightStep);
   const int columns = std::max(1, cells.columns);
@@ -47,6 +48,8 @@ PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, 
   if (maxHeight > 0) height = std::min<long long>(height, maxHeight);
   if (maxWidth > 0) height = std::min<long long>(height, maxWidth * 3LL / 4);
   height = std::min(height, tallestPicture());
+  if (screenWidth > 0 && height * 4 / 3 >= screenWidth)
+    height = height * 4 / 3 / screenWidth * screenWidth * 3 / 4;
   height = std::max<long long>(height - height % step, step);
   const long long width = std::max<long long>(1, height * 4 / 3);
   p.width = static_cast<int>(width);
