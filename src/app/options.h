@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/root_locus_design.h"
 #include "terminal/terminal_picture.h"
 
 namespace rl::app {
@@ -26,6 +27,9 @@ struct Options {
   bool dampingGrid = false;               // --damping-grid
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
+  std::optional<design::Target> design;   // --design=ZETA,WN
+  std::optional<design::ErrorRequirement> designError;  // --design-error=KIND,VALUE
+  std::optional<std::string> designFile;  // --design-file=FILE, may hold one %d
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options
