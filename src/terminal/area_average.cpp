@@ -90,19 +90,22 @@ RgbPicture areaAverage(std::span<const std::uint8_t> pixels, int width, int heig
   return out;
 }
 
-IndexedPicture indexedColours(const RgbPicture& picture) {
+IndexedPicture indexedColours(const RgbPicture& picture, std::span<const adapter::Rgb> keep) {
   IndexedPicture out;
   auto key = [](const adapter::Rgb& c) { return (c.r << 16) | (c.g << 8) | c.b; };
   std::map<int, long long> uses;
   for (const adapter::Rgb& c : picture.rgb) ++uses[key(c)];
-  // The most used colours, the more used first (ties by colour, so the
-  // palette is the same on every run).
+  // The colours kept first, then the most used, the more used first (ties
+  // by colour, so the palette is the same on every run).
   std::vector<std::pair<long long, int>> byUse;
+  const long long first = -static_cast<long long>(picture.rgb.size()) - 1;  // before any use
+  for (const adapter::Rgb& c : keep) byUse.push_back({first, key(c)});
   for (const auto& [colour, count] : uses) byUse.push_back({-count, colour});
   std::sort(byUse.begin(), byUse.end());
-  if (byUse.size() > kMostSixelColours) byUse.resize(kMostSixelColours);
   std::map<int, std::uint8_t> index;
   for (const auto& [count, colour] : byUse) {
+    if (out.palette.size() == kMostSixelColours) break;
+    if (index.count(colour)) continue;
     index[colour] = static_cast<std::uint8_t>(out.palette.size());
     out.palette.push_back({static_cast<std::uint8_t>(colour >> 16),
                            static_cast<std::uint8_t>((colour >> 8) & 255),

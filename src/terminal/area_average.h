@@ -9,9 +9,10 @@
 // the columns stay sharp and alike.
 //
 // A sixel image takes indexed colours: the averaged picture is given a
-// palette of its most used colours (kMostSixelColours at most; every
-// terminal tried has 256 registers or more) and each other colour becomes
-// the nearest of them.
+// palette of the screen's own colours and its most used others
+// (kMostSixelColours in all at most; xterm and mlterm have 1024 registers)
+// and each other colour becomes the nearest of them, so a small marker
+// whose shades are rare keeps its hue.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ struct IndexedPicture {
   std::vector<adapter::Rgb> palette;  // kMostSixelColours entries at most
 };
 
-// The picture in indexed colour, for sixel.
-IndexedPicture indexedColours(const RgbPicture& picture);
+// The picture in indexed colour, for sixel; the colours of `keep` (the
+// screen's palette) are always in the palette.
+IndexedPicture indexedColours(const RgbPicture& picture, std::span<const adapter::Rgb> keep = {});
 
 }  // namespace rl::host

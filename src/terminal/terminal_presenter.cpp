@@ -338,7 +338,7 @@ RgbPicture TerminalPresenter::averaged(const PicturePlace& place) const {
 void TerminalPresenter::drawSixel() {
   const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth,
                                         answers_.graphicHeight, 6, display_.width());
-  const IndexedPicture picture = indexedColours(averaged(place));
+  const IndexedPicture picture = indexedColours(averaged(place), display_.rgbPalette());
   send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture.picture, picture.palette));
   shown_ = Picture{place.width, place.height, {0}};
   shownPlace_ = place;

@@ -92,5 +92,19 @@ TEST(AreaAverage, IndexedColoursKeepTheMostUsedColours) {
   }
 }
 
+// The screen's own colours are always in the palette, so a rare shade of a
+// marker's colour keeps its hue instead of the nearest common grey.
+TEST(AreaAverage, IndexedColoursKeepTheScreensOwnColours) {
+  RgbPicture p{200, 1, {}};
+  for (int i = 0; i < 199; ++i)
+    p.rgb.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                     static_cast<std::uint8_t>(i)});
+  p.rgb.push_back({136, 30, 136});  // a shade of magenta, used once
+  const adapter::Rgb magenta{170, 0, 170};
+  const IndexedPicture a = indexedColours(p, std::span(&magenta, 1));
+  EXPECT_EQ(a.palette.size(), kMostSixelColours);
+  EXPECT_EQ(a.palette[a.picture.index.back()], magenta);
+}
+
 }  // namespace
 }  // namespace rl::host
