@@ -18,6 +18,7 @@
 #include <string>
 
 #include "dialogue/design_step.h"
+#include "dialogue/loop_recorder.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "parallel/background.h"
@@ -30,9 +31,12 @@
 namespace rl::textio {
 class TextIO;
 }
+namespace rl::draw {
+struct Frame;
+}
 namespace rl::plot {
 class PlotLayer;
-struct PlotFrame;
+using PlotFrame = draw::Frame;
 }  // namespace rl::plot
 namespace rl::seams {
 class Keyboard;
@@ -99,6 +103,7 @@ struct Services {
   SweepRecorder* recorder = nullptr;      // --csv, --trace-csv; may be null
   bool pointer = false;                   // a live view reads the locus under the pointer
   bool dampingGrid = false;               // --damping-grid: constant damping and frequency
+  LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
 };
 
