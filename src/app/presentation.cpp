@@ -103,6 +103,10 @@ Presentation::~Presentation() {
   if (mouseKeys_) mouseKeys_->setAnswerListener(nullptr);
 }
 
+draw::Canvas* Presentation::textLayer() const {
+  return terminal_ ? terminal_->textLayer() : nullptr;
+}
+
 void Presentation::readStepsFrom(StepExport* steps) {
   if (pointer_) pointer_->readStepsFrom(steps);
 }

@@ -23,6 +23,7 @@
 #include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
+#include "draw/canvas.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "seams/keyboard.h"
@@ -74,6 +75,9 @@ class Presentation {
   seams::Speaker& speaker() const { return *speaker_; }
   // Null when nothing is live.
   dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
+  // The back-end of the drawing description that the live view reads
+  // besides the screen's pixels; null when it reads only the pixels.
+  draw::Canvas* textLayer() const;
   // Something shows the plot as it is drawn.
   bool live() const { return observer_ != nullptr; }
   // The pointer's picks read their gain's step response from `steps`.

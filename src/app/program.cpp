@@ -19,12 +19,14 @@
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "draw/fanout.h"
 #include "os/cpu_limits.h"
 #include "os/device_sink.h"
 #include "os/fd_output.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "os/tty_speaker.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
@@ -80,7 +82,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
 
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
-  plot::PlotLayer plot(display, reporter);
+  // The plot is drawn on the emulated display, and on whatever else the
+  // live view reads besides its pixels.
+  plot::DisplayCanvas screen(display);
+  draw::Fanout canvas;
+  canvas.add(&screen);
+  plot::PlotLayer plot(canvas, reporter);
 
   KeyboardChoice keys;
   if (stdinInput.isTerminal())
@@ -109,6 +116,7 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
+  canvas.add(view.textLayer());
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
   const int cpus = host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
                                     static_cast<int>(std::thread::hardware_concurrency()));

@@ -31,9 +31,12 @@
 namespace rl::textio {
 class TextIO;
 }
+namespace rl::draw {
+struct Frame;
+}
 namespace rl::plot {
 class PlotLayer;
-struct PlotFrame;
+using PlotFrame = draw::Frame;
 }  // namespace rl::plot
 namespace rl::seams {
 class Keyboard;

@@ -92,7 +92,6 @@ TerminalPresenter::TerminalPresenter(adapter::DisplayAdapter& display, seams::Ou
       answers_(answers),
       guardSlot_(guardSlot),
       pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
-  display_.keepDrawnText(true);  // half-block pictures carry the text as characters
   if (guard_) guard_->setContinueHook([this] { showAgain(); });
   if (guard_) guard_->setResizeHook([this] { resized(); });
 }
@@ -279,7 +278,7 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
   const int lines = picture.height / 2;
   std::vector<std::string> text(static_cast<std::size_t>(lines));
-  const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, layout);
+  const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, text_, layout);
   for (auto first = overlay.begin(); first != overlay.end();) {
     auto last = std::find_if(first, overlay.end(),
                              [&](const OverlayCharacter& o) { return o.line != first->line; });

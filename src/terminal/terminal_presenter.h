@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "draw/text_cells.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "presenting/pointer_reader.h"
@@ -110,6 +111,12 @@ class TerminalPresenter : public adapter::DisplayObserver,
   bool showing() const { return showing_; }
   bool sixel() const { return sixel_; }
   TerminalPicture picture() const { return picture_; }
+  // The back-end of the drawing description that keeps the characters a
+  // half-block picture carries as text; null for the other pictures, which
+  // show the glyphs themselves.
+  rl::draw::Canvas* textLayer() {
+    return picture_ == TerminalPicture::HalfBlocks ? &text_ : nullptr;
+  }
 
  private:
   void enter();
@@ -143,6 +150,7 @@ class TerminalPresenter : public adapter::DisplayObserver,
   bool showing_ = false;
   bool failed_ = false;  // the output refused bytes: stop drawing
   RefreshPacer pacer_;
+  rl::draw::TextCells text_;
   std::uint64_t drawnChanges_ = 0;
   Picture shown_;  // what the half-block picture shows now
   HalfBlockLayout layout_{};

@@ -74,6 +74,7 @@ struct SdlPresenter::Impl {
     if (texture) SDL_DestroyTexture(texture);
     textureWidth = display.width();
     textureHeight = display.height();
+    textureCellHeight = display.cellHeight();
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 textureWidth, textureHeight);
     return texture != nullptr;
@@ -202,15 +203,12 @@ struct SdlPresenter::Impl {
 
   void drawGlyphs(const std::string& line, int x, int y, int unit, int cellHeight) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
-      for (int row = 0; row < cellHeight; ++row) {
-        const std::uint8_t bits = adapter::glyphFor(c, cellHeight)[static_cast<std::size_t>(row)];
-        for (int col = 0; col < 8; ++col) {
-          if (!(bits & (0x80 >> col))) continue;
-          SDL_Rect dot{x + (static_cast<int>(i) * 8 + col) * unit, y + row * unit, unit, unit};
-          SDL_RenderFillRect(renderer, &dot);
-        }
-      }
+      const int left = x + static_cast<int>(i) * 8 * unit;
+      adapter::eachSetPixel(adapter::glyphFor(static_cast<unsigned char>(line[i]), cellHeight),
+                            [&](int column, int row) {
+                              SDL_Rect dot{left + column * unit, y + row * unit, unit, unit};
+                              SDL_RenderFillRect(renderer, &dot);
+                            });
     }
   }
 
@@ -225,8 +223,8 @@ struct SdlPresenter::Impl {
   }
 
   void drawPick(const PointerPick& pick, const ScreenRect& r) {
-    const int cellHeight = textureHeight >= 350 ? 14 : 8;
-    const PickOverlay o = layoutPickOverlay(pick, r, textureWidth, textureHeight, cellHeight);
+    const PickOverlay o =
+        layoutPickOverlay(pick, r, textureWidth, textureHeight, textureCellHeight);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     for (int t = 0; t < o.unit; ++t) {
       SDL_RenderDrawLine(renderer, o.crossX - o.crossArm, o.crossY + t, o.crossX + o.crossArm,
@@ -244,7 +242,7 @@ struct SdlPresenter::Impl {
     SDL_RenderDrawRect(renderer, &box);
     for (std::size_t i = 0; i < pick.lines.size(); ++i)
       drawGlyphs(pick.lines[i], o.textX, o.textY + static_cast<int>(i) * o.lineHeight, o.unit,
-                 cellHeight);
+                 textureCellHeight);
   }
 
   void handle(const SDL_Event& e) {
@@ -314,6 +312,9 @@ struct SdlPresenter::Impl {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The cell height of the mode the texture was made for: the read-out's
+  // font matches the picture's, even after the display went back to text.
+  int textureCellHeight = 8;
   std::vector<std::uint32_t> frame;
   std::deque<Key> keys;
   bool visible = false;

@@ -438,12 +438,20 @@ TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
   PresentedDisplay rig(slave_, false);
   rig.display.setMode(adapter::VideoMode{16});
   rig.display.writeGlyph(0, 0, adapter::glyph8x14('X'), 14);
-  rig.display.noteText(0, 0, 'X', 14);
+  rl::draw::Canvas* text = rig.presenter.textLayer();
+  ASSERT_NE(text, nullptr);
+  text->picture({16, 640, 350, 8, 14, 349});
+  text->text({"X", {{0, 349 - 13}, {}}, 0, 14});
   rig.out.text.clear();
   rig.presenter.present();
   // The first line's blocks, then the X at the picture's first cell.
   EXPECT_NE(rig.out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
             std::string::npos);
+}
+
+TEST_F(TerminalPresenterTest, OnlyHalfBlockPicturesReadTheTextOfTheDescription) {
+  PresentedDisplay sixel(slave_, true);
+  EXPECT_EQ(sixel.presenter.textLayer(), nullptr) << "a sixel picture shows the glyphs itself";
 }
 
 TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {
