@@ -141,11 +141,13 @@ class PointerWindowTest : public ::testing::Test {
     waitUntil([&] { return title() != before; }, kRedrawWaitMs);
     return title();
   }
-  std::string clickAt(const std::string& xy) {
+  // A click off the locus may leave the title as the move left it, so its
+  // wait is a short one.
+  std::string clickAt(const std::string& xy, bool onTheLocus = true) {
     moveTo(xy);
     const std::string before = title();
     xdotool("click --window " + window_ + " 1");
-    waitUntil([&] { return title() != before; }, kRedrawWaitMs);
+    waitUntil([&] { return title() != before; }, onTheLocus ? kRedrawWaitMs : 3000);
     return title();
   }
 
@@ -238,7 +240,7 @@ TEST_F(PointerWindowTest, ClicksReadTheLocusAndLeaveTheKeyWaitAndSnapshotAlone) 
     // The cross, rings and box are drawn over the picture.
     EXPECT_TRUE(waitUntil([&] { return whitePixels() > plain + 500; }, kRedrawWaitMs));
 
-    const std::string far = clickAt(m.at({-4.0, 2.0}));
+    const std::string far = clickAt(m.at({-4.0, 2.0}), false);
     EXPECT_EQ(far.find("K = "), std::string::npos) << far;
     EXPECT_NE(far.find("\u03c3 + j\u03c9 = -4.0"), std::string::npos) << far;
 
