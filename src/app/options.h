@@ -12,6 +12,10 @@ namespace rl::app {
 
 enum class DisplayChoice { Auto, Window, Terminal, None };
 
+// How the picture files (--png, --svg, --pdf) look: as the screen shows the
+// plot, or dressed for a report (white, titled, with a legend and caption).
+enum class PictureStyle { Screen, Report };
+
 struct Options {
   std::optional<std::string> printer;  // --printer=DEST; unset: the default printer
   std::optional<std::string> aux;      // --aux=DEST; unset: line-output.txt
@@ -20,6 +24,9 @@ struct Options {
   std::optional<host::TerminalPicture> terminalPicture;
   std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
   bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
+  std::optional<std::string> svgPattern;  // --svg=PATTERN, numbered as --png
+  std::optional<std::string> pdfPattern;  // --pdf=PATTERN, numbered as --png
+  PictureStyle style = PictureStyle::Screen;  // --style=screen|report
   bool sketch = false;                    // --sketch
   bool strict = false;                    // --strict: a typing mistake ends the run
   bool branches = false;                  // --branches

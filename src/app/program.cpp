@@ -12,6 +12,7 @@
 #include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
+#include "app/picture_files.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
 #include "app/thread_count.h"
@@ -108,18 +109,23 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
   auto snapshots = snapshotsFor(options, view.live(), display, err);
+  auto pictures = pictureFilesFor(options, nullptr, err);
+  services.describePasses = pictures && pictures->wantsFigures();
   InterruptCheck interruptCheck(guard);
   PassObservers observers;
   observers.add(&interruptCheck);
   observers.add(view.passObserver());
   observers.add(snapshots.get());
+  observers.add(pictures.get());
   services.passObserver = &observers;
 
   dialogue::Dialogue dialogue(services);
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {statusAfterPictures(end.exitStatus, options, snapshots.get()), 0};
+    return {statusAfterPictures(end.exitStatus, options, snapshots.get(),
+                                pictures ? pictures->failures() : 0),
+            0};
   }
   return {1, 0};
 }

@@ -9,6 +9,7 @@
 #include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/display_mode_answer.h"
+#include "dialogue/pass_figure.h"
 #include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
@@ -207,6 +208,7 @@ void Dialogue::sweep() {
     else
       listClosedLoop(g.poles);
     recordClosedLoop(g.poles);
+    if (svc_.describePasses) addSweptGain(figure_, g.gain, g.poles);
     if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
   }
 }
@@ -254,9 +256,15 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
+  if (svc_.describePasses)
+    figure_ = passFigure(st, openLoop, traced,
+                         {.branches = svc_.branches, .sketch = svc_.sketch,
+                          .dampingGrid = svc_.dampingGrid});
 
   for (;;) {
     sweep();
+    if (svc_.passObserver != nullptr && svc_.describePasses)
+      svc_.passObserver->passDescribed(figure_);
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
     svc_.keyboard.readKey(st.keyKind, st.keyCode);
     if (!asksForMore(st)) break;
