@@ -19,9 +19,11 @@
 #include <optional>
 #include <string>
 
+#include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
 #include "figure/plot_figure.h"
+#include "plot/plot_layer.h"
 #include "seams/streams.h"
 #include "vector/picture.h"
 
@@ -32,6 +34,23 @@ class ScreenPictureSource {
  public:
   virtual ~ScreenPictureSource() = default;
   virtual vector::Picture screenPicture() const = 0;
+};
+
+// The screen style's source in a run: the drawing the plotting layer
+// records (it is this object's tap from construction on) in the display's
+// colours of the moment.
+class ScreenDrawing : public ScreenPictureSource {
+ public:
+  ScreenDrawing(plot::PlotLayer& plot, const adapter::DisplayAdapter& display);
+  ~ScreenDrawing() override;
+  ScreenDrawing(const ScreenDrawing&) = delete;
+  ScreenDrawing& operator=(const ScreenDrawing&) = delete;
+  vector::Picture screenPicture() const override;
+
+ private:
+  plot::PlotLayer& plot_;
+  const adapter::DisplayAdapter& display_;
+  plot::DrawingRecord record_;
 };
 
 class PictureFiles : public dialogue::PlotPassObserver {

@@ -109,7 +109,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
   auto snapshots = snapshotsFor(options, view.live(), display, err);
-  auto pictures = pictureFilesFor(options, nullptr, err);
+  // The screen style's SVG and PDF are drawn from what the plotting layer
+  // draws; nothing listens to it otherwise.
+  std::optional<ScreenDrawing> drawing;
+  if (options.style == PictureStyle::Screen && (options.svgPattern || options.pdfPattern))
+    drawing.emplace(plot, display);
+  auto pictures = pictureFilesFor(options, drawing ? &*drawing : nullptr, err);
   services.describePasses = pictures && pictures->wantsFigures();
   InterruptCheck interruptCheck(guard);
   PassObservers observers;

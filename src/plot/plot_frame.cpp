@@ -158,6 +158,8 @@ void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t col
     for (int j = 0; j < count; ++j) {
       const CharacterPlace place = characterPlace(x, y, j, direction, row);
       const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
+      if (tap_ != nullptr)
+        tap_->character({saturateTo16Bits(place.x), saturateTo16Bits(place.y), c, colour});
       display_.drawCharacter(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1), c,
                              colour);
     }
@@ -173,6 +175,9 @@ void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t col
     copyCellToPixels(scratch, 24, saturateTo16Bits(place.x), saturateTo16Bits(place.y));
     reportText(place.x, place.y, static_cast<unsigned char>(text[static_cast<std::size_t>(j)]),
                colour);
+    if (tap_ != nullptr)
+      tap_->character({saturateTo16Bits(place.x), saturateTo16Bits(place.y),
+                       static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour});
     setCursor(scratch, 24);
     writeCells(' ', 0, 1);
   }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "adapter/display_adapter.h"
+#include "plot/drawing_tap.h"
 #include "plot/frame_reporter.h"
 #include "plot/pen.h"
 #include "plot/screen_mode.h"
@@ -132,6 +133,8 @@ class PlotLayer {
   const PlotFrame& frame() const { return frame_; }
   const Pen& pen() const { return pen_; }
   adapter::DisplayAdapter& display() { return display_; }
+  // Told everything the layer draws from now on; null for no one.
+  void setDrawingTap(DrawingTap* tap) { tap_ = tap; }
 
  private:
   void dot(int x, int y, int colour) { display_.writePixel(x, topPixelRow_ - y, colour); }
@@ -155,6 +158,7 @@ class PlotLayer {
   bool tablesLoaded_ = false;
   PlotFrame frame_{};
   Pen pen_{};
+  DrawingTap* tap_ = nullptr;
 };
 
 // Saturates a wide position to the 16-bit range.

@@ -30,6 +30,7 @@ void PlotLayer::marker(int c, int r) {
     return;
   }
   const std::int16_t colour = pen_.markerColour;
+  if (tap_ != nullptr) tap_->dot({c, r, colour, true});
   dot(c, r, colour);
   dot(std::max(c - 1, 0), r, colour);
   dot(c, std::max(r - 1, 0), colour);
@@ -62,6 +63,7 @@ bool PlotLayer::markWithCharacters(int count, std::span<const float> x,
     const std::int16_t left = saturateTo16Bits(c - row.cellWidth / 2);
     const std::int16_t bottom = saturateTo16Bits(r - row.cellHeight / 2);
     corners[held++] = {left, topPixelRow_ - bottom - (row.cellHeight - 1)};
+    if (tap_ != nullptr) tap_->character({left, bottom, glyph, pen_.markerColour});
     ++drawn;
     if (held == corners.size()) {
       display_.drawCharacters(std::span(corners.data(), held), glyph, pen_.markerColour);

@@ -51,6 +51,11 @@ void PlotLayer::setVideoMode(ScreenMode mode) {
     topPixelRow_ = 349;
   }
   display_.setMode(adapter::VideoMode{videoMode});
+  if (tap_ != nullptr) {
+    const ModeRow row = currentRow();
+    tap_->screenCleared({display_.width(), display_.height(), topPixelRow_, row.cellWidth,
+                         row.cellHeight, display_.graphics()});
+  }
 }
 
 ModeRow PlotLayer::currentRow() const {
@@ -61,6 +66,7 @@ ModeRow PlotLayer::currentRow() const {
 
 void PlotLayer::putDot(std::int16_t x, std::int16_t y, std::int16_t colour) {
   dot(x, y, colour);
+  if (tap_ != nullptr) tap_->dot({x, y, colour, false});
 }
 
 void PlotLayer::getDot(std::int16_t x, std::int16_t y, std::int16_t& colour) {
@@ -69,6 +75,7 @@ void PlotLayer::getDot(std::int16_t x, std::int16_t y, std::int16_t& colour) {
 
 void PlotLayer::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                          std::int16_t colour) {
+  if (tap_ != nullptr) tap_->line({x1, y1, x2, y2, colour, 0});
   walkLineOnScreen(x1, topPixelRow_ - y1, x2, topPixelRow_ - y2, display_.width(),
                    display_.height(),
                    [&](int c, int r, std::int64_t) { display_.writePixel(c, r, colour); });
@@ -80,6 +87,7 @@ void PlotLayer::drawDashedLine(std::int16_t n, std::int16_t x1, std::int16_t y1,
   // pixel is written while it is above 0 and it restarts at n once below 0:
   // pixel k is written when k mod (n + 1) < n - 1.
   if (n < 2) return;
+  if (tap_ != nullptr) tap_->line({x1, y1, x2, y2, colour, n});
   const std::int64_t period = std::int64_t{n} + 1;
   walkLineOnScreen(x1, topPixelRow_ - y1, x2, topPixelRow_ - y2, display_.width(),
                    display_.height(), [&](int c, int r, std::int64_t k) {

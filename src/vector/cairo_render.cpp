@@ -29,9 +29,10 @@ void path(cairo_t* cr, const Path& p) {
   for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
   setColour(cr, p.colour);
   cairo_set_line_width(cr, p.width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_cap(cr, p.squareEnds ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  if (p.dash > 0.0) cairo_set_dash(cr, &p.dash, 1, 0.0);
+  const double dashes[2] = {p.dash, p.gap > 0.0 ? p.gap : p.dash};
+  if (p.dash > 0.0) cairo_set_dash(cr, dashes, 2, 0.0);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0.0);
 }
@@ -81,6 +82,7 @@ void text(cairo_t* cr, const Text& t) {
   cairo_save(cr);
   cairo_translate(cr, t.at.x, t.at.y);
   if (t.upright) cairo_rotate(cr, -M_PI / 2.0);
+  if (t.tallness > 0.0 && t.tallness != 1.0) cairo_scale(cr, 1.0, t.tallness);
   cairo_move_to(cr, -shift, 0.0);
   setColour(cr, t.colour);
   cairo_show_text(cr, shown.c_str());

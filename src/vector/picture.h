@@ -21,13 +21,17 @@ struct Point {
   double x = 0.0, y = 0.0;
 };
 
-// A polyline, solid or dashed (dash: the length of a dash and of the gap
-// after it; 0 is solid).
+// A polyline, solid or dashed (dash: the length of a dash, 0 for solid;
+// gap: of the gap after it, 0 for as long as the dash).
 struct Path {
   std::vector<Point> points;
   Rgb colour;
   double width = 1.0;
   double dash = 0.0;
+  double gap = 0.0;
+  // Ends reaching half the width beyond the end points, as a line of
+  // square pixels does; otherwise cut at them.
+  bool squareEnds = false;
 };
 
 // A marker centred on a point, `size` across.
@@ -50,6 +54,9 @@ struct Text {
   Rgb colour;
   Anchor anchor = Anchor::Start;
   bool upright = false;
+  // The letters stretched to this many times their height about the
+  // baseline: the screen style's letters are as tall as the screen's.
+  double tallness = 1.0;
 };
 
 // A filled rectangle, with an outline when `outline` is set.

@@ -59,8 +59,11 @@ void path(std::string& out, const Path& p) {
     out += number(p.points[i].x) + "," + number(p.points[i].y);
   }
   out += "\"" + stroke(p.colour, p.width);
-  if (p.dash > 0.0) out += " stroke-dasharray=\"" + number(p.dash) + "\"";
-  out += " stroke-linecap=\"butt\" stroke-linejoin=\"round\"/>\n";
+  if (p.dash > 0.0)
+    out += " stroke-dasharray=\"" + number(p.dash) +
+           (p.gap > 0.0 ? " " + number(p.gap) : std::string()) + "\"";
+  out += std::string(" stroke-linecap=\"") + (p.squareEnds ? "square" : "butt") +
+         "\" stroke-linejoin=\"round\"/>\n";
 }
 
 void mark(std::string& out, const Mark& m) {
@@ -104,6 +107,9 @@ void text(std::string& out, const Text& t) {
          colour(t.colour) + "\"";
   if (t.anchor != Anchor::Start) out += std::string(" text-anchor=\"") + anchorName(t.anchor) + "\"";
   if (t.upright) out += " transform=\"rotate(-90 " + x + " " + y + ")\"";
+  if (!t.upright && t.tallness != 1.0)
+    out += " transform=\"matrix(1 0 0 " + number(t.tallness) + " 0 " +
+           number(t.at.y * (1.0 - t.tallness)) + ")\"";
   out += ">" + escaped(t.text) + "</text>\n";
 }
 

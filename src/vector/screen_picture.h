@@ -1,0 +1,21 @@
+// The screen style of a picture: what the plotting layer drew on the
+// emulated screen (plot/drawing_tap.h) on a page of the PNG snapshot's
+// size, in the screen's colours and layout. Lines become paths through the
+// centres of their end pixels, a run of characters side by side in one
+// colour becomes one text in a monospace font filling their cells, a plus
+// marker a plus, a dot a pixel-sized box.
+#pragma once
+
+#include <span>
+
+#include "plot/drawing_tap.h"
+#include "vector/picture.h"
+
+namespace rl::vector {
+
+// palette: the colour each colour number shows (number 0 the background);
+// numbers beyond it wrap around.
+Picture screenPicture(const plot::DrawingRecord& record, std::span<const Rgb> palette,
+                      double width = 1280.0, double height = 960.0);
+
+}  // namespace rl::vector
