@@ -45,6 +45,8 @@ function(rl_add_layering_tests)
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
   set_tests_properties(Layering.CheckRefusesAnIncludeThatReachesUp PROPERTIES
                        PASS_REGULAR_EXPRESSION "low.h: #include \"high/high.h\": low/ may use only low")
+  set_tests_properties(Layering.SourceFoldersIncludeOnlyWhatTheyLink
+                       Layering.CheckRefusesAnIncludeThatReachesUp PROPERTIES LABELS layering)
 endfunction()
 
 # rl_add_test_folder(AREA [PROGRAM] LIBRARY...): tests/AREA as one test
@@ -69,7 +71,9 @@ function(rl_add_test_folder area)
     target_compile_definitions(${exe} PRIVATE RL_PROGRAM="$<TARGET_FILE:rootlocus>")
     add_dependencies(${exe} rootlocus)
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each test carries its folder's name as a label: ctest -L dialogue runs
+  # the dialogue's tests.
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${area})
 endfunction()
 
 function(rl_add_benchmarks dir)

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/fd_output.h"
+#include "os/fd_output.h"
 
 namespace rl::app {
 namespace {

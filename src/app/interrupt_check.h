@@ -5,7 +5,7 @@
 #pragma once
 
 #include "dialogue/dialogue.h"
-#include "host/terminal_guard.h"
+#include "os/terminal_guard.h"
 
 namespace rl::app {
 

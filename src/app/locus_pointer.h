@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/pointer_reader.h"
 #include "plot/plot_layer.h"
+#include "presenting/pointer_reader.h"
 #include "trace/locus_pick.h"
 
 namespace rl::app {

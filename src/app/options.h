@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_picture.h"
+#include "terminal/terminal_picture.h"
 
 namespace rl::app {
 

@@ -1,7 +1,7 @@
 #include "app/picture_files.h"
 
 #include "app/snapshots.h"
-#include "host/picture_file.h"
+#include "os/picture_file.h"
 #include "vector/cairo_render.h"
 #include "vector/report_picture.h"
 #include "vector/screen_picture.h"

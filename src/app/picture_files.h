@@ -12,7 +12,7 @@
 // records; the report style lays the pass's figure out afresh. A file that
 // cannot be written is reported on the error stream, the run goes on and
 // ends with kPictureNotWrittenStatus; every file is replaced whole or not
-// at all (host/picture_file.h).
+// at all (os/picture_file.h).
 #pragma once
 
 #include <memory>

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "app/locus_pointer.h"
-#include "host/presenting_keyboard.h"
-#include "host/sdl_presenter.h"
-#include "host/terminal_keyboard.h"
-#include "host/terminal_picture.h"
-#include "host/terminal_presenter.h"
-#include "host/terminal_query.h"
+#include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_picture.h"
+#include "terminal/terminal_presenter.h"
+#include "terminal/terminal_query.h"
+#include "window/presenting_keyboard.h"
+#include "window/sdl_presenter.h"
 
 namespace rl::app {
 namespace {

@@ -23,8 +23,8 @@
 #include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
-#include "host/stdin_input.h"
-#include "host/terminal_guard.h"
+#include "os/stdin_input.h"
+#include "os/terminal_guard.h"
 #include "seams/keyboard.h"
 #include "seams/streams.h"
 

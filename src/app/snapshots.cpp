@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/png_snapshot.h"
+#include "presenting/png_snapshot.h"
 
 namespace rl::app {
 

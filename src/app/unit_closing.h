@@ -5,7 +5,7 @@
 // the files hold as much after a failure as after a run that ended well.
 #pragma once
 
-#include "host/terminal_guard.h"
+#include "os/terminal_guard.h"
 #include "textio/textio.h"
 
 namespace rl::app {

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "host/halfblock_renderer.h"
-#include "host/terminal_presenter.h"
-#include "host/xvfb_server.h"
 #include "plot/plot_layer.h"
 #include "support/ega_frame.h"
 #include "support/fakes.h"
 #include "support/run_program.h"
+#include "support/xvfb_server.h"
+#include "terminal/halfblock_renderer.h"
+#include "terminal/terminal_presenter.h"
 
 namespace rl::app {
 namespace {

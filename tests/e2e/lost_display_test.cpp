@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "host/xvfb_server.h"
 #include "support/run_program.h"
+#include "support/xvfb_server.h"
 
 namespace rl::testing {
 namespace {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/xvfb_server.h"
 #include "support/run_program.h"
 #include "support/sanitized.h"
+#include "support/xvfb_server.h"
 
 namespace rl::testing {
 namespace {

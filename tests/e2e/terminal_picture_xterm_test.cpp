@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/xvfb_server.h"
 #include "support/run_program.h"
 #include "support/tmux_pane.h"
+#include "support/xvfb_server.h"
 
 namespace rl::testing {
 namespace {

@@ -1,0 +1,131 @@
+#include "terminal/halfblock_renderer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace rl::host {
+namespace {
+
+// The half-open source range [first, last) that target cell t of `target`
+// covers in `source`; never empty.
+void coveredRange(int t, int target, int source, int& first, int& last) {
+  long long s = source;
+  first = static_cast<int>(s * t / target);
+  last = static_cast<int>(s * (t + 1) / target);
+  if (last <= first) last = first + 1;
+  if (last > source) last = source;
+}
+
+using Histogram = std::array<long long, 16>;
+
+// The colour a block shows: among the colours other than 0 in it, the one
+// whose share of the block is largest relative to its share of the whole
+// screen (count in block / count on screen), so a rare marker sitting on a
+// common grid line still shows; 0 only when the block holds nothing else.
+std::uint8_t dominantColour(std::span<const std::uint8_t> pixels, int width, int x0, int x1, int y0,
+                            int y1, const Histogram& screen) {
+  Histogram counts{};
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row =
+        pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = x0; x < x1; ++x) ++counts[row[x] & 15];
+  }
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < 16; ++c) {
+    if (counts[c] == 0) continue;
+    if (best == 0 || counts[c] * screen[best] > counts[best] * screen[c]) best = c;
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+void appendColour(std::string& out, const char* which, const adapter::Rgb& c) {
+  out += "\x1b[";
+  out += which;
+  out += ";2;";
+  out += std::to_string(c.r);
+  out += ';';
+  out += std::to_string(c.g);
+  out += ';';
+  out += std::to_string(c.b);
+  out += 'm';
+}
+
+adapter::Rgb colourOf(std::span<const adapter::Rgb> palette, std::uint8_t index) {
+  return index < palette.size() ? palette[index] : adapter::Rgb{};
+}
+
+}  // namespace
+
+Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int height,
+                        int targetWidth, int targetHeight) {
+  Picture out;
+  if (width < 1 || height < 1 || targetWidth < 1 || targetHeight < 1 ||
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return out;
+  out.width = targetWidth;
+  out.height = targetHeight;
+  out.index.resize(static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight));
+  std::vector<int> xFirst(static_cast<std::size_t>(targetWidth));
+  std::vector<int> xLast(static_cast<std::size_t>(targetWidth));
+  for (int tx = 0; tx < targetWidth; ++tx)
+    coveredRange(tx, targetWidth, width, xFirst[static_cast<std::size_t>(tx)],
+                 xLast[static_cast<std::size_t>(tx)]);
+  Histogram screen{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+       ++k)
+    ++screen[pixels[k] & 15];
+  std::size_t i = 0;
+  for (int ty = 0; ty < targetHeight; ++ty) {
+    int y0 = 0;
+    int y1 = 0;
+    coveredRange(ty, targetHeight, height, y0, y1);
+    for (int tx = 0; tx < targetWidth; ++tx)
+      out.index[i++] = dominantColour(pixels, width, xFirst[static_cast<std::size_t>(tx)],
+                                      xLast[static_cast<std::size_t>(tx)], y0, y1, screen);
+  }
+  return out;
+}
+
+HalfBlockLayout halfBlockLayout(int columns, int lines) {
+  HalfBlockLayout l;
+  int usableLines = std::max(1, lines - 1);
+  columns = std::max(1, columns);
+  int height = std::min(2 * usableLines, columns * 3 / 4) & ~1;
+  if (height < 2) height = 2;
+  int width = std::min(columns, std::max(1, (height * 4 + 1) / 3));
+  l.pictureWidth = width;
+  l.pictureHeight = height;
+  l.leftColumn = (columns - width) / 2;
+  l.topLine = std::max(0, (usableLines - height / 2) / 2);
+  return l;
+}
+
+std::string renderHalfBlockLine(const Picture& picture, std::span<const adapter::Rgb> palette,
+                                int line, int screenLine, int screenColumn) {
+  std::string out =
+      "\x1b[" + std::to_string(screenLine + 1) + ";" + std::to_string(screenColumn + 1) + "H";
+  int upper = 2 * line;
+  int lower = upper + 1;
+  int fg = -1;
+  int bg = -1;
+  for (int x = 0; x < picture.width; ++x) {
+    int top = upper < picture.height ? picture.at(x, upper) : 0;
+    int bottom = lower < picture.height ? picture.at(x, lower) : 0;
+    if (top != fg) appendColour(out, "38", colourOf(palette, static_cast<std::uint8_t>(top)));
+    if (bottom != bg) appendColour(out, "48", colourOf(palette, static_cast<std::uint8_t>(bottom)));
+    fg = top;
+    bg = bottom;
+    out += "\xe2\x96\x80";
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+bool sameHalfBlockLine(const Picture& a, const Picture& b, int line) {
+  for (int y = 2 * line; y < 2 * line + 2 && y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.at(x, y) != b.at(x, y)) return false;
+  return true;
+}
+
+}  // namespace rl::host

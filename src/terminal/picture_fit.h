@@ -1,0 +1,39 @@
+// Where a full-resolution picture of the 4:3 screen goes on a terminal and
+// how many pixels it has: the largest that fits the text cells above the
+// bottom line (kept free so the terminal never scrolls the picture away)
+// and the largest graphic the terminal takes, centred like the half-block
+// picture.
+#pragma once
+
+#include "terminal/terminal_query.h"
+
+namespace rl::host {
+
+struct CellGeometry {
+  int columns = 80;
+  int lines = 24;
+  int cellWidth = 10;  // pixels
+  int cellHeight = 20;
+};
+
+// The size of the terminal on `fd` (TIOCGWINSZ; 80x24 when it cannot
+// tell) and its cell in pixels: as the terminal answered, else the text
+// area it answered or the window size's pixels divided by the cells, else
+// 10x20.
+CellGeometry cellGeometry(int fd, const TerminalAnswers& answers);
+
+struct PicturePlace {
+  int column = 0;  // 0-based top-left cell
+  int line = 0;
+  int columns = 1;  // cells covered
+  int lines = 1;
+  int width = 4;  // pixels
+  int height = 3;
+};
+
+// `maxWidth` and `maxHeight` limit the pixels when above 0; the height is a
+// multiple of `heightStep` (6 for sixel, whose bands are six rows, so the
+// terminal never rounds the image up past its place).
+PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep);
+
+}  // namespace rl::host

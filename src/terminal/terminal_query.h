@@ -1,0 +1,65 @@
+// One combined question to the terminal about the pictures it can show, and
+// the reading of its answers.
+//
+// The question asks, in this order: the kitty graphics protocol (a query
+// action on a one-pixel image), the terminal's name and version (XTVERSION),
+// its cell size in the inline-image protocol's own report, the largest
+// sixel graphic (XTSMGRAPHICS), the cell size and the text area in pixels
+// (window reports 16 and 14), and last the primary device attributes.
+// Terminals answer in order and every terminal answers the device
+// attributes, so once that answer is in, every other answer that will ever
+// come is in too; a terminal that answers nothing costs the one time limit.
+//
+// The answers are removed from the input wherever they lie among what was
+// typed; anything else stays for the dialogue.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "os/stdin_input.h"
+#include "seams/streams.h"
+
+namespace rl::host {
+
+struct TerminalAnswers {
+  bool answered = false;      // the device attributes came back
+  bool sixel = false;         // the attributes list 4 (sixel graphics)
+  bool kitty = false;         // the kitty graphics query was answered OK
+  bool inlineImages = false;  // the terminal shows inline images (by its report or its name)
+  int graphicWidth = 0;       // largest sixel graphic; 0 when not told
+  int graphicHeight = 0;
+  int cellWidth = 0;  // pixels of one text cell; 0 when not told
+  int cellHeight = 0;
+  int areaWidth = 0;  // pixels of the whole text area; 0 when not told
+  int areaHeight = 0;
+  std::string name;  // the XTVERSION answer, "" when not told
+};
+
+inline constexpr std::string_view kTerminalQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics
+    "\x1b[>0q"                                    // XTVERSION
+    "\x1b]1337;ReportCellSize\x07"                // inline-image protocol
+    "\x1b[?2;1;0S"                                // XTSMGRAPHICS: largest graphic
+    "\x1b[16t"                                    // cell size in pixels
+    "\x1b[14t"                                    // text area in pixels
+    "\x1b[c";                                     // device attributes, the sentinel
+
+// What the bytes received so far say. `answers` holds every answer found;
+// `complete` is set once the device attributes are among them; `length` is
+// how many bytes `withoutAnswers` came from (a cut-off answer at the end is
+// left unread).
+struct AnswerScan {
+  TerminalAnswers answers;
+  bool complete = false;
+  std::string withoutAnswers;  // the other bytes, in order
+  std::size_t length = 0;
+};
+AnswerScan scanAnswers(std::string_view bytes);
+
+// Sends kTerminalQuery on `out` and reads the answers from `input` (raw
+// mode for the wait) for at most `timeoutMs`, then removes them from the
+// input. Nothing is asked when the input is not a terminal.
+TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int timeoutMs);
+
+}  // namespace rl::host

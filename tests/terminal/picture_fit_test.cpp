@@ -1,0 +1,62 @@
+#include "terminal/picture_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace rl::host {
+namespace {
+
+TEST(PictureFit, TheLargest4To3PictureAboveTheBottomLineWithinTheLargestGraphic) {
+  struct Case {
+    const char* what;
+    CellGeometry cells;
+    int maxWidth, maxHeight, step;
+    PicturePlace want;
+  };
+  const Case cases[] = {
+      // xterm as a VT340, 6x13 cells, largest graphic 1000x1000: at 80 and
+      // at 120 columns the 23 lines above the last are the limit.
+      {"vt340 80x24", {80, 24, 6, 13}, 1000, 1000, 6, {7, 0, 66, 23, 392, 294}},
+      {"vt340 120x24", {120, 24, 6, 13}, 1000, 1000, 6, {27, 0, 66, 23, 392, 294}},
+      // 100 columns of 10x20 cells: the graphic's 1000 pixels cut the width.
+      {"wide 100x40", {100, 40, 10, 20}, 1000, 800, 6, {0, 0, 100, 38, 1000, 750}},
+      {"low graphic", {100, 40, 10, 20}, 1000, 600, 6, {10, 4, 80, 30, 800, 600}},
+      {"no limit", {100, 40, 10, 20}, 0, 0, 1, {0, 0, 100, 38, 1000, 750}},
+      {"tall cells", {80, 24, 10, 20}, 0, 0, 1, {9, 0, 62, 23, 613, 460}},
+      {"one line", {10, 1, 8, 16}, 0, 0, 6, {4, 0, 2, 1, 16, 12}},
+      {"nonsense", {0, 0, 0, 0}, -5, -5, 0, {0, 0, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PicturePlace p = fitPicture(c.cells, c.maxWidth, c.maxHeight, c.step);
+    EXPECT_EQ(p.height % std::max(1, c.step), 0);
+    EXPECT_LE(p.lines, std::max(1, c.cells.lines - 1));
+    if (c.maxWidth > 0) {
+      EXPECT_LE(p.width, c.maxWidth);
+    }
+    EXPECT_EQ(p.width, c.want.width);
+    EXPECT_EQ(p.height, c.want.height);
+    EXPECT_EQ(p.columns, c.want.columns);
+    EXPECT_EQ(p.lines, c.want.lines);
+    EXPECT_EQ(p.column, c.want.column);
+    EXPECT_EQ(p.line, c.want.line);
+  }
+}
+
+TEST(PictureFit, CellSizeComesFromTheAnswersFirst) {
+  TerminalAnswers a;
+  EXPECT_EQ(cellGeometry(-1, a).cellWidth, 10);
+  EXPECT_EQ(cellGeometry(-1, a).cellHeight, 20);
+  a.areaWidth = 480;
+  a.areaHeight = 312;
+  EXPECT_EQ(cellGeometry(-1, a).cellWidth, 6);
+  EXPECT_EQ(cellGeometry(-1, a).cellHeight, 13);
+  a.cellWidth = 9;
+  a.cellHeight = 18;
+  EXPECT_EQ(cellGeometry(-1, a).cellWidth, 9);
+  EXPECT_EQ(cellGeometry(-1, a).cellHeight, 18);
+  EXPECT_EQ(cellGeometry(-1, a).columns, 80);
+  EXPECT_EQ(cellGeometry(-1, a).lines, 24);
+}
+
+}  // namespace
+}  // namespace rl::host

@@ -1,0 +1,381 @@
+#include "terminal/terminal_presenter.h"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adapter/font.h"
+#include "os/fd_output.h"
+#include "presenting/png_snapshot.h"
+#include "support/carried_png.h"
+#include "support/fakes.h"
+#include "support/png_reader.h"
+#include "support/pty.h"
+#include "terminal/kitty_graphics.h"
+
+namespace rl::host {
+namespace {
+
+// Reads what the pseudo-terminal's master has, waiting up to a second for
+// the first bytes and 50 ms for each further batch.
+std::string drain(int fd) {
+  return rl::testing::drain(fd, 1, 50);
+}
+
+bool contains(const std::string& s, std::string_view part) {
+  return s.find(part) != std::string::npos;
+}
+
+using PseudoTerminal = rl::testing::RawPseudoTerminal;
+
+using TerminalPresenterTest = PseudoTerminal;
+
+// A fresh display watched by a presenter writing to a string; the terminal
+// at `sizeFd` only tells the size.
+struct PresentedDisplay {
+  PresentedDisplay(int sizeFd, TerminalPicture picture, const TerminalAnswers& answers = {})
+      : presenter(display, out, sizeFd, nullptr, picture, answers) {
+    display.setObserver(&presenter);
+  }
+  PresentedDisplay(int sizeFd, bool sixel) : presenter(display, out, sizeFd, nullptr, sixel) {
+    display.setObserver(&presenter);
+  }
+  ~PresentedDisplay() { display.setObserver(nullptr); }
+  adapter::DisplayAdapter display;
+  testing::StringOutput out;
+  TerminalPresenter presenter;
+};
+
+// A fresh display shown in half-blocks on the terminal itself, under a
+// guard, as the program runs it: what it writes is read on the master side.
+struct DisplayOnTheTerminal {
+  explicit DisplayOnTheTerminal(int terminalFd)
+      : out(terminalFd),
+        guard(terminalFd, terminalFd),
+        presenter(display, out, terminalFd, &guard, false) {
+    display.setObserver(&presenter);
+  }
+  ~DisplayOnTheTerminal() { display.setObserver(nullptr); }
+  adapter::DisplayAdapter display;
+  FdOutput out;
+  TerminalGuard guard;
+  TerminalPresenter presenter;
+};
+
+TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLeavesIt) {
+  DisplayOnTheTerminal rig(slave_);
+
+  rig.display.setMode(adapter::VideoMode{16});
+  std::string entered = drain(master_);
+  EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << entered;
+  EXPECT_TRUE(contains(entered, "\x1b[?25l")) << entered;
+
+  for (int x = 0; x < 640; ++x) rig.display.writePixel(x, 175, 14);
+  rig.presenter.present();
+  std::string picture = drain(master_);
+  EXPECT_TRUE(contains(picture, ";2;255;255;85m")) << "yellow line shown";
+  EXPECT_TRUE(contains(picture, "\xe2\x96\x80"));
+
+  rig.display.setMode(adapter::VideoMode::Text80);
+  EXPECT_EQ(drain(master_), kLeaveAlternateScreen);
+  rig.guard.restore();
+  EXPECT_EQ(drain(master_), "") << "nothing left to restore after text mode";
+}
+
+TEST_F(TerminalPresenterTest, GuardRestoreLeavesTheAlternateScreen) {
+  DisplayOnTheTerminal rig(slave_);
+  rig.display.setMode(adapter::VideoMode{6});
+  drain(master_);
+  rig.guard.restore();
+  std::string restored = drain(master_);
+  EXPECT_TRUE(contains(restored, "\x1b[?1049l")) << restored;
+  EXPECT_TRUE(contains(restored, "\x1b[?25h")) << restored;
+  EXPECT_TRUE(contains(restored, "\x1b[0m")) << restored;
+  rig.display.setMode(adapter::VideoMode::Text80);
+  EXPECT_EQ(drain(master_), "") << "the leave bytes were already written once";
+}
+
+// Answers every point with a pick there, or nothing left of column 320.
+struct FakeReader : PointerReader {
+  std::string coordinates(double x, double y) const override {
+    return "at " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+  }
+  std::optional<PointerPick> pick(double x, double y, double reach, double snap) const override {
+    asked.push_back({x, y, reach, snap});
+    if (x < 320.0) return std::nullopt;
+    PointerPick p;
+    p.x = x;
+    p.y = y;
+    p.poles = {{x, y}};
+    p.summary = "K = 6.00  s = 0.000 \u00b1 1.414j";
+    return p;
+  }
+  struct Asked {
+    double x, y, reach, snap;
+  };
+  mutable std::vector<Asked> asked;
+};
+
+TEST_F(TerminalPresenterTest, ClicksPickAndShowTheReadoutOnTheBottomLine) {
+  FakeReader reader;
+  DisplayOnTheTerminal rig(slave_);
+  rig.presenter.setPointerReader(&reader);
+  rig.display.setMode(adapter::VideoMode{16});
+  EXPECT_EQ(drain(master_), std::string(kEnterAlternateScreen) + std::string(kMouseOn));
+  rig.presenter.present();
+  drain(master_);
+
+  // The middle of cell (41, 12), counted from 1, in screen pixels.
+  const HalfBlockLayout l = halfBlockLayout(80, 24);
+  rig.presenter.mouse({0, false, false, false, 41, 12});
+  ASSERT_EQ(reader.asked.size(), 1u);
+  EXPECT_NEAR(reader.asked[0].x, (40 - l.leftColumn + 0.5) * 640.0 / l.pictureWidth, 1e-9);
+  EXPECT_NEAR(reader.asked[0].y, (11 - l.topLine + 0.5) * 2.0 * 350.0 / l.pictureHeight, 1e-9);
+  EXPECT_GT(reader.asked[0].reach, reader.asked[0].snap);
+  const std::string picked = drain(master_);
+  EXPECT_TRUE(contains(picked, "\x1b[24;1H\x1b[0m\x1b[2KK = 6.00  s = 0.000 \u00b1 1.414j"))
+      << picked;
+  EXPECT_TRUE(contains(picked, ";2;255;255;255m")) << "the white cross on the picture";
+  EXPECT_EQ(rig.presenter.readout(), "K = 6.00  s = 0.000 \u00b1 1.414j");
+
+  // Away from the locus: the point; releases, drags of other buttons and
+  // the wheel ask nothing.
+  rig.presenter.mouse({0, false, false, false, 11, 1});
+  EXPECT_EQ(rig.presenter.readout().substr(0, 3), "at ");
+  for (MouseReport r :
+       {MouseReport{0, false, false, true, 41, 12}, MouseReport{2, false, false, false, 41, 12},
+        MouseReport{0, false, true, false, 41, 12}})
+    rig.presenter.mouse(r);
+  EXPECT_EQ(reader.asked.size(), 2u);
+  drain(master_);
+
+  rig.display.setMode(adapter::VideoMode::Text80);
+  EXPECT_EQ(drain(master_), kLeaveWithMouse);
+  EXPECT_EQ(rig.presenter.readout(), "");
+  rig.display.setMode(adapter::VideoMode{16});
+  drain(master_);
+  rig.guard.restore();
+  EXPECT_EQ(drain(master_), kLeaveWithMouse) << "a signal turns the mouse off too";
+}
+
+TEST_F(TerminalPresenterTest, UnchangedLinesAreNotRedrawn) {
+  PresentedDisplay rig(slave_, false);
+  rig.display.setMode(adapter::VideoMode{16});
+  rig.presenter.present();
+  rig.display.writePixel(10, 10, 15);
+  rig.out.text.clear();
+  for (int i = 0; i < 1000 && rig.out.text.empty(); ++i) {
+    rig.presenter.tick();
+    usleep(1000);
+  }
+  // One text line of the 80x24 picture changed: one cursor placement.
+  std::size_t placements = 0;
+  for (std::size_t at = rig.out.text.find('H'); at != std::string::npos;
+       at = rig.out.text.find('H', at + 1))
+    ++placements;
+  EXPECT_EQ(placements, 1u) << rig.out.text.size() << " bytes";
+}
+
+TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
+  PresentedDisplay rig(slave_, true);
+  rig.display.setMode(adapter::VideoMode{4});
+  rig.out.text.clear();
+  rig.presenter.present();
+  // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
+  // over 61 columns and 23 lines, centred above the bottom line.
+  EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u)
+      << rig.out.text.substr(0, 40);
+  EXPECT_TRUE(rig.out.text.ends_with("\x1b\\"));
+}
+
+// A frame of the EGA screen with its four edges in distinct colours, so a
+// picture that loses any edge shows it.
+void drawEdges(adapter::DisplayAdapter& display) {
+  display.setMode(adapter::VideoMode{16});
+  for (int x = 0; x < 640; ++x) {
+    display.writePixel(x, 0, 14);
+    display.writePixel(x, 349, 12);
+  }
+  for (int y = 0; y < 350; ++y) {
+    display.writePixel(0, y, 10);
+    display.writePixel(639, y, 11);
+  }
+}
+
+// xterm started as a VT340 with 6x13 cells, as it answers the query.
+TerminalAnswers vt340Answers() {
+  TerminalAnswers a;
+  a.answered = true;
+  a.sixel = true;
+  a.graphicWidth = 1000;
+  a.graphicHeight = 1000;
+  a.cellWidth = 6;
+  a.cellHeight = 13;
+  return a;
+}
+
+TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120Columns) {
+  for (int columns : {80, 100, 120}) {
+    winsize w{};
+    w.ws_col = static_cast<unsigned short>(columns);
+    w.ws_row = 24;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+    PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
+    int line = 0, column = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(rig.out.text.c_str(), "\x1b[%d;%dH\x1bP0;1;0q\"1;1;%d;%d#", &line,
+                          &column, &width, &height),
+              4)
+        << rig.out.text.substr(0, 40);
+    SCOPED_TRACE(columns);
+    EXPECT_LE(width, 1000);
+    EXPECT_EQ(height % 6, 0) << "whole sixel bands";
+    // Clear of the last line, inside the columns.
+    EXPECT_LE((line - 1) * 13 + height, 23 * 13);
+    EXPECT_LE((column - 1) * 6 + width, columns * 6);
+    EXPECT_GE(height, 23 * 13 - 6) << "as large as the lines allow";
+    // All four edges are in the picture: every colour is used.
+    for (const char* colour : {"#10", "#11", "#12", "#14"})
+      EXPECT_NE(rig.out.text.find(colour, rig.out.text.find("#15;2;")), std::string::npos)
+          << colour;
+  }
+}
+
+TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCells) {
+  for (TerminalPicture picture : {TerminalPicture::Kitty, TerminalPicture::Inline}) {
+    SCOPED_TRACE(std::string(terminalPictureName(picture)));
+    TerminalAnswers answers;
+    answers.cellWidth = 10;
+    answers.cellHeight = 20;
+    PresentedDisplay rig(slave_, picture, answers);
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
+    // 80x24 cells of 10x20: 613x460 pixels over 62 columns and 23 lines.
+    EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H", 0), 0u);
+    const std::string png =
+        rl::testing::carriedPng(rig.out.text, picture == TerminalPicture::Kitty);
+    EXPECT_EQ(png, encodePngSnapshot(rig.display, {false, 613, 460}));
+    const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.width, 613);
+    EXPECT_EQ(decoded.height, 460);
+    // Each pixel is the screen pixel it stretches (edges and inside).
+    for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
+      const adapter::Rgb want =
+          rig.display.rgbPalette()[rig.display.pixel(x * 640 / 613, y * 350 / 460)];
+      EXPECT_EQ((adapter::Rgb{decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]}), want)
+          << x << "," << y;
+    }
+    if (picture == TerminalPicture::Kitty) {
+      EXPECT_NE(rig.out.text.find("c=62,r=23"), std::string::npos);
+    } else {
+      EXPECT_NE(rig.out.text.find(";width=62;height=23;"), std::string::npos);
+    }
+    // Unchanged, nothing is sent again; back to text, the kitty image goes.
+    rig.out.text.clear();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    rig.presenter.tick();
+    EXPECT_EQ(rig.out.text, "");
+    rig.display.setMode(adapter::VideoMode::Text80);
+    EXPECT_EQ(rig.out.text,
+              picture == TerminalPicture::Kitty
+                  ? std::string(kKittyDeleteImage) + std::string(kLeaveAlternateScreen)
+                  : std::string(kLeaveAlternateScreen));
+  }
+}
+
+TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
+  PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
+  drawEdges(rig.display);
+  rig.presenter.present();
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.find("\x1b[2J"), std::string::npos) << "same size";
+  winsize w{};
+  w.ws_col = 60;
+  w.ws_row = 20;
+  ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+  rig.out.text.clear();
+  rig.presenter.present();
+  EXPECT_EQ(rig.out.text.rfind("\x1b[0m\x1b[2J\x1b[", 0), 0u);
+}
+
+TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
+  PresentedDisplay rig(slave_, false);
+  rig.display.setMode(adapter::VideoMode{16});
+  rig.display.writeGlyph(0, 0, adapter::glyph8x14('X'), 14);
+  rig.display.noteText(0, 0, 'X', 14);
+  rig.out.text.clear();
+  rig.presenter.present();
+  // The first line's blocks, then the X at the picture's first cell.
+  EXPECT_NE(rig.out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
+            std::string::npos);
+}
+
+TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {
+  adapter::DisplayAdapter display;
+  testing::StringOutput out;
+  {
+    TerminalPresenter presenter(display, out, slave_, nullptr, false);
+    display.setObserver(&presenter);
+    display.setMode(adapter::VideoMode{16});
+    display.setObserver(nullptr);
+  }
+  EXPECT_TRUE(out.text.ends_with(kLeaveAlternateScreen));
+}
+
+struct Answer {
+  const char* reply;  // what the terminal answers, then what was typed after it
+  bool sixel;
+  const char* left;  // what stays in the input
+};
+
+using SixelQueryTest = PseudoTerminal;
+
+TEST_F(SixelQueryTest, AttributeFourInTheAnswerMeansSixel) {
+  const Answer answers[] = {
+      {"\x1b[?62;4;6;22c", true, ""},      {"\x1b[?64;1;2;4c", true, ""},
+      {"\x1b[?62;22;44c", false, ""},      {"\x1b[?1;2c", false, ""},
+      {"\x1b[?65;4cyes\n", true, "yes\n"},
+  };
+  for (const Answer& a : answers) {
+    StdinInput input(slave_);
+    testing::StringOutput out;
+    typeIn(a.reply);
+    EXPECT_EQ(terminalHasSixel(input, out, 1000), a.sixel) << a.reply + 1;
+    EXPECT_EQ(out.text, "\x1b[c");
+    EXPECT_EQ(input.buffered(), a.left) << a.reply + 1;
+    input.consume(input.buffered().size());
+  }
+}
+
+TEST_F(SixelQueryTest, NoAnswerMeansNoSixel) {
+  StdinInput input(slave_);
+  testing::StringOutput out;
+  EXPECT_FALSE(terminalHasSixel(input, out, 30));
+}
+
+TEST(SixelQuery, InputThatIsNotATerminalIsNotAsked) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  StdinInput input(fds[0]);
+  testing::StringOutput out;
+  EXPECT_FALSE(terminalHasSixel(input, out, 1000));
+  EXPECT_EQ(out.text, "");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace
+}  // namespace rl::host
