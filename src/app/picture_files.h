@@ -56,8 +56,7 @@ class ScreenDrawing : public ScreenPictureSource {
 class PictureFiles : public dialogue::PlotPassObserver {
  public:
   // screen may be null when the style is the report's.
-  PictureFiles(const Options& options, const ScreenPictureSource* screen,
-               seams::OutputStream& err);
+  PictureFiles(const Options& options, const ScreenPictureSource* screen, seams::OutputStream& err);
 
   void passDescribed(const figure::PlotFigure& figure) override;
   void beforeKeyWait() override;

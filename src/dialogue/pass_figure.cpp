@@ -27,7 +27,8 @@ std::span<const float> coefficients(const Polynomial& p) {
 
 void addRules(figure::PlotFigure& f, const sketch::SketchRules& r) {
   if (r.status != sketch::SketchStatus::Ok) return;
-  for (double angle : r.asymptotes.anglesDeg) f.asymptotes.push_back({r.asymptotes.centroid, angle});
+  for (double angle : r.asymptotes.anglesDeg)
+    f.asymptotes.push_back({r.asymptotes.centroid, angle});
   for (const sketch::BreakPoint& b : r.breakPoints) f.breakPoints.push_back({b.sigma, 0.0});
   for (const sketch::AxisCrossing& c : r.crossings) {
     f.crossings.push_back({0.0, c.omega});

@@ -257,9 +257,9 @@ void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
   if (svc_.describePasses)
-    figure_ = passFigure(st, openLoop, traced,
-                         {.branches = svc_.branches, .sketch = svc_.sketch,
-                          .dampingGrid = svc_.dampingGrid});
+    figure_ = passFigure(
+        st, openLoop, traced,
+        {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
 
   for (;;) {
     sweep();

@@ -14,8 +14,7 @@ namespace {
 constexpr double kLargestSide = 16384.0;
 
 bool drawable(const Picture& p) {
-  return p.width >= 1.0 && p.height >= 1.0 && p.width <= kLargestSide &&
-         p.height <= kLargestSide;
+  return p.width >= 1.0 && p.height >= 1.0 && p.width <= kLargestSide && p.height <= kLargestSide;
 }
 
 void setColour(cairo_t* cr, Rgb c) {

@@ -77,8 +77,8 @@ void gridAndTicks(Picture& p, const Frame& f) {
     const double y = f.at({f.window.x.min, v}).y;
     addLine(p, {{f.left, y}, {f.right, y}}, kGridGrey, 1.0);
     addLine(p, {{f.left - kTickLength, y}, {f.left, y}}, kBlack, 1.0);
-    addText(p, {f.left - kTickLength - 4.0, y + 5.0}, tickLabel(v, f.window.y.decimals),
-            kLabelSize, kBlack, Anchor::End);
+    addText(p, {f.left - kTickLength - 4.0, y + 5.0}, tickLabel(v, f.window.y.decimals), kLabelSize,
+            kBlack, Anchor::End);
   }
   // The real and imaginary axes themselves, where they are in the window.
   addWorldLine(p, f, {{f.window.x.min, 0.0}, {f.window.x.max, 0.0}}, kAxisGrey, 1.0);
@@ -119,6 +119,10 @@ void dampingGrid(Picture& p, const Frame& f) {
       arc.push_back({r * std::cos(a), r * std::sin(a)});
     }
     addWorldLine(p, f, arc, kDampingGrey, 1.0, 3.0);
+    if (inWindow({-r, 0.0}, w)) {
+      const Point at = f.at({-r, 0.0});
+      addText(p, {at.x + 3.0, at.y + 14.0}, shortNumber(r), 12.0, kDampingGrey);
+    }
   }
 }
 
@@ -127,9 +131,7 @@ void asymptotes(Picture& p, const Frame& f, const figure::PlotFigure& fig) {
   const double reach = 4.0 * (w.x.max - w.x.min + w.y.max - w.y.min);
   for (const figure::Asymptote& a : fig.asymptotes) {
     const double t = a.angleDeg * std::numbers::pi / 180.0;
-    addWorldLine(p, f,
-                 {{a.centroid, 0.0},
-                  {a.centroid + reach * std::cos(t), reach * std::sin(t)}},
+    addWorldLine(p, f, {{a.centroid, 0.0}, {a.centroid + reach * std::cos(t), reach * std::sin(t)}},
                  kAsymptoteGrey, 1.2, 8.0);
   }
 }
@@ -169,7 +171,8 @@ void legendSample(Picture& p, LegendEntry::Kind kind, Point c) {
   const std::vector<Point> across = {{c.x - 14.0, c.y}, {c.x + 14.0, c.y}};
   switch (kind) {
     case LegendEntry::Pole:
-      p.items.emplace_back(std::in_place_type<Mark>, Mark{c, Shape::Cross, 12.0, kOpenLoopRed, 2.0});
+      p.items.emplace_back(std::in_place_type<Mark>,
+                           Mark{c, Shape::Cross, 12.0, kOpenLoopRed, 2.0});
       return;
     case LegendEntry::Zero:
       p.items.emplace_back(std::in_place_type<Mark>,
@@ -178,9 +181,15 @@ void legendSample(Picture& p, LegendEntry::Kind kind, Point c) {
     case LegendEntry::Swept:
       p.items.emplace_back(std::in_place_type<Mark>, Mark{c, Shape::Dot, 5.0, kSweptOrange, 1.0});
       return;
-    case LegendEntry::Branch: addLine(p, across, kLocusBlue, 1.8); return;
-    case LegendEntry::Asymptote: addLine(p, across, kAsymptoteGrey, 1.2, 8.0); return;
-    case LegendEntry::Damping: addLine(p, across, kDampingGrey, 1.0, 3.0); return;
+    case LegendEntry::Branch:
+      addLine(p, across, kLocusBlue, 1.8);
+      return;
+    case LegendEntry::Asymptote:
+      addLine(p, across, kAsymptoteGrey, 1.2, 8.0);
+      return;
+    case LegendEntry::Damping:
+      addLine(p, across, kDampingGrey, 1.0, 3.0);
+      return;
     case LegendEntry::Break:
       addText(p, {c.x, c.y + 6.0}, "B", kTitleSize, kSketchGreen, Anchor::Middle);
       return;
@@ -193,9 +202,9 @@ void legendSample(Picture& p, LegendEntry::Kind kind, Point c) {
 void legend(Picture& p, const Frame& f, const figure::PlotFigure& fig) {
   const std::vector<LegendEntry> entries = legendOf(fig);
   const double left = f.right + 24.0, top = f.top, row = 28.0;
-  p.items.emplace_back(std::in_place_type<Box>,
-                       Box{{left, top}, p.width - left - 12.0, row * entries.size() + 12.0, kWhite,
-                           true, kBlack});
+  p.items.emplace_back(
+      std::in_place_type<Box>,
+      Box{{left, top}, p.width - left - 12.0, row * entries.size() + 12.0, kWhite, true, kBlack});
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double y = top + 6.0 + row * (i + 0.5);
     legendSample(p, entries[i].kind, {left + 24.0, y});
@@ -231,9 +240,10 @@ Picture reportPicture(const figure::PlotFigure& fig, double width, double height
   }
   addMarks(p, f, fig.poles, Shape::Cross, 12.0, kOpenLoopRed, 2.0);
   addMarks(p, f, fig.zeros, Shape::Circle, 12.0, kOpenLoopRed, 2.0);
-  addLine(p, {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom},
-              {f.left, f.top}},
-          kBlack, 1.5);
+  addLine(
+      p,
+      {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}},
+      kBlack, 1.5);
 
   addText(p, {(f.left + f.right) / 2.0, f.bottom + 64.0}, "Real axis", kTitleSize, kBlack,
           Anchor::Middle);

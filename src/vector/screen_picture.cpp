@@ -34,8 +34,8 @@ void addLine(Picture& p, const plot::DrawnLine& l, const Scale& s, std::span<con
   const double width = (s.sx + s.sy) / 2.0;
   if (l.dash == 0 && !p.items.empty()) {
     if (auto* last = std::get_if<Path>(&p.items.back());
-        last && last->dash == 0.0 && last->squareEnds && last->colour == colour && last->points.back().x == from.x &&
-        last->points.back().y == from.y) {
+        last && last->dash == 0.0 && last->squareEnds && last->colour == colour &&
+        last->points.back().x == from.x && last->points.back().y == from.y) {
       last->points.push_back(to);
       return;
     }
@@ -66,9 +66,12 @@ struct TextRun {
 void addText(Picture& p, const TextRun& run, const plot::DrawnScreen& screen, const Scale& s,
              std::span<const Rgb> palette) {
   const double top = (s.topRow - run.y - (screen.cellHeight - 1)) * s.sy;
-  p.items.emplace_back(std::in_place_type<Box>,
-                       Box{{run.x * s.sx, top}, run.cells * screen.cellWidth * s.sx,
-                           screen.cellHeight * s.sy, colourOf(0, palette), false, {}});
+  p.items.emplace_back(std::in_place_type<Box>, Box{{run.x * s.sx, top},
+                                                    run.cells * screen.cellWidth * s.sx,
+                                                    screen.cellHeight * s.sy,
+                                                    colourOf(0, palette),
+                                                    false,
+                                                    {}});
   if (run.text.find_first_not_of(' ') == std::string::npos) return;
   const double size = screen.cellWidth * s.sx / kAdvancePerEm;
   const double bottom = (s.topRow - run.y + 1) * s.sy;
@@ -95,8 +98,8 @@ void addDot(Picture& p, const plot::DrawnDot& d, const Scale& s, std::span<const
 
 }  // namespace
 
-Picture screenPicture(const plot::DrawingRecord& record, std::span<const Rgb> palette,
-                      double width, double height) {
+Picture screenPicture(const plot::DrawingRecord& record, std::span<const Rgb> palette, double width,
+                      double height) {
   Picture p;
   p.width = width;
   p.height = height;

@@ -28,10 +28,18 @@ std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default:
         // Control characters are not allowed in XML, and a byte above 127
         // could make the document invalid UTF-8: a blank or a '?' keeps
@@ -94,9 +102,12 @@ void mark(std::string& out, const Mark& m) {
 
 const char* anchorName(Anchor a) {
   switch (a) {
-    case Anchor::Middle: return "middle";
-    case Anchor::End: return "end";
-    case Anchor::Start: break;
+    case Anchor::Middle:
+      return "middle";
+    case Anchor::End:
+      return "end";
+    case Anchor::Start:
+      break;
   }
   return "start";
 }
@@ -105,7 +116,8 @@ void text(std::string& out, const Text& t) {
   const std::string x = number(t.at.x), y = number(t.at.y);
   out += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + number(t.size) + "\" fill=\"" +
          colour(t.colour) + "\"";
-  if (t.anchor != Anchor::Start) out += std::string(" text-anchor=\"") + anchorName(t.anchor) + "\"";
+  if (t.anchor != Anchor::Start)
+    out += std::string(" text-anchor=\"") + anchorName(t.anchor) + "\"";
   if (t.upright) out += " transform=\"rotate(-90 " + x + " " + y + ")\"";
   if (!t.upright && t.tallness != 1.0)
     out += " transform=\"matrix(1 0 0 " + number(t.tallness) + " 0 " +
@@ -115,8 +127,7 @@ void text(std::string& out, const Text& t) {
 
 void box(std::string& out, const Box& b) {
   out += "<rect x=\"" + number(b.corner.x) + "\" y=\"" + number(b.corner.y) + "\" width=\"" +
-         number(b.width) + "\" height=\"" + number(b.height) + "\" fill=\"" + colour(b.fill) +
-         "\"";
+         number(b.width) + "\" height=\"" + number(b.height) + "\" fill=\"" + colour(b.fill) + "\"";
   if (b.outlined) out += " stroke=\"" + colour(b.outline) + "\" stroke-width=\"1\"";
   out += "/>\n";
 }

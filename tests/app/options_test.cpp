@@ -52,8 +52,7 @@ TEST(OptionsTest, ReadsThePictureFileOptions) {
   EXPECT_EQ(r.options.svgPattern, "plot-%d.svg");
   EXPECT_EQ(r.options.pdfPattern, "plot.pdf");
   EXPECT_EQ(r.options.style, PictureStyle::Report);
-  EXPECT_EQ(parseOptions({"--style=report", "--style=screen"}).options.style,
-            PictureStyle::Screen);
+  EXPECT_EQ(parseOptions({"--style=report", "--style=screen"}).options.style, PictureStyle::Screen);
   const Options none = parseOptions({}).options;
   EXPECT_FALSE(none.svgPattern.has_value());
   EXPECT_FALSE(none.pdfPattern.has_value());

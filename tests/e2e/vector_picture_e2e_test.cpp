@@ -65,7 +65,8 @@ const std::vector<StyleCase>& styleCases() {
   static const std::vector<StyleCase> cases = {
       {"screen, branches and damping grid", "three_poles", {"--branches", "--damping-grid"}},
       {"screen, sketch", "rhp_zero", {"--sketch"}},
-      {"report, branches and damping grid", "three_poles",
+      {"report, branches and damping grid",
+       "three_poles",
        {"--style=report", "--branches", "--damping-grid"}},
       {"report, branches and sketch", "rhp_zero", {"--style=report", "--branches", "--sketch"}},
   };
@@ -108,9 +109,10 @@ TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
     ASSERT_TRUE(run("pdftoppm -png -r 72 -singlefile " + pdf + " " + s.file("poppler")));
     expectMatch(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
     if (!chromium) continue;
-    ASSERT_TRUE(run("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
-                    "--window-size=1280,960 --screenshot=" +
-                    s.file("chromium.png") + " file://" + svg));
+    ASSERT_TRUE(
+        run("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+            "--window-size=1280,960 --screenshot=" +
+            s.file("chromium.png") + " file://" + svg));
     expectMatch(std::string(c.name) + ", chromium", png, s.file("chromium.png"));
   }
   if (!chromium) std::cout << "chromium not installed: its rendering was not compared\n";
@@ -135,13 +137,11 @@ TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
     svgArgs.push_back("--svg=p-%d.svg");
     Session png("three_poles", pngArgs);
     Session svg("three_poles", svgArgs);
-    ASSERT_TRUE(
-        run("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
+    ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
     const PictureMatch m =
         matchPictures(decodePng(png.file("p-2.png")), decodePng(svg.file("r.png")), kRadius);
-    std::cout << c.name << ": " << 100.0 * m.unmatchedFirst << "% and "
-              << 100.0 * m.unmatchedSecond << "% unmatched, largest patch " << m.largestPatch
-              << "\n";
+    std::cout << c.name << ": " << 100.0 * m.unmatchedFirst << "% and " << 100.0 * m.unmatchedSecond
+              << "% unmatched, largest patch " << m.largestPatch << "\n";
     EXPECT_FALSE(matches(m)) << c.name;
   }
 }
@@ -246,7 +246,8 @@ TEST(VectorPicture, AnUnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlon
       auto r = runProgram(RL_PROGRAM, args, readFile(dir.file("three_poles.in")), dir.path());
       EXPECT_EQ(r.exitStatus, 3) << r.err;
       EXPECT_NE(r.out.find("Stop - Program terminated.\r\n"), std::string::npos);
-      const std::string line = "rootlocus: plot not written to " + target + ": not a regular file\n";
+      const std::string line =
+          "rootlocus: plot not written to " + target + ": not a regular file\n";
       EXPECT_EQ(r.err, line + line);
       EXPECT_TRUE(t.intact(target));
     }

@@ -33,7 +33,8 @@ inline int channel(const std::uint8_t* p, int c) {
 
 inline bool ink(const std::uint8_t* p, const std::uint8_t* background) {
   int most = 0;
-  for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(channel(p, c) - channel(background, c)));
+  for (int c = 0; c < 3; ++c)
+    most = std::max(most, std::abs(channel(p, c) - channel(background, c)));
   return most > 64;
 }
 
@@ -48,8 +49,7 @@ inline bool blendOf(const std::uint8_t* p, const std::uint8_t* q, const std::uin
   const double t = norm == 0.0 ? 0.0 : std::clamp(dot / norm, 0.0, 1.0);
   double residual = 0.0;
   for (int c = 0; c < 3; ++c) {
-    const double expected =
-        channel(background, c) + t * (channel(q, c) - channel(background, c));
+    const double expected = channel(background, c) + t * (channel(q, c) - channel(background, c));
     residual = std::max(residual, std::abs(channel(p, c) - expected));
   }
   return residual <= 64.0;

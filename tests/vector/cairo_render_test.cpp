@@ -16,7 +16,8 @@ TEST(CairoRender, DrawsTheBackgroundAndEveryItemWhereThePicturePutsIt) {
   p.width = 100;
   p.height = 60;
   p.background = {255, 255, 255};
-  p.items.emplace_back(std::in_place_type<Path>, Path{{{10, 10.5}, {90, 10.5}}, {255, 0, 0}, 1.0, 0.0});
+  p.items.emplace_back(std::in_place_type<Path>,
+                       Path{{{10, 10.5}, {90, 10.5}}, {255, 0, 0}, 1.0, 0.0});
   p.items.emplace_back(std::in_place_type<Mark>, Mark{{50, 40}, Shape::Dot, 6.0, {0, 0, 255}, 1.0});
   const Raster r = rasterOf(p);
   ASSERT_EQ(r.width, 100);
@@ -33,7 +34,8 @@ TEST(CairoRender, MakesAPdfWithItsTextAndAPng) {
   p.width = 200;
   p.height = 100;
   p.title = "a plot";
-  p.items.emplace_back(std::in_place_type<Text>, Text{{20, 50}, "Real axis", 12.0, {0, 0, 0}, Anchor::Start, false});
+  p.items.emplace_back(std::in_place_type<Text>,
+                       Text{{20, 50}, "Real axis", 12.0, {0, 0, 0}, Anchor::Start, false});
   const std::string pdf = pdfDocument(p);
   ASSERT_GT(pdf.size(), 100u);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");

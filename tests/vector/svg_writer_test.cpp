@@ -13,12 +13,18 @@ Picture onePicture() {
   p.height = 100;
   p.background = {255, 255, 255};
   p.title = "G(s)H(s) = 1 / (s + 1) & <more>";
-  p.items.emplace_back(std::in_place_type<Path>, Path{{{0, 0}, {10.5, 20.25}}, {0, 0, 255}, 2.0, 4.0});
-  p.items.emplace_back(std::in_place_type<Mark>, Mark{{50, 50}, Shape::Cross, 8.0, {255, 0, 0}, 1.5});
-  p.items.emplace_back(std::in_place_type<Mark>, Mark{{60, 50}, Shape::Circle, 8.0, {0, 128, 0}, 1.0});
-  p.items.emplace_back(std::in_place_type<Text>, Text{{20, 90}, "Real axis", 12.0, {0, 0, 0}, Anchor::Middle, false});
-  p.items.emplace_back(std::in_place_type<Text>, Text{{10, 50}, "Imaginary axis", 12.0, {0, 0, 0}, Anchor::Middle, true});
-  p.items.emplace_back(std::in_place_type<Box>, Box{{1, 2}, 30, 40, {250, 250, 250}, true, {0, 0, 0}});
+  p.items.emplace_back(std::in_place_type<Path>,
+                       Path{{{0, 0}, {10.5, 20.25}}, {0, 0, 255}, 2.0, 4.0});
+  p.items.emplace_back(std::in_place_type<Mark>,
+                       Mark{{50, 50}, Shape::Cross, 8.0, {255, 0, 0}, 1.5});
+  p.items.emplace_back(std::in_place_type<Mark>,
+                       Mark{{60, 50}, Shape::Circle, 8.0, {0, 128, 0}, 1.0});
+  p.items.emplace_back(std::in_place_type<Text>,
+                       Text{{20, 90}, "Real axis", 12.0, {0, 0, 0}, Anchor::Middle, false});
+  p.items.emplace_back(std::in_place_type<Text>,
+                       Text{{10, 50}, "Imaginary axis", 12.0, {0, 0, 0}, Anchor::Middle, true});
+  p.items.emplace_back(std::in_place_type<Box>,
+                       Box{{1, 2}, 30, 40, {250, 250, 250}, true, {0, 0, 0}});
   return p;
 }
 
@@ -46,7 +52,8 @@ TEST(SvgDocument, WritesEachItemAsItsElementWithTextAsText) {
 
 TEST(SvgDocument, KeepsTheDocumentValidWhateverTheTextHolds) {
   Picture p;
-  p.items.emplace_back(std::in_place_type<Text>, Text{{0, 10}, std::string("a\x01\xff\"b"), 10.0, {}, Anchor::Start, false});
+  p.items.emplace_back(std::in_place_type<Text>,
+                       Text{{0, 10}, std::string("a\x01\xff\"b"), 10.0, {}, Anchor::Start, false});
   const std::string svg = svgDocument(p);
   EXPECT_NE(svg.find(">a ?&quot;b</text>"), std::string::npos) << svg;
 }
