@@ -22,17 +22,18 @@ struct Options {
   DisplayChoice display = DisplayChoice::Auto;
   // --terminal-picture=KIND; unset: RL_TERMINAL_PICTURE, else auto
   std::optional<host::TerminalPicture> terminalPicture;
-  std::optional<std::string> pngPattern;      // --png=PATTERN, may hold one %d
-  bool pngNative = false;                     // --png-native: screen pixels, not 1280x960
-  std::optional<std::string> svgPattern;      // --svg=PATTERN, numbered as --png
-  std::optional<std::string> pdfPattern;      // --pdf=PATTERN, numbered as --png
-  PictureStyle style = PictureStyle::Screen;  // --style=screen|report
-  bool sketch = false;                        // --sketch
-  bool strict = false;                        // --strict: a typing mistake ends the run
-  bool branches = false;                      // --branches
-  bool dampingGrid = false;                   // --damping-grid
-  std::optional<std::string> csv;             // --csv=FILE
-  std::optional<std::string> traceCsv;        // --trace-csv=FILE
+  std::optional<std::string> pngPattern;  // --png=PATTERN, may hold one %d
+  bool pngNative = false;                 // --png-native: screen pixels, not 1280x960
+  bool sketch = false;                    // --sketch
+  bool strict = false;                    // --strict: a typing mistake ends the run
+  bool branches = false;                  // --branches
+  bool dampingGrid = false;               // --damping-grid
+  std::optional<std::string> csv;         // --csv=FILE
+  std::optional<std::string> traceCsv;    // --trace-csv=FILE
+  // --svg=PATTERN and --pdf=PATTERN, numbered as --png; --style=screen|report
+  std::optional<std::string> svgPattern;
+  std::optional<std::string> pdfPattern;
+  PictureStyle style = PictureStyle::Screen;
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

@@ -46,7 +46,8 @@ void PlotLayer::marker(int c, int r) {
 // cursor, the dirty rectangle and the change count come out as a call per
 // marker leaves them, at a third of the painting. False when the markers
 // are not of that kind.
-bool PlotLayer::markWithCharacters(int count, std::span<const float> x, std::span<const float> y) {
+bool PlotLayer::markWithCharacters(int count, std::span<const float> x,
+                                   std::span<const float> y) {
   const std::int16_t m = pen_.marker;
   if (m < 0 || m > 126) return false;
   const ModeRow row = currentRow();
