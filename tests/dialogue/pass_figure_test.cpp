@@ -1,0 +1,117 @@
+// The figure of a plot pass: what the pass shows as world values, handed to
+// the pass observer before each key wait when the services ask for it.
+#include "dialogue/pass_figure.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dialogue/sketch_listing.h"
+#include "support/dialogue_rig.h"
+#include "support/ega_screen.h"
+#include "support/fakes.h"
+
+namespace rl::testing {
+namespace {
+
+// G = (2 - s)/(s (s + 3)).
+void rightHalfPlaneZero(dialogue::RunState& st) {
+  useEgaPlotArea(st);
+  useEgaColours(st);
+  st.ghNum.order = 1;
+  st.ghNum.c[0] = -1.0f;
+  st.ghNum.c[1] = 2.0f;
+  st.ghDen.order = 2;
+  st.ghDen.c[0] = 1.0f;
+  st.ghDen.c[1] = 3.0f;
+  st.ghDen.c[2] = 0.0f;
+  // G itself, with unity feedback, as the entry leaves them.
+  st.gNum = st.ghNum;
+  st.gDen = st.ghDen;
+  st.hNum.order = 0;
+  st.hNum.c[0] = 1.0f;
+  st.hDen = st.hNum;
+  st.xMin = -5.0f;
+  st.xMax = 1.0f;
+  st.xStep = 0.5f;
+  st.yMin = -2.5f;
+  st.yMax = 2.5f;
+  st.yStep = 0.5f;
+}
+
+dialogue::OpenLoopReport reportOf(const dialogue::RunState& st) {
+  return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-3.0f, 2.0f, 1.5f}, {}};
+}
+
+TEST(PassFigure, HoldsTheWindowTheOpenLoopAndWithBranchesItsBreakPoints) {
+  dialogue::RunState st;
+  rightHalfPlaneZero(st);
+  const dialogue::OpenLoopReport report = reportOf(st);
+  trace::Trace none;
+  figure::PlotFigure f = dialogue::passFigure(st, report, none, {});
+  EXPECT_EQ(f.x.min, -5.0f);
+  EXPECT_EQ(f.y.step, 0.5f);
+  EXPECT_EQ(f.poles.size(), 2u);
+  ASSERT_EQ(f.zeros.size(), 1u);
+  EXPECT_NEAR(f.zeros[0].re, 2.0, 1e-6);
+  EXPECT_EQ(f.openLoop, "G(s)H(s) = (-s + 2) / (s^2 + 3 s)");
+  EXPECT_TRUE(f.breakPoints.empty());
+  EXPECT_FALSE(f.sketchMarks);
+
+  const trace::Trace traced = dialogue::traceOf(st.ghNum, st.ghDen);
+  f = dialogue::passFigure(st, report, traced, {.branches = true});
+  EXPECT_EQ(f.branches.size(), traced.branches.size());
+  ASSERT_EQ(f.breakPoints.size(), 2u) << "the points the fitted window must show";
+  EXPECT_NEAR(f.breakPoints[1].re, 5.162, 1e-3);
+  EXPECT_EQ(f.crossings.size(), 2u);
+  EXPECT_TRUE(f.asymptotes.empty()) << "drawn only with the sketching rules";
+
+  dialogue::Roots poles;
+  poles.count = 2;
+  poles.re = {-1.0f, numerics::kRootNotFound};
+  poles.im = {1.0f, numerics::kRootNotFound};
+  dialogue::addSweptGain(f, 0.5f, poles);
+  dialogue::addSweptGain(f, 1.5f, poles);
+  EXPECT_EQ(f.gains, 2);
+  EXPECT_EQ(f.firstGain, 0.5f);
+  EXPECT_EQ(f.lastGain, 1.5f);
+  EXPECT_EQ(f.closedLoop.size(), 2u) << "a root not found is left out";
+}
+
+struct FigureWatch : dialogue::PlotPassObserver {
+  std::vector<int> gainsAtEachWait;
+  std::vector<std::string> calls;
+  void passDescribed(const figure::PlotFigure& f) override {
+    calls.push_back("described");
+    gainsAtEachWait.push_back(f.gains);
+  }
+  void beforeKeyWait() override { calls.push_back("wait"); }
+};
+
+TEST(PassFigure, ThePassTellsItsFigureBeforeEachKeyWaitOnlyWhenAsked) {
+  for (bool asked : {false, true}) {
+    DialogueRig rig("");
+    FigureWatch watch;
+    FakeKeyboard keys;
+    keys.push(1, 'A');
+    dialogue::Services services{rig.io, rig.plot, keys, rig.speaker, &watch};
+    services.describePasses = asked;
+    dialogue::Dialogue d(services);
+    dialogue::RunState& st = DialogueProbe::state(d);
+    rightHalfPlaneZero(st);
+    st.currentGain = 0.5f;
+    st.increment = 0.5f;
+    st.multiplier = 1.0f;
+    st.points = 5;
+    ASSERT_EQ(rig.run([&] { d.drawRootLocus(reportOf(st)); }), -1);
+    if (!asked) {
+      EXPECT_EQ(watch.calls, (std::vector<std::string>{"wait", "wait"}));
+      continue;
+    }
+    EXPECT_EQ(watch.calls, (std::vector<std::string>{"described", "wait", "described", "wait"}));
+    EXPECT_EQ(watch.gainsAtEachWait, (std::vector<int>{5, 25}));
+  }
+}
+
+}  // namespace
+}  // namespace rl::testing
