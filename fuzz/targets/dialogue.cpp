@@ -74,7 +74,7 @@ namespace whole {
 // Takes what the dialogue records and looks at every number, so that a
 // value that is not initialised shows under the sanitizers.
 struct CheckingRecorder : dialogue::SweepRecorder {
-  void sweptGain(int, int, float gain, std::span<const dialogue::PoleRecord> poles) override {
+  void sweptGain(int, int, float gain, std::span<const dialogue::PoleRow> poles) override {
     sum += gain;
     for (const auto& p : poles) sum += p.re + p.im + p.magnitude + p.angleDeg + p.damping;
   }

@@ -112,8 +112,8 @@ int fuzzProblemFile(const std::uint8_t* data, std::size_t size) {
   dialogue::Dialogue& d = rig.dialogue;
   if (rig.run([&] { d.loadProblem(); }) != -1) return 0;  // the error stop
   const dialogue::RunState& st = rig.state();
-  if (!problem::savable(st.gNum) || !problem::savable(st.gDen) || !problem::savable(st.hNum) ||
-      !problem::savable(st.hDen))
+  if (!problem::savable(st.problem.gNum) || !problem::savable(st.problem.gDen) ||
+      !problem::savable(st.problem.hNum) || !problem::savable(st.problem.hDen))
     return 0;
   if (rig.run([&] { d.saveProblem(); }) != -1) std::abort();
   if (rig.run([&] { d.loadProblem(); }) != -1) std::abort();  // a saved file loads

@@ -92,11 +92,11 @@ CsvExport::CsvExport(seams::OutputStream* poles, seams::OutputStream* branches,
 }
 
 void CsvExport::sweptGain(int problem, int pass, float gain,
-                          std::span<const dialogue::PoleRecord> poles) {
+                          std::span<const problem::PoleRow> poles) {
   if (poles_ == nullptr) return;
   std::string rows;
   for (std::size_t i = 0; i < poles.size(); ++i) {
-    const dialogue::PoleRecord& p = poles[i];
+    const problem::PoleRow& p = poles[i];
     rows +=
         csvRecord({std::to_string(problem), std::to_string(pass), csvNumber(gain),
                    std::to_string(i + 1), csvNumber(p.re), csvNumber(p.im), csvNumber(p.magnitude),

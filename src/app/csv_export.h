@@ -36,7 +36,7 @@ class CsvExport : public dialogue::SweepRecorder {
   // Either stream may be null; each gets its header at once.
   CsvExport(seams::OutputStream* poles, seams::OutputStream* branches, seams::OutputStream& err);
   void sweptGain(int problem, int pass, float gain,
-                 std::span<const dialogue::PoleRecord> poles) override;
+                 std::span<const problem::PoleRow> poles) override;
   void traced(int problem, const trace::Trace& trace) override;
 
  private:

@@ -68,12 +68,11 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
   return runs;
 }
 
-void drawBranches(plot::PlotLayer& plot, const RunState& st, const trace::Trace& trace,
+void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const trace::Trace& trace,
                   std::int16_t colour) {
   plot.setPen(plot::kSolidLine, colour, plot::kNoMarker, colour);
   for (const trace::Branch& b : trace.branches)
-    for (const WindowRun& run : windowRuns(b, st.xMin, st.xMax, st.yMin, st.yMax))
-      plotRun(plot, run);
+    for (const WindowRun& run : windowRuns(b, w.xMin, w.xMax, w.yMin, w.yMax)) plotRun(plot, run);
 }
 
 }  // namespace rl::dialogue

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogue/run_state.h"
+#include "problem/plot_window.h"
 #include "trace/locus_trace.h"
 
 namespace rl::plot {
@@ -27,7 +27,7 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
 
 // Draws every branch of the trace in the window of the current pass in
 // `colour`, and leaves the pen solid in that colour without a marker.
-void drawBranches(plot::PlotLayer& plot, const RunState& st, const trace::Trace& trace,
+void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const trace::Trace& trace,
                   std::int16_t colour);
 
 }  // namespace rl::dialogue

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dialogue/closed_loop.h"
-#include "dialogue/root_finder_call.h"
 #include "parallel/ordered_parallel_map.h"
+#include "problem/closed_loop.h"
 #include "textio/record_text.h"
 
 namespace rl::dialogue {
@@ -30,9 +30,13 @@ long workPerGain(int order) {
   return n * n;
 }
 
-// The closed loop's order: that of the larger open-loop polynomial.
-int sweepOrder(const RunState& st) {
-  return std::max(usableOrder(st.ghNum.order), usableOrder(st.ghDen.order));
+// The closed loop's order: that of the larger open-loop polynomial; one the
+// slots cannot hold has no roots to find.
+int sweepOrder(const problem::OpenLoop& gh) {
+  const auto found = [](const problem::Polynomial& p) {
+    return problem::orderFits(p.order) ? p.order : 0;
+  };
+  return std::max(found(gh.num), found(gh.den));
 }
 
 std::size_t batchSizeFor(int order) {
@@ -52,27 +56,29 @@ std::size_t workersFor(int threads, int points, int order) {
 
 class ClosedLoopSource::Ahead {
  public:
-  Ahead(const RunState& st, bool listed, bool sketch, std::size_t workers)
+  Ahead(const problem::OpenLoop& gh, const problem::GainSweep& sweep, float gain, bool listed,
+        bool sketch, std::size_t workers)
       : listed_(listed),
         sketch_(sketch),
-        ghNum_(st.ghNum),
-        ghDen_(st.ghDen),
-        increment_(st.increment),
-        multiplier_(st.multiplier),
-        gain_(st.currentGain),
-        left_(st.points),
+        ghNum_(gh.num),
+        ghDen_(gh.den),
+        increment_(sweep.increment),
+        multiplier_(sweep.multiplier),
+        gain_(gain),
+        left_(sweep.points),
         map_(
-            shapeFor(st, listed, workers), [this](SweptGain& g) { return fill(g); },
+            shapeFor(gh, sweep.points, listed, workers), [this](SweptGain& g) { return fill(g); },
             [this](SweptGain& g, std::size_t) { work(g); }) {}
 
   // Null when the sweep has no more gains.
   const SweptGain* next() { return map_.next(); }
 
  private:
-  static parallel::ParallelShape shapeFor(const RunState& st, bool listed, std::size_t workers) {
-    const int order = sweepOrder(st);
+  static parallel::ParallelShape shapeFor(const problem::OpenLoop& gh, int points, bool listed,
+                                          std::size_t workers) {
+    const int order = sweepOrder(gh);
     const std::size_t size = batchSizeFor(order);
-    const std::size_t batches = (static_cast<std::size_t>(st.points) + size - 1) / size;
+    const std::size_t batches = (static_cast<std::size_t>(points) + size - 1) / size;
     const std::size_t lines = listed ? static_cast<std::size_t>(order) + 4 : 0;
     const std::size_t itemBytes = sizeof(SweptGain) + lines * kListedLineBytes;
     const std::size_t ahead = std::max(kBatchesPerWorker * workers, kAheadBytes / itemBytes / size);
@@ -82,13 +88,13 @@ class ClosedLoopSource::Ahead {
   bool fill(SweptGain& g) {
     if (left_ <= 0) return false;
     --left_;
-    gain_ = gainAfter(gain_, increment_, multiplier_);
+    gain_ = problem::gainAfter(gain_, increment_, multiplier_);
     g.gain = gain_;
     return true;
   }
 
   void work(SweptGain& g) const {
-    g.poles = closedLoopPolesOf(ghNum_, ghDen_, g.gain);
+    g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain);
     g.listedAhead = listed_;
     if (listed_) formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
   }
@@ -96,17 +102,19 @@ class ClosedLoopSource::Ahead {
   const bool listed_;
   const bool sketch_;
   // Copies, so that the workers share nothing the dialogue may write.
-  const Polynomial ghNum_, ghDen_;
+  const problem::Polynomial ghNum_, ghDen_;
   const float increment_, multiplier_;
   float gain_;
   int left_;
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
 
-ClosedLoopSource::ClosedLoopSource(const RunState& st, int threads, bool listed, bool sketch)
-    : st_(st) {
-  const std::size_t workers = workersFor(threads, st.points, sweepOrder(st));
-  if (workers > 0) ahead_ = std::make_unique<Ahead>(st, listed, sketch, workers);
+ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
+                                   const problem::GainSweep& sweep, float gain, int threads,
+                                   bool listed, bool sketch)
+    : openLoop_(openLoop), sweep_(sweep) {
+  const std::size_t workers = workersFor(threads, sweep.points, sweepOrder(openLoop));
+  if (workers > 0) ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, listed, sketch, workers);
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;
@@ -116,8 +124,8 @@ const SweptGain& ClosedLoopSource::next(float gain) {
     if (const SweptGain* g = ahead_->next()) return *g;
     ahead_.reset();
   }
-  here_.gain = gainAfter(gain, st_.increment, st_.multiplier);
-  here_.poles = closedLoopPolesOf(st_.ghNum, st_.ghDen, here_.gain);
+  here_.gain = problem::gainAfter(gain, sweep_);
+  here_.poles = problem::closedLoopPolesOf(openLoop_, here_.gain);
   return here_;
 }
 

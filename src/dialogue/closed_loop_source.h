@@ -11,8 +11,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "dialogue/root_finder_call.h"
-#include "dialogue/run_state.h"
+#include "problem/gain_sweep.h"
+#include "problem/open_loop.h"
+#include "problem/roots.h"
 #include "textio/record_text.h"
 
 namespace rl::dialogue {
@@ -21,17 +22,19 @@ namespace rl::dialogue {
 // them, with the gain's listing block when a worker formatted it ahead.
 struct SweptGain {
   float gain = 0;
-  Roots poles;
+  problem::Roots poles;
   bool listedAhead = false;
   textio::RecordText block;  // the listing block when listedAhead
 };
 
 class ClosedLoopSource {
  public:
-  // The sweep of st.points gains after st.currentGain over st's open loop,
-  // on up to `threads` worker threads; `listed` asks the workers to format
-  // each gain's block too, with the damping columns when `sketch`.
-  ClosedLoopSource(const RunState& st, int threads, bool listed, bool sketch);
+  // The sweep's points gains after `gain` over the open loop, on up to
+  // `threads` worker threads; `listed` asks the workers to format each
+  // gain's block too, with the damping columns when `sketch`. The open loop
+  // and the sweep must outlive the source.
+  ClosedLoopSource(const problem::OpenLoop& openLoop, const problem::GainSweep& sweep, float gain,
+                   int threads, bool listed, bool sketch);
   ~ClosedLoopSource();
   ClosedLoopSource(const ClosedLoopSource&) = delete;
   ClosedLoopSource& operator=(const ClosedLoopSource&) = delete;
@@ -43,7 +46,8 @@ class ClosedLoopSource {
 
  private:
   class Ahead;
-  const RunState& st_;
+  const problem::OpenLoop& openLoop_;
+  const problem::GainSweep& sweep_;
   std::unique_ptr<Ahead> ahead_;
   SweptGain here_;  // a gain found on the sweep's own thread
 };

@@ -36,10 +36,10 @@ trace::Branch halfCircle(double r) {
   return b;
 }
 
-double farthestLeftCorner(const RunState& st) {
-  const double x = std::min(0.0, static_cast<double>(st.xMin));
+double farthestLeftCorner(const problem::PlotWindow& w) {
+  const double x = std::min(0.0, static_cast<double>(w.xMin));
   const double y =
-      std::max(std::abs(static_cast<double>(st.yMin)), std::abs(static_cast<double>(st.yMax)));
+      std::max(std::abs(static_cast<double>(w.yMin)), std::abs(static_cast<double>(w.yMax)));
   return std::hypot(x, y);
 }
 
@@ -64,19 +64,19 @@ bool labelPlace(const plot::PlotLayer& plot, const WindowRun& run, std::size_t l
 
 }  // namespace
 
-std::vector<GridCurve> dampingGridCurves(const RunState& st) {
+std::vector<GridCurve> dampingGridCurves(const problem::PlotWindow& w) {
   std::vector<GridCurve> curves;
-  const double reach = farthestLeftCorner(st);
-  if (!(reach > 0.0) || !(st.xStep > 0.0f)) return curves;
+  const double reach = farthestLeftCorner(w);
+  if (!(reach > 0.0) || !(w.xStep > 0.0f)) return curves;
   for (int k = 1; k <= 9; ++k) {
     const double zeta = k / 10.0;
     const double up = std::sqrt(1.0 - zeta * zeta);
     curves.push_back({rayTo(-zeta, up, reach), decimalLabel(zeta, 1)});
     curves.push_back({rayTo(-zeta, -up, reach), ""});
   }
-  const int decimals = st.xDecimals > 0 ? st.xDecimals : 0;
-  for (int k = 1; k <= kMostCircles && k * st.xStep <= reach; ++k) {
-    const double r = k * static_cast<double>(st.xStep);
+  const int decimals = w.xDecimals > 0 ? w.xDecimals : 0;
+  for (int k = 1; k <= kMostCircles && k * w.xStep <= reach; ++k) {
+    const double r = k * static_cast<double>(w.xStep);
     curves.push_back({halfCircle(r), decimalLabel(r, decimals)});
   }
   return curves;
@@ -102,12 +102,12 @@ bool overlaps(const std::vector<Label>& placed, const Label& l, const plot::Mode
 
 }  // namespace
 
-void drawDampingGrid(plot::PlotLayer& plot, const RunState& st, std::int16_t colour) {
+void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::int16_t colour) {
   const plot::Pen pen = plot.pen();
   plot.setPen(kDotted, colour, plot::kNoMarker, colour);
   std::vector<Label> labels;
-  for (const GridCurve& c : dampingGridCurves(st)) {
-    const auto runs = windowRuns(c.points, st.xMin, st.xMax, st.yMin, st.yMax);
+  for (const GridCurve& c : dampingGridCurves(w)) {
+    const auto runs = windowRuns(c.points, w.xMin, w.xMax, w.yMin, w.yMax);
     for (const WindowRun& run : runs)
       plot.plotPoints(plot::Join::WithLines, static_cast<std::int16_t>(run.x.size()), run.x, run.y);
     Label l{c.label};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/run_state.h"
+#include "problem/plot_window.h"
 #include "trace/locus_trace.h"
 
 namespace rl::plot {
@@ -25,9 +25,9 @@ struct GridCurve {
 
 // The rays (upper and lower, ζ = 0.1 first) and the circles (radius x step,
 // 2 x step, ... up to the window's farthest corner in the left half plane).
-std::vector<GridCurve> dampingGridCurves(const RunState& st);
+std::vector<GridCurve> dampingGridCurves(const problem::PlotWindow& w);
 
 // Draws the curves and labels and leaves the pen as it found it.
-void drawDampingGrid(plot::PlotLayer& plot, const RunState& st, std::int16_t colour);
+void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::int16_t colour);
 
 }  // namespace rl::dialogue

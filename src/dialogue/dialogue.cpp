@@ -196,7 +196,7 @@ void Dialogue::runDialogue() {
     ++problemNumber_;
     passNumber_ = 0;
     askStartUpQuestions(c);
-    const OpenLoopReport openLoop = reportOpenLoop();
+    const OpenLoop openLoop = reportOpenLoop();
     if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
     st_.plotPassDone = false;
 

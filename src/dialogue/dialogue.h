@@ -16,12 +16,12 @@
 #include <span>
 
 #include "dialogue/gain_advice.h"
-#include "dialogue/open_loop.h"
 #include "dialogue/questions.h"
-#include "dialogue/root_finder_call.h"
 #include "dialogue/run_state.h"
 #include "figure/plot_figure.h"
 #include "parallel/background.h"
+#include "problem/open_loop.h"
+#include "problem/plot_window.h"
 #include "textio/record_text.h"
 #include "trace/locus_trace.h"
 
@@ -41,6 +41,11 @@ struct DialogueProbe;
 }
 
 namespace rl::dialogue {
+
+using problem::OpenLoop;
+using problem::PlotExtent;
+using problem::PlotWindow;
+using problem::Roots;
 
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
@@ -108,39 +113,38 @@ class Dialogue {
 
   // GH, its zeros and poles and their listing; returns what the plot passes
   // of the problem need.
-  OpenLoopReport reportOpenLoop();
+  OpenLoop reportOpenLoop();
   // Initial gain, increment, multiplier and number of points.
   void askGainSweep();
-  // Closed-loop poles of the current gain.
-  Roots closedLoopPoles() const;
-  // The current gain's block of these poles on the listing unit (nothing for
-  // destination 0).
-  void listClosedLoop(const Roots& poles);
+  // The block of one gain's closed-loop poles on the listing unit (nothing
+  // for destination 0).
+  void listClosedLoop(float gain, const Roots& poles);
   // The traced locus of GH and the gains it advises from the sketching
   // rules, when an option uses them; handed to the recorder. A trace that
   // only the plot reads is found on a thread of its own while the gain
   // sweep is asked for, when threads are allowed.
-  void traceOpenLoop(const sketch::SketchRules& rules);
+  void traceOpenLoop(const OpenLoop& openLoop);
   // Opens the disk listing file (unit 2) when it is not open, else closes it.
   void toggleListingFile(std::span<const char> name, bool& open);
 
   // One plot pass, from text mode back to text mode, scaled to the open
-  // loop's extent with its zeros and poles (and sketching rules) marked.
-  void drawRootLocus(const OpenLoopReport& openLoop);
+  // loop's extent with its zeros and poles (and sketching rules) marked;
+  // returns the window it showed.
+  PlotWindow drawRootLocus(const OpenLoop& openLoop);
   // One axis scale; see the plot driver for the flag protocol.
   void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
 
  private:
   friend struct testing::DialogueProbe;  // the test rig's view of the state
 
-  void chooseScales(const PlotExtent& extent);
+  PlotWindow chooseScales(const PlotExtent& extent);
   // The problem's traced locus, once a trace found on its own thread is in.
   const trace::Trace& tracedLocus();
-  void sweep();
-  // The current gain's block as a worker formatted it ahead.
+  void sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain);
+  // A gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
-  // The current gain's poles to the recorder, whatever the destination.
-  void recordClosedLoop(const Roots& poles);
+  // A gain's poles to the recorder, whatever the destination.
+  void recordClosedLoop(float gain, const Roots& poles);
 
   RunState st_;
   Services svc_;

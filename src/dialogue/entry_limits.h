@@ -6,14 +6,12 @@
 #include <algorithm>
 
 #include "dialogue/run_state.h"
+#include "problem/roots.h"
 
 namespace rl::dialogue {
 
-inline constexpr int kMaxOrder = kSlots - 1;
-
-constexpr bool orderFits(int order) {
-  return order >= 0 && order <= kMaxOrder;
-}
+using problem::kMaxOrder;
+using problem::orderFits;
 
 // Order of a factored polynomial; a negative count counts as none.
 constexpr int factoredOrder(int realRoots, int pairs) {
@@ -22,7 +20,8 @@ constexpr int factoredOrder(int realRoots, int pairs) {
 
 // True when both open-loop products of the problem fit.
 constexpr bool openLoopFits(const RunState& st) {
-  return st.gNum.order + st.hNum.order <= kMaxOrder && st.gDen.order + st.hDen.order <= kMaxOrder;
+  return st.problem.gNum.order + st.problem.hNum.order <= kMaxOrder &&
+         st.problem.gDen.order + st.problem.hDen.order <= kMaxOrder;
 }
 
 }  // namespace rl::dialogue

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <span>
 
-#include "dialogue/sketch_listing.h"
 #include "figure/open_loop_text.h"
 
 namespace rl::dialogue {
 namespace {
+
+using problem::Polynomial;
+using problem::Roots;
 
 std::vector<figure::WorldPoint> pointsOf(const Roots& roots) {
   std::vector<figure::WorldPoint> points;
@@ -22,7 +24,8 @@ std::vector<figure::WorldPoint> pointsOf(const Roots& roots) {
 }
 
 std::span<const float> coefficients(const Polynomial& p) {
-  return std::span<const float>(p.c.data(), static_cast<std::size_t>(usableOrder(p.order)) + 1);
+  const int order = problem::orderFits(p.order) ? p.order : 0;
+  return std::span<const float>(p.c.data(), static_cast<std::size_t>(order) + 1);
 }
 
 void addRules(figure::PlotFigure& f, const sketch::SketchRules& r) {
@@ -49,11 +52,11 @@ void addBranches(figure::PlotFigure& f, const trace::Trace& traced) {
 
 }  // namespace
 
-figure::PlotFigure passFigure(const RunState& st, const OpenLoopReport& openLoop,
+figure::PlotFigure passFigure(const problem::PlotWindow& w, const problem::OpenLoop& openLoop,
                               const trace::Trace& traced, const PassFigureOptions& options) {
   figure::PlotFigure f;
-  f.x = {st.xMin, st.xMax, st.xStep, st.xDecimals};
-  f.y = {st.yMin, st.yMax, st.yStep, st.yDecimals};
+  f.x = {w.xMin, w.xMax, w.xStep, w.xDecimals};
+  f.y = {w.yMin, w.yMax, w.yStep, w.yDecimals};
   f.poles = pointsOf(openLoop.roots.poles);
   f.zeros = pointsOf(openLoop.roots.zeros);
   if (options.branches) addBranches(f, traced);
@@ -61,10 +64,10 @@ figure::PlotFigure passFigure(const RunState& st, const OpenLoopReport& openLoop
   if (options.sketch)
     addRules(f, openLoop.rules);
   else if (options.branches)
-    addRules(f, sketchOf(st));
+    addRules(f, problem::sketchOf(openLoop.num, openLoop.den));
   if (!options.sketch) f.asymptotes.clear();
   f.dampingGrid = options.dampingGrid;
-  f.openLoop = figure::openLoopText(coefficients(st.ghNum), coefficients(st.ghDen));
+  f.openLoop = figure::openLoopText(coefficients(openLoop.num), coefficients(openLoop.den));
   return f;
 }
 

@@ -1,11 +1,12 @@
 // The figure of a plot pass (see figure/plot_figure.h): filled from the
-// state's window and open loop when the pass is framed, and from each gain
+// pass's window and open loop when the pass is framed, and from each gain
 // as it is swept, for picture back-ends that lay the plot out themselves.
 #pragma once
 
-#include "dialogue/open_loop.h"
-#include "dialogue/run_state.h"
 #include "figure/plot_figure.h"
+#include "problem/open_loop.h"
+#include "problem/plot_window.h"
+#include "problem/roots.h"
 #include "trace/locus_trace.h"
 
 namespace rl::dialogue {
@@ -17,11 +18,11 @@ struct PassFigureOptions {
 };
 
 // Everything but the swept gains. With branches and no sketch, the rules are
-// found here for their break points and crossings.
-figure::PlotFigure passFigure(const RunState& st, const OpenLoopReport& openLoop,
+// found here from GH's coefficients, for their break points and crossings.
+figure::PlotFigure passFigure(const problem::PlotWindow& window, const problem::OpenLoop& openLoop,
                               const trace::Trace& traced, const PassFigureOptions& options);
 
 // One swept gain and its closed-loop poles (those the root finder found).
-void addSweptGain(figure::PlotFigure& figure, float gain, const Roots& poles);
+void addSweptGain(figure::PlotFigure& figure, float gain, const problem::Roots& poles);
 
 }  // namespace rl::dialogue

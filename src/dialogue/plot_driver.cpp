@@ -10,7 +10,6 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/display_mode_answer.h"
 #include "dialogue/pass_figure.h"
-#include "dialogue/root_finder_call.h"
 #include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
 #include "seams/keyboard.h"
@@ -120,19 +119,19 @@ std::int16_t penColour(const RunState& st, std::int16_t field) {
 }
 
 // Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
-void drawGrid(plot::PlotLayer& plot, const RunState& st) {
-  std::array<float, 2> x = {st.xMin, st.xMax};
-  std::array<float, 2> y = {st.yMin, st.yMin};
+void drawGrid(plot::PlotLayer& plot, const PlotWindow& w) {
+  std::array<float, 2> x = {w.xMin, w.xMax};
+  std::array<float, 2> y = {w.yMin, w.yMin};
   for (int k = 0; k < kGridLines; ++k) {
     plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    y[0] = y[0] + st.yStep;
+    y[0] = y[0] + w.yStep;
     y[1] = y[0];
   }
-  x = {st.xMin, st.xMin};
-  y = {st.yMin, st.yMax};
+  x = {w.xMin, w.xMin};
+  y = {w.yMin, w.yMax};
   for (int k = 0; k < kGridLines; ++k) {
     plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    x[0] = x[0] + st.xStep;
+    x[0] = x[0] + w.xStep;
     x[1] = x[0];
   }
 }
@@ -154,12 +153,12 @@ struct WindowPoints {
   std::array<float, kSlots> x, y;
 };
 
-WindowPoints insideWindow(const RunState& st, const Roots& poles) {
+WindowPoints insideWindow(const PlotWindow& window, const Roots& poles) {
   WindowPoints w;
   for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
     const float re = poles.re[j];
     const float im = poles.im[j];
-    if (re >= st.xMin && re <= st.xMax && im >= st.yMin && im <= st.yMax) {
+    if (contains(window, re, im)) {
       w.x[static_cast<std::size_t>(w.count)] = re;
       w.y[static_cast<std::size_t>(w.count)] = im;
       ++w.count;
@@ -168,8 +167,8 @@ WindowPoints insideWindow(const RunState& st, const Roots& poles) {
   return w;
 }
 
-bool asksForMore(const RunState& st) {
-  return st.keyKind == 1 && (st.keyCode == 'A' || st.keyCode == 'a');
+bool asksForMore(std::int16_t kind, std::int16_t code) {
+  return kind == 1 && (code == 'A' || code == 'a');
 }
 
 }  // namespace
@@ -195,82 +194,93 @@ void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, s
 }
 
 // Each point takes the next gain by the rule and its closed-loop poles (found
-// ahead on other threads in a long sweep), draws and lists them in order.
-void Dialogue::sweep() {
-  ClosedLoopSource source(st_, svc_.threads, st_.outputDestination != 0, svc_.sketch);
-  for (int i = 1; i <= st_.points; ++i) {
-    const SweptGain& g = source.next(st_.currentGain);
-    st_.currentGain = g.gain;
-    const WindowPoints w = insideWindow(st_, g.poles);
+// ahead on other threads in a long sweep), draws and lists them in order;
+// `gain` is the gain before the first point and then the last one swept.
+void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain) {
+  ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, st_.outputDestination != 0,
+                          svc_.sketch);
+  for (int i = 1; i <= st_.sweep.points; ++i) {
+    const SweptGain& g = source.next(gain);
+    gain = g.gain;
+    const WindowPoints w = insideWindow(window, g.poles);
     svc_.plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
     if (g.listedAhead)
       listClosedLoop(g.block);
     else
-      listClosedLoop(g.poles);
-    recordClosedLoop(g.poles);
-    if (svc_.describePasses) addSweptGain(figure_, g.gain, g.poles);
+      listClosedLoop(gain, g.poles);
+    recordClosedLoop(gain, g.poles);
+    if (svc_.describePasses) addSweptGain(figure_, gain, g.poles);
     if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
   }
 }
 
 // Both axes span ten steps below their top; the y axis is symmetric about
-// the real axis unless its scale was asked for.
-void Dialogue::chooseScales(const PlotExtent& e) {
-  RunState& st = st_;
-  st.xDecimals = 0;
-  chooseAxisScale(e.highestReal, 1.2f * e.lowestReal, st.xMax, st.xStep, st.xDecimals);
-  st.xMin = st.xMax - 10.0f * st.xStep;
-  st.yDecimals = -1;
-  chooseAxisScale(1.3f * e.highestImag, -1.3f * e.highestImag, st.yMax, st.yStep, st.yDecimals);
-  st.yMin = st.yMax - 10.0f * st.yStep;
+// the real axis unless its scale was asked for. A manual maximum left out
+// keeps the top the axis had in the last pass.
+PlotWindow Dialogue::chooseScales(const PlotExtent& e) {
+  PlotWindow w;
+  w.xDecimals = 0;
+  chooseAxisScale(e.highestReal, 1.2f * e.lowestReal, st_.xTop, w.xStep, w.xDecimals);
+  w.xMax = st_.xTop;
+  w.xMin = w.xMax - 10.0f * w.xStep;
+  w.yDecimals = -1;
+  chooseAxisScale(1.3f * e.highestImag, -1.3f * e.highestImag, st_.yTop, w.yStep, w.yDecimals);
+  w.yMax = st_.yTop;
+  w.yMin = w.yMax - 10.0f * w.yStep;
+  return w;
 }
 
-void Dialogue::drawRootLocus(const OpenLoopReport& openLoop) {
-  RunState& st = st_;
+PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop) {
+  const RunState& st = st_;
   plot::PlotLayer& plot = svc_.plot;
-  chooseScales(openLoop.extent);
+  const PlotWindow w = chooseScales(openLoop.extent);
 
   plot.setScreenMode(st.screenMode);
   plot.setUpFrame({.leftColumn = st.leftColumn,
                    .rightColumn = st.rightColumn,
                    .bottomRow = st.bottomRow,
                    .topRow = st.topRow,
-                   .xMin = st.xMin,
-                   .xMax = st.xMax,
-                   .yMin = st.yMin,
-                   .yMax = st.yMax});
+                   .xMin = w.xMin,
+                   .xMax = w.xMax,
+                   .yMin = w.yMin,
+                   .yMax = w.yMax});
   if (st.displayModeAnswer == kFourColourAnswer) plot.setScreenColours(0, 1);
-  plot.drawXAxis(st.xMin, st.xMax, st.xStep, 1, -1, st.xDecimals);
-  plot.drawYAxis(st.yMin, st.yMax, st.yStep, 1, -1, st.yDecimals);
+  plot.drawXAxis(w.xMin, w.xMax, w.xStep, 1, -1, w.xDecimals);
+  plot.drawYAxis(w.yMin, w.yMax, w.yStep, 1, -1, w.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
   if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
-  drawGrid(plot, st);
-  if (svc_.dampingGrid) drawDampingGrid(plot, st, penColour(st, st.gridColour));
+  drawGrid(plot, w);
+  if (svc_.dampingGrid) drawDampingGrid(plot, w, penColour(st, st.gridColour));
   markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
   markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
-  if (svc_.sketch) drawSketchMarks(plot, st, openLoop.rules, penColour(st, st.markerColour));
+  if (svc_.sketch) drawSketchMarks(plot, w, openLoop.rules, penColour(st, st.markerColour));
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
-  if (svc_.branches) drawBranches(plot, st, traced, locus);
+  if (svc_.branches) drawBranches(plot, w, traced, locus);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
   if (svc_.describePasses)
     figure_ = passFigure(
-        st, openLoop, traced,
+        w, openLoop, traced,
         {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
 
+  float gain = st_.sweep.initialGain;
   for (;;) {
-    sweep();
+    sweep(openLoop, w, gain);
     if (svc_.passObserver != nullptr && svc_.describePasses)
       svc_.passObserver->passDescribed(figure_);
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
-    svc_.keyboard.readKey(st.keyKind, st.keyCode);
-    if (!asksForMore(st)) break;
-    st.points = kMorePoints;
+    std::int16_t kind = 0;
+    std::int16_t code = 0;
+    svc_.keyboard.readKey(kind, code);
+    if (!asksForMore(kind, code)) break;
+    st_.sweep.points = kMorePoints;
   }
+  st_.lastGain = gain;
   plot.setScreenMode(plot::ScreenMode::Text80);
+  return w;
 }
 
 }  // namespace rl::dialogue

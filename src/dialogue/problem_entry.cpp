@@ -150,7 +150,7 @@ void readPairs(Asking& a, const Layout& announce, std::int16_t count) {
 struct FactoredQuestions {
   const Layout &realCount, &realAnnounce, &pairCount, &pairAnnounce;
   int realIndex, pairIndex;  // into RunState::entryCounts
-  int typedIndex;            // into RunState::typedRoots
+  int typedIndex;            // into Problem::typedRoots
 };
 
 // The roots just read, as polynomialFromRoots takes them (a negative count as 0).
@@ -164,8 +164,8 @@ void keepTypedRoots(const RunState& st, std::int16_t reals, std::int16_t pairs, 
 }
 
 void clearTypedRoots(RunState& st, int first) {
-  st.typedRoots[first].typed = false;
-  st.typedRoots[first + 1].typed = false;
+  st.problem.typedRoots[first].typed = false;
+  st.problem.typedRoots[first + 1].typed = false;
 }
 
 // Real roots, then pairs, then (for a numerator) the gain term, which
@@ -178,12 +178,12 @@ void enterFactored(Asking& a, const FactoredQuestions& q, bool numerator, Polyno
   readRealRoots(a, q.realAnnounce, reals);
   askRootCount(a, q.pairCount, pairs, factoredOrder(reals, 0), 2);
   readPairs(a, q.pairAnnounce, pairs);
-  if (numerator) askListDirected(a, kGainTerm, {st.currentGain});
+  if (numerator) askListDirected(a, kGainTerm, {st.lastGain});
   numerics::polynomialFromRoots(st.entryRealRoots, st.entryPairRe, st.entryPairIm, reals, pairs,
                                 p.c, p.order);
-  keepTypedRoots(st, reals, pairs, st.typedRoots[q.typedIndex]);
+  keepTypedRoots(st, reals, pairs, st.problem.typedRoots[q.typedIndex]);
   if (!numerator) return;
-  for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.currentGain;
+  for (int i = 0; i <= p.order; ++i) p.c[i] = p.c[i] * st.lastGain;
 }
 
 // The four counts of G (first = kRealZerosG, typed = kTypedGNum) or of H
@@ -203,10 +203,10 @@ void enterG(Asking& a) {
   RunState& st = a.st;
   askListDirected(a, kGForm, {st.formAnswer});
   if (st.formAnswer == 1) {
-    enterFactored(a, kG, kRealZerosG, kTypedGNum, st.gNum, st.gDen);
+    enterFactored(a, kG, kRealZerosG, kTypedGNum, st.problem.gNum, st.problem.gDen);
   } else {
     clearTypedRoots(st, kTypedGNum);
-    enterUnfactored(a, kG, st.gNum, st.gDen);
+    enterUnfactored(a, kG, st.problem.gNum, st.problem.gDen);
   }
 }
 
@@ -219,15 +219,15 @@ void enterH(Asking& a) {
   RunState& st = a.st;
   askListDirected(a, kHForm, {st.formAnswer});
   if (st.formAnswer <= 1) {
-    enterFactored(a, kH, kRealZerosH, kTypedHNum, st.hNum, st.hDen);
+    enterFactored(a, kH, kRealZerosH, kTypedHNum, st.problem.hNum, st.problem.hDen);
   } else if (st.formAnswer == 2) {
     clearTypedRoots(st, kTypedHNum);
-    enterUnfactored(a, kH, st.hNum, st.hDen);
+    enterUnfactored(a, kH, st.problem.hNum, st.problem.hDen);
   } else {
-    setUnity(st.hNum);
-    setUnity(st.hDen);
-    st.typedRoots[kTypedHNum] = TypedRoots{true};
-    st.typedRoots[kTypedHDen] = TypedRoots{true};
+    setUnity(st.problem.hNum);
+    setUnity(st.problem.hDen);
+    st.problem.typedRoots[kTypedHNum] = TypedRoots{true};
+    st.problem.typedRoots[kTypedHDen] = TypedRoots{true};
   }
 }
 

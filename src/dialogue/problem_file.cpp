@@ -90,14 +90,15 @@ struct FileJob {
 // again when the name reaches no file the job can use.
 void withProblemFile(Questions& q, TextIO& io, RunState& st, const FileJob& job,
                      const std::function<void()>& use) {
-  q.askForFile(job.unit, [&] { writePrompt(io, job.prompt); },
-               [&] {
-                 readFileName(io, st);
-                 io.openUnit(job.unit, fileName(st), job.status);
-                 io.rewindUnit(job.unit);
-                 use();
-                 io.closeUnit(job.unit, "KEEP");
-               });
+  q.askForFile(
+      job.unit, [&] { writePrompt(io, job.prompt); },
+      [&] {
+        readFileName(io, st);
+        io.openUnit(job.unit, fileName(st), job.status);
+        io.rewindUnit(job.unit);
+        use();
+        io.closeUnit(job.unit, "KEEP");
+      });
 }
 
 void writeRecord(TextIO& io, const Polynomial& p) {
@@ -112,24 +113,26 @@ void Dialogue::loadProblem() {
   // Read into copies, so that a refused file leaves the problem untouched.
   std::array<Polynomial, 4> p;
   withProblemFile(questions_, io, st_, {kLoadPrompt, kLoadUnit, "OLD"}, [&] {
-    p = {st_.gNum, st_.gDen, st_.hNum, st_.hDen};
+    p = {st_.problem.gNum, st_.problem.gDen, st_.problem.hNum, st_.problem.hDen};
     for (int r = 0; r < 4; ++r) readRecord(io, r + 1, p[r]);
     if (p[0].order + p[2].order > kMaxOrder)
       refuseOpenLoop(io, "numerator", 1, 3, p[0].order + p[2].order);
     if (p[1].order + p[3].order > kMaxOrder)
       refuseOpenLoop(io, "denominator", 2, 4, p[1].order + p[3].order);
   });
-  st_.gNum = p[0];
-  st_.gDen = p[1];
-  st_.hNum = p[2];
-  st_.hDen = p[3];
-  for (TypedRoots& t : st_.typedRoots) t.typed = false;
+  st_.problem.gNum = p[0];
+  st_.problem.gDen = p[1];
+  st_.problem.hNum = p[2];
+  st_.problem.hDen = p[3];
+  for (TypedRoots& t : st_.problem.typedRoots) t.typed = false;
 }
 
 void Dialogue::saveProblem() {
   TextIO& io = svc_.io;
   withProblemFile(questions_, io, st_, {kSavePrompt, kSaveUnit, "UNKNOWN"}, [&] {
-    for (const Polynomial* p : {&st_.gNum, &st_.gDen, &st_.hNum, &st_.hDen}) writeRecord(io, *p);
+    for (const Polynomial* p :
+         {&st_.problem.gNum, &st_.problem.gDen, &st_.problem.hNum, &st_.problem.hDen})
+      writeRecord(io, *p);
   });
 }
 

@@ -1,11 +1,11 @@
-// The one state record of a run: what carries over from question to
-// question, pass to pass and problem to problem. It exists for the whole
+// The one state record of a run: the answers that carry over from question
+// to question, pass to pass and problem to problem. It exists for the whole
 // run, starts all zero (names all NUL) and is never cleared between
 // problems: a field that a problem does not set keeps what an earlier
 // problem left in it, and an answer read list-directed keeps what the field
 // held when the answer leaves it out. Results that every step makes afresh
-// before it uses them (roots, closed-loop poles, window points) are not
-// kept here; the steps return them.
+// before it uses them (GH and its roots, closed-loop poles, the plot window,
+// the key that ends a pass) are not kept here; the steps return them.
 //
 // Arrays are 0-based: slot i of a list (counted from 1) is index i-1.
 #pragma once
@@ -15,6 +15,8 @@
 
 #include "numerics/polynomial.h"
 #include "plot/screen_mode.h"
+#include "problem/gain_sweep.h"
+#include "problem/problem.h"
 #include "textio/line_source.h"
 
 namespace rl::dialogue {
@@ -34,19 +36,12 @@ enum EntryCount : int {
   kPolePairsH,
 };
 
-// The roots of one polynomial as the person typed them in factored form,
-// kept for the sketching rules, which start from them rather than from the
-// rounded coefficients they were multiplied out into. `typed` is set by a
-// factored entry (and by unity feedback, which has no roots) and cleared by
-// an unfactored entry and by loading a problem.
-struct TypedRoots {
-  bool typed = false;
-  std::int16_t reals = 0, pairs = 0;
-  std::array<float, kSlots> real{}, pairRe{}, pairIm{};
-};
-
-// Indices into RunState::typedRoots.
-enum TypedPolynomial : int { kTypedGNum, kTypedGDen, kTypedHNum, kTypedHDen };
+using problem::kTypedGDen;
+using problem::kTypedGNum;
+using problem::kTypedHDen;
+using problem::kTypedHNum;
+using problem::TypedPolynomial;
+using problem::TypedRoots;
 
 struct RunState {
   // Start-up answers and what the display mode selects.
@@ -70,35 +65,30 @@ struct RunState {
   std::int16_t formAnswer = 0;   // form of G(s), then reused for H(s)
   std::array<char, 1> answer{};  // the last yes/no answer
 
-  Polynomial gNum, gDen, hNum, hDen;
-  Polynomial ghNum, ghDen;  // the open loop G(s)H(s)
+  // G(s) and H(s) as entered or loaded, with the roots typed for them.
+  problem::Problem problem;
 
   // Problem entry work arrays, shared by every factored polynomial in turn.
   std::array<float, kSlots> entryRealRoots{};
   std::array<float, kSlots> entryPairRe{}, entryPairIm{};
   std::array<float, 2> typedPair{};
   std::array<std::int16_t, 8> entryCounts{};
-  std::array<TypedRoots, 4> typedRoots{};  // G num, G den, H num, H den
 
-  // The gain term of the last factored entry; the same field is then the
-  // current gain of the sweep, so a gain term lives on only inside the
-  // numerator coefficients.
-  float currentGain = 0;
+  // The gain term a factored numerator's answer keeps when it leaves the
+  // gain out: the last gain term entered, or the last gain a plot pass
+  // swept, whichever came later. A gain term lives on only inside the
+  // numerator coefficients; a pass sweeps its own gain and leaves its last
+  // one here.
+  float lastGain = 0;
 
-  // Gain sweep: before each point the current gain becomes
-  // (current gain + increment) x multiplier.
-  float initialGain = 0, increment = 0, multiplier = 0;
-  std::int16_t points = 0;
+  // The gain sweep's answers.
+  problem::GainSweep sweep;
 
   bool plotPassDone = false;  // a plot pass of the current problem has run
 
-  // Axis scales of the plot pass.
-  float xMin = 0, xMax = 0, xStep = 0;
-  float yMin = 0, yMax = 0, yStep = 0;
-  std::int16_t xDecimals = 0, yDecimals = 0;
-
-  // The key that ended a plot pass.
-  std::int16_t keyKind = 0, keyCode = 0;
+  // The tops of the last pass's axes: a manual scale whose maximum answer
+  // is left out keeps the top the axis had.
+  float xTop = 0, yTop = 0;
 };
 
 }  // namespace rl::dialogue

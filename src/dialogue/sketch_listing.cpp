@@ -127,10 +127,6 @@ float single(double v) {
   return static_cast<float>(v);
 }
 
-bool usable(const numerics::Polynomial& p) {
-  return p.order >= 0 && p.order < numerics::kSlots;
-}
-
 void listBranches(TextIO& io, std::int16_t unit, const sketch::SketchRules& r) {
   const std::string_view kind = r.infinity == sketch::InfinityKind::PolesAtInfinity
                                     ? "POLES AT INFINITY (IMPROPER GH)"
@@ -210,54 +206,7 @@ void listCancellations(TextIO& io, std::int16_t unit,
         {single(c.root.real()), single(c.root.imag()), static_cast<std::int16_t>(c.count)});
 }
 
-sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
-  if (!t.typed)
-    return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
-  std::vector<std::complex<double>> pairs;
-  for (int i = 0; i < t.pairs; ++i) pairs.emplace_back(t.pairRe[i], t.pairIm[i]);
-  return sketch::OpenLoopFactor::fromRoots(
-      p.c[0], std::vector<double>(t.real.begin(), t.real.begin() + t.reals), std::move(pairs));
-}
-
 }  // namespace
-
-sketch::SketchRules sketchOf(const RunState& st) {
-  for (const Polynomial* p : {&st.gNum, &st.gDen, &st.hNum, &st.hDen}) {
-    if (!usable(*p)) {
-      sketch::SketchRules r;
-      r.status = sketch::SketchStatus::OrderTooHigh;
-      return r;
-    }
-  }
-  const std::array<sketch::OpenLoopFactor, 2> num = {factorOf(st.gNum, st.typedRoots[kTypedGNum]),
-                                                     factorOf(st.hNum, st.typedRoots[kTypedHNum])};
-  const std::array<sketch::OpenLoopFactor, 2> den = {factorOf(st.gDen, st.typedRoots[kTypedGDen]),
-                                                     factorOf(st.hDen, st.typedRoots[kTypedHDen])};
-  return sketch::computeSketch(num, den);
-}
-
-sketch::SketchRules sketchOf(const numerics::Polynomial& num, const numerics::Polynomial& den) {
-  if (!usable(num) || !usable(den)) {
-    sketch::SketchRules r;
-    r.status = sketch::SketchStatus::OrderTooHigh;
-    return r;
-  }
-  const std::vector<double> n = inDouble(num);
-  const std::vector<double> d = inDouble(den);
-  return sketch::computeSketch(n, d, kFloatCoefficientError);
-}
-
-std::vector<double> inDouble(const numerics::Polynomial& p) {
-  const auto n = static_cast<std::size_t>(p.order) + 1;
-  return std::vector<double>(p.c.begin(), p.c.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-trace::Trace traceOf(const numerics::Polynomial& num, const numerics::Polynomial& den) {
-  if (!usable(num) || !usable(den)) return {};
-  trace::TraceSettings settings;
-  settings.coefficientError = kFloatCoefficientError;
-  return trace::traceLocus(inDouble(num), inDouble(den), settings);
-}
 
 void listSketchRules(TextIO& io, std::int16_t unit, const sketch::SketchRules& r,
                      const GainAdvice* advice) {
@@ -285,10 +234,9 @@ void listSketchFormHeading(textio::RecordText& block) {
   block.add(kFormHeading);
 }
 
-void listSketchPoleLine(textio::RecordText& block, float re, float im, float magnitude,
-                        float angle) {
-  const sketch::DampingFrequency df = sketch::dampingOf(re, im);
-  block.add(kPoleLine, {re, im, magnitude, angle, single(df.zeta), single(df.omegaN)});
+void listSketchPoleLine(textio::RecordText& block, const problem::PoleRow& row) {
+  block.add(kPoleLine,
+            {row.re, row.im, row.magnitude, row.angleDeg, row.damping, row.naturalFrequency});
 }
 
 }  // namespace rl::dialogue

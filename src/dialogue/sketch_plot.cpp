@@ -22,10 +22,6 @@ void directionOf(double angleDeg, double& dx, double& dy) {
   if (std::fabs(dy) < 1e-12) dy = 0.0;
 }
 
-bool inWindow(float x, float y, const RunState& st) {
-  return x >= st.xMin && x <= st.xMax && y >= st.yMin && y <= st.yMax;
-}
-
 void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
                 const std::vector<float>& x, const std::vector<float>& y) {
   if (x.empty()) return;
@@ -57,13 +53,13 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
   return s;
 }
 
-void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::SketchRules& r,
-                     std::int16_t colour) {
+void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
+                     const sketch::SketchRules& r, std::int16_t colour) {
   if (r.status != sketch::SketchStatus::Ok) return;
 
   bool penSet = false;
   for (double angle : r.asymptotes.anglesDeg) {
-    const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, st.xMin, st.xMax, st.yMin, st.yMax);
+    const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, w.xMin, w.xMax, w.yMin, w.yMax);
     if (!seg) continue;
     if (!penSet) plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
     penSet = true;
@@ -74,7 +70,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::Sk
   std::vector<float> y;
   for (const sketch::BreakPoint& b : r.breakPoints) {
     const float sigma = static_cast<float>(b.sigma);
-    if (!inWindow(sigma, 0.0f, st)) continue;
+    if (!problem::contains(w, sigma, 0.0f)) continue;
     x.push_back(sigma);
     y.push_back(0.0f);
   }
@@ -86,7 +82,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::Sk
     const float omega = static_cast<float>(c.omega);
     const float ys[2] = {omega, -omega};
     for (int k = 0; k < (omega == 0.0f ? 1 : 2); ++k) {
-      if (!inWindow(0.0f, ys[k], st)) continue;
+      if (!problem::contains(w, 0.0f, ys[k])) continue;
       x.push_back(0.0f);
       y.push_back(ys[k]);
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "dialogue/run_state.h"
+#include "problem/plot_window.h"
 #include "sketch/sketch_rules.h"
 
 namespace rl::plot {
@@ -33,7 +33,7 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
 // Draws the asymptotes of the rules and their break and crossing markers in
 // the state's window of the current pass, all in `colour`. Leaves the pen as the
 // last of these set it; the caller sets the locus pen afterwards.
-void drawSketchMarks(plot::PlotLayer& plot, const RunState& st, const sketch::SketchRules& r,
-                     std::int16_t colour);
+void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
+                     const sketch::SketchRules& r, std::int16_t colour);
 
 }  // namespace rl::dialogue

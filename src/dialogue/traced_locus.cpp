@@ -2,23 +2,22 @@
 // an option uses it: the branches on the plot, the gain advice, the trace file.
 #include "dialogue/dialogue.h"
 #include "dialogue/gain_advice.h"
-#include "dialogue/sketch_listing.h"
 #include "dialogue/sweep_recorder.h"
 
 namespace rl::dialogue {
 
-void Dialogue::traceOpenLoop(const sketch::SketchRules& rules) {
+void Dialogue::traceOpenLoop(const OpenLoop& gh) {
   tracing_.reset();
   if (!svc_.sketch && !svc_.branches && !svc_.pointer && svc_.recorder == nullptr) return;
   if (!svc_.sketch && svc_.recorder == nullptr && svc_.threads > 1) {
     // Only the plot reads it: the trace, which a high order makes the
     // longest step of the problem, runs while the gains are asked for.
     tracing_ = std::make_unique<parallel::Background<trace::Trace>>(
-        [num = st_.ghNum, den = st_.ghDen] { return traceOf(num, den); });
+        [num = gh.num, den = gh.den] { return problem::traceOf(num, den); });
     return;
   }
-  trace_ = traceOf(st_.ghNum, st_.ghDen);
-  if (svc_.sketch) advice_ = adviseGains(rules, trace_);
+  trace_ = problem::traceOf(gh.num, gh.den);
+  if (svc_.sketch) advice_ = adviseGains(gh.rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }
 

@@ -32,7 +32,7 @@ TEST(CsvExport, WritesHeadersAtOnceAndOneRowPerPole) {
   EXPECT_EQ(poles.text,
             "problem,pass,gain,pole,re,im,magnitude,angle_deg,damping,natural_frequency\r\n");
   EXPECT_EQ(branches.text, "problem,branch,gain,re,im\r\n");
-  const dialogue::PoleRecord p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
+  const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
                                     {-0.5f, 2.0f, 2.0615528f, 104.03624f, 0.24253564f, 2.0615528f}};
   csv.sweptGain(2, 3, 0.25f, p);
   EXPECT_TRUE(
@@ -49,7 +49,7 @@ TEST(CsvExport, AFileThatFailsIsReportedOnceAndLeft) {
   testing::StringOutput poles, err;
   CsvExport csv(&poles, nullptr, err);
   poles.failAfter(poles.text.size());
-  const dialogue::PoleRecord p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f}};
+  const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f}};
   csv.sweptGain(1, 1, 1.0f, p);
   csv.sweptGain(1, 1, 2.0f, p);
   EXPECT_EQ(err.text, "rootlocus: --csv file no longer written: device refuses output\n");

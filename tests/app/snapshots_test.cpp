@@ -169,13 +169,14 @@ TEST(SnapshotOfAPass, ShowsTheOpenLoopPoleMarkersWhileThePassWaits) {
   dialogue::RunState& st = DialogueProbe::state(d);
   useEgaPlotArea(st);
   useEgaColours(st);
-  st.ghNum.order = 0;
-  st.ghNum.c[0] = 1.0f;
-  st.ghDen.order = 2;  // s (s + 4)
-  st.ghDen.c[0] = 1.0f;
-  st.ghDen.c[1] = 4.0f;
-  const dialogue::OpenLoopReport report{
-      dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-4.0f, 0.5f, 2.0f}, {}};
+  problem::OpenLoop report;
+  report.num.order = 0;
+  report.num.c[0] = 1.0f;
+  report.den.order = 2;  // s (s + 4)
+  report.den.c[0] = 1.0f;
+  report.den.c[1] = 4.0f;
+  report.roots = problem::rootsOfOpenLoop(report.num, report.den);
+  report.extent = {-4.0f, 0.5f, 2.0f};
   ASSERT_EQ(rig.run([&] { d.drawRootLocus(report); }), -1);
   EXPECT_EQ(snap.waits(), 2);
   EXPECT_EQ(rig.err.text, "");

@@ -10,6 +10,7 @@
 #include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/sweep_recorder.h"
 #include "plot/plot_layer.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
@@ -58,18 +59,20 @@ const std::vector<Sweep> kSweeps = {
 };
 
 // Stops the pass after `stopAfter` gains (0: never), as the interrupt check
-// does, and keeps the gains drawn and what the screen held at the key wait.
-struct Recorder : dialogue::PlotPassObserver {
+// does, and keeps the gains swept and what the screen held at the key wait.
+struct Recorder : dialogue::PlotPassObserver, dialogue::SweepRecorder {
   Recorder(const adapter::DisplayAdapter& d, int stop) : display(d), stopAfter(stop) {}
   struct Stop {};
+  void sweptGain(int, int, float gain, std::span<const problem::PoleRow>) override {
+    gains.push_back(gain);
+  }
+  void traced(int, const trace::Trace&) override {}
   void afterSweepPoint() override {
-    gains.push_back(st->currentGain);
     if (static_cast<int>(gains.size()) == stopAfter) throw Stop{};
   }
   void beforeKeyWait() override { screen.assign(display.pixels().begin(), display.pixels().end()); }
   const adapter::DisplayAdapter& display;
   int stopAfter;
-  const RunState* st = nullptr;
   std::vector<float> gains;
   std::vector<std::uint8_t> screen;
 };
@@ -90,8 +93,8 @@ struct Pass {
 
   void run(const Sweep& s, int threads, int stopAfter = 0) {
     Recorder recorder(display, stopAfter);
-    dialogue::Dialogue d({io, plot, keys, speaker, &recorder, s.sketch, false, threads});
-    recorder.st = &DialogueProbe::state(d);
+    dialogue::Dialogue d(
+        {io, plot, keys, speaker, &recorder, s.sketch, false, threads, false, &recorder});
     setUpPass(DialogueProbe::state(d), s.pass);
     io.openUnit(1, "LPT1", "UNKNOWN");
     try {
@@ -110,8 +113,8 @@ bool sameBits(const A& a, const A& b) {
 }
 
 void expectSameState(const RunState& a, const RunState& b, const std::string& what) {
-  EXPECT_TRUE(sameBits(a.currentGain, b.currentGain)) << what;
-  EXPECT_EQ(a.points, b.points) << what;
+  EXPECT_TRUE(sameBits(a.lastGain, b.lastGain)) << what;
+  EXPECT_EQ(a.sweep.points, b.sweep.points) << what;
 }
 
 TEST(ClosedLoopSource, ThreadsGiveTheListingScreenAndStateOfTheSerialPass) {

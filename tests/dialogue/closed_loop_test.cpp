@@ -1,3 +1,5 @@
+#include "problem/closed_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,24 +28,21 @@ struct ClosedLoop : ::testing::Test {
   DialogueRig rig{""};
   dialogue::RunState& st = rig.state();
   TempDir dir;
-  ClosedLoop() {
-    st.ghNum = poly({1.0f});
-    st.ghDen = poly({1.0f, 4.0f, 0.0f});
-  }
+  const problem::Polynomial ghNum = poly({1.0f});
+  const problem::Polynomial ghDen = poly({1.0f, 4.0f, 0.0f});
   // The poles of the gain, listed.
-  dialogue::Roots listGain(float gain) {
-    st.currentGain = gain;
-    const dialogue::Roots poles = rig.dialogue.closedLoopPoles();
-    rig.dialogue.listClosedLoop(poles);
+  problem::Roots listGain(float gain) {
+    const problem::Roots poles = problem::closedLoopPolesOf(ghNum, ghDen, gain);
+    rig.dialogue.listClosedLoop(gain, poles);
     return poles;
   }
-  // Lists one pole as if the root finder had found it.
-  void listPole(float re, float im) {
-    dialogue::Roots poles;
+  // Lists one pole of the gain as if the root finder had found it.
+  void listPole(float re, float im, float gain = 0.0f) {
+    problem::Roots poles;
     poles.count = 1;
     poles.re[0] = re;
     poles.im[0] = im;
-    rig.dialogue.listClosedLoop(poles);
+    rig.dialogue.listClosedLoop(gain, poles);
   }
   // Lists the gains on a fresh disk listing file and returns its bytes.
   std::string diskListing(std::initializer_list<float> gains) {
@@ -127,8 +126,7 @@ TEST_F(ClosedLoop, NonFiniteValuesListAsAsteriskFields) {
   const std::string path = dir.file("listing.txt");
   st.outputDestination = 2;
   rig.io.openUnit(2, path, "UNKNOWN");
-  st.currentGain = std::numeric_limits<float>::infinity();
-  listPole(nan, nan);
+  listPole(nan, nan, std::numeric_limits<float>::infinity());
   rig.io.closeUnit(2, "KEEP");
   const std::string stars(11, '*');
   EXPECT_EQ(readFile(path),
@@ -159,11 +157,11 @@ struct RecordedGain {
   int problem;
   int pass;
   float gain;
-  std::vector<dialogue::PoleRecord> poles;
+  std::vector<problem::PoleRow> poles;
 };
 struct FakeRecorder : dialogue::SweepRecorder {
   void sweptGain(int problem, int pass, float gain,
-                 std::span<const dialogue::PoleRecord> poles) override {
+                 std::span<const problem::PoleRow> poles) override {
     gains.push_back({problem, pass, gain, {poles.begin(), poles.end()}});
   }
   void traced(int problem, const trace::Trace& t) override {
@@ -226,7 +224,7 @@ TEST(RecordClosedLoop, PolesAreTheListedOnesWhateverTheDestination) {
       EXPECT_EQ(a[i].poles[j].re, b[i].poles[j].re);
       EXPECT_EQ(a[i].poles[j].im, b[i].poles[j].im);
     }
-  for (const dialogue::PoleRecord& p : a[1].poles) {
+  for (const problem::PoleRow& p : a[1].poles) {
     EXPECT_NEAR(p.re, -2.0f, 1e-3f);
     EXPECT_EQ(p.im, 0.0f);
     EXPECT_NEAR(p.magnitude, 2.0f, 1e-3f);

@@ -20,11 +20,11 @@ using testing::DialogueRig;
 
 constexpr std::int16_t kColour = 7;
 
-RunState window() {
-  RunState st;
-  st.xMin = -4.5f, st.xMax = 0.5f, st.xStep = 0.5f, st.xDecimals = 1;
-  st.yMin = -2.5f, st.yMax = 2.5f, st.yStep = 0.5f;
-  return st;
+problem::PlotWindow window() {
+  problem::PlotWindow w;
+  w.xMin = -4.5f, w.xMax = 0.5f, w.xStep = 0.5f, w.xDecimals = 1;
+  w.yMin = -2.5f, w.yMax = 2.5f, w.yStep = 0.5f;
+  return w;
 }
 
 TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
@@ -56,7 +56,7 @@ TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
 TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
   DialogueRig rig("");
   rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
-  const RunState st = window();
+  const problem::PlotWindow st = window();
   float yMax = st.yMax;
   rig.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
   rig.plot.setPen(plot::kSolidLine, 14, '*', 14);

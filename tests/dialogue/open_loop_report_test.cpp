@@ -24,14 +24,13 @@ using testing::TempDir;
 
 // Runs the report with the listing on unit `unit`, connected to a fresh
 // disk file, and returns the file's bytes; the report goes to `report`.
-std::string diskListing(DialogueRig& rig, std::int16_t unit,
-                        dialogue::OpenLoopReport* report = nullptr) {
+std::string diskListing(DialogueRig& rig, std::int16_t unit, problem::OpenLoop* report = nullptr) {
   TempDir dir;
   const std::string path = dir.file("listing.txt");
   rig.state().outputDestination = unit;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(unit, path, "UNKNOWN");
-    const dialogue::OpenLoopReport r = rig.dialogue.reportOpenLoop();
+    const problem::OpenLoop r = rig.dialogue.reportOpenLoop();
     if (report != nullptr) *report = r;
     rig.io.closeUnit(unit, "KEEP");
   }),
@@ -43,7 +42,7 @@ struct Extent {
   float lowestReal, highestReal, highestImag;
 };
 
-void expectExtent(const dialogue::OpenLoopReport& report, Extent e) {
+void expectExtent(const problem::OpenLoop& report, Extent e) {
   EXPECT_FLOAT_EQ(report.extent.lowestReal, e.lowestReal);
   EXPECT_FLOAT_EQ(report.extent.highestReal, e.highestReal);
   EXPECT_FLOAT_EQ(report.extent.highestImag, e.highestImag);
@@ -65,12 +64,11 @@ TEST(ReportOpenLoop, ListsUnityFeedbackProblemOnDisk) {
                                "      .0000E+00    .0000E+00  ",
                            }) +
                            kAsterisks;
-  dialogue::OpenLoopReport report;
+  problem::OpenLoop report;
   EXPECT_EQ(diskListing(rig, 2, &report), want);
   EXPECT_EQ(rig.out.text, "");
-  const RunState& st = rig.state();
-  EXPECT_EQ(st.ghNum.order, 0);
-  EXPECT_EQ(st.ghDen.order, 2);
+  EXPECT_EQ(report.num.order, 0);
+  EXPECT_EQ(report.den.order, 2);
   expectExtent(report, {-2.0f, 0.5f, 1.0f});
 }
 
@@ -94,7 +92,7 @@ TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
                                "      .0000E+00    .0000E+00  ",
                            }) +
                            kAsterisks;
-  dialogue::OpenLoopReport report;
+  problem::OpenLoop report;
   EXPECT_EQ(diskListing(rig, 2, &report), want);
   expectExtent(report, {-4.0f, 0.5f, 2.0f});
 }
@@ -102,19 +100,20 @@ TEST(ReportOpenLoop, ListsZerosUnderTheirHeading) {
 TEST(ReportOpenLoop, FormsTheOpenLoopFromGAndH) {
   DialogueRig rig("");
   RunState& st = rig.state();
-  set(st.gNum, {1, 1});  // s + 1
-  set(st.gDen, {1, 0});  // s
-  set(st.hNum, {2});     // 2
-  set(st.hDen, {1, 3});  // s + 3
+  set(st.problem.gNum, {1, 1});  // s + 1
+  set(st.problem.gDen, {1, 0});  // s
+  set(st.problem.hNum, {2});     // 2
+  set(st.problem.hDen, {1, 3});  // s + 3
   st.outputDestination = 0;
-  ASSERT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
-  EXPECT_EQ(st.ghNum.order, 1);
-  EXPECT_EQ(st.ghNum.c[0], 2.0f);
-  EXPECT_EQ(st.ghNum.c[1], 2.0f);
-  EXPECT_EQ(st.ghDen.order, 2);
-  EXPECT_EQ(st.ghDen.c[0], 1.0f);
-  EXPECT_EQ(st.ghDen.c[1], 3.0f);
-  EXPECT_EQ(st.ghDen.c[2], 0.0f);
+  problem::OpenLoop gh;
+  ASSERT_EQ(rig.run([&] { gh = rig.dialogue.reportOpenLoop(); }), -1);
+  EXPECT_EQ(gh.num.order, 1);
+  EXPECT_EQ(gh.num.c[0], 2.0f);
+  EXPECT_EQ(gh.num.c[1], 2.0f);
+  EXPECT_EQ(gh.den.order, 2);
+  EXPECT_EQ(gh.den.c[0], 1.0f);
+  EXPECT_EQ(gh.den.c[1], 3.0f);
+  EXPECT_EQ(gh.den.c[2], 0.0f);
 }
 
 TEST(ReportOpenLoop, FiveCoefficientsListAsALineOfFourAndALineOfOne) {
@@ -173,7 +172,7 @@ TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
   RunState& st = rig.state();
   setProblem(st, {1}, {1, 4, 0});  // poles 0 and -4
   st.outputDestination = 0;
-  dialogue::OpenLoopReport report;
+  problem::OpenLoop report;
   ASSERT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
     report = rig.dialogue.reportOpenLoop();
@@ -182,7 +181,7 @@ TEST(ReportOpenLoop, DestinationZeroWritesNothingAndStillFindsTheRoots) {
   EXPECT_EQ(rig.out.text, "");
   EXPECT_EQ(rig.printer.text, "");
   EXPECT_EQ(rig.err.text, "");
-  const dialogue::Roots& poles = report.roots.poles;
+  const problem::Roots& poles = report.roots.poles;
   ASSERT_EQ(poles.count, 2);
   EXPECT_EQ(report.roots.zeros.count, 0);
   EXPECT_FLOAT_EQ(std::min(poles.re[0], poles.re[1]), -4.0f);
@@ -208,7 +207,7 @@ TEST(ReportOpenLoop, ExtentFollowsTheZerosAndPoles) {
       DialogueRig rig("");
       RunState& st = rig.state();
       setProblem(st, c.num, c.den);
-      dialogue::OpenLoopReport report;
+      problem::OpenLoop report;
       if (dest == 0) {
         ASSERT_EQ(rig.run([&] { report = rig.dialogue.reportOpenLoop(); }), -1);
       } else {
@@ -250,7 +249,7 @@ TEST(ReportOpenLoop, ConstantOverConstantListsOnlyCoefficients) {
                                  }) + kAsterisks);
 }
 
-TEST(AskGainSweep, AsksTheGainsThenThePointsAndStartsAtTheInitialGain) {
+TEST(AskGainSweep, AsksTheGainsThenThePoints) {
   struct Case {
     const char* script;
     float initial, increment, multiplier;
@@ -262,17 +261,15 @@ TEST(AskGainSweep, AsksTheGainsThenThePointsAndStartsAtTheInitialGain) {
   };
   for (const auto& c : cases) {
     DialogueRig rig(c.script);
-    RunState& st = rig.state();
-    st.currentGain = 99;
+    const RunState& st = rig.state();
     ASSERT_EQ(rig.run([&] { rig.dialogue.askGainSweep(); }), -1) << c.script;
     EXPECT_EQ(rig.out.text,
               " GAIN VARIABLES: INITIAL GAIN,INCREMENT,MULTIPLIER\r\n"
               " NUMBER OF ROOT LOCUS POINTS WANTED\r\n");
-    EXPECT_EQ(st.initialGain, c.initial);
-    EXPECT_EQ(st.increment, c.increment);
-    EXPECT_EQ(st.multiplier, c.multiplier);
-    EXPECT_EQ(st.points, c.points);
-    EXPECT_EQ(st.currentGain, c.initial);
+    EXPECT_EQ(st.sweep.initialGain, c.initial);
+    EXPECT_EQ(st.sweep.increment, c.increment);
+    EXPECT_EQ(st.sweep.multiplier, c.multiplier);
+    EXPECT_EQ(st.sweep.points, c.points);
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "dialogue/sketch_listing.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 #include "support/fakes.h"
@@ -14,41 +14,27 @@
 namespace rl::testing {
 namespace {
 
-// G = (2 - s)/(s (s + 3)).
-void rightHalfPlaneZero(dialogue::RunState& st) {
-  useEgaPlotArea(st);
-  useEgaColours(st);
-  st.ghNum.order = 1;
-  st.ghNum.c[0] = -1.0f;
-  st.ghNum.c[1] = 2.0f;
-  st.ghDen.order = 2;
-  st.ghDen.c[0] = 1.0f;
-  st.ghDen.c[1] = 3.0f;
-  st.ghDen.c[2] = 0.0f;
-  // G itself, with unity feedback, as the entry leaves them.
-  st.gNum = st.ghNum;
-  st.gDen = st.ghDen;
-  st.hNum.order = 0;
-  st.hNum.c[0] = 1.0f;
-  st.hDen = st.hNum;
-  st.xMin = -5.0f;
-  st.xMax = 1.0f;
-  st.xStep = 0.5f;
-  st.yMin = -2.5f;
-  st.yMax = 2.5f;
-  st.yStep = 0.5f;
+// G = (2 - s)/(s (s + 3)), unity feedback.
+problem::OpenLoop rightHalfPlaneZero() {
+  problem::OpenLoop gh;
+  gh.num.order = 1;
+  gh.num.c[0] = -1.0f;
+  gh.num.c[1] = 2.0f;
+  gh.den.order = 2;
+  gh.den.c[0] = 1.0f;
+  gh.den.c[1] = 3.0f;
+  gh.den.c[2] = 0.0f;
+  gh.roots = problem::rootsOfOpenLoop(gh.num, gh.den);
+  gh.extent = {-3.0f, 2.0f, 1.5f};
+  return gh;
 }
 
-dialogue::OpenLoopReport reportOf(const dialogue::RunState& st) {
-  return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-3.0f, 2.0f, 1.5f}, {}};
-}
+const problem::PlotWindow kWindow{-5.0f, 1.0f, 0.5f, -2.5f, 2.5f, 0.5f, 1, 1};
 
 TEST(PassFigure, HoldsTheWindowTheOpenLoopAndWithBranchesItsBreakPoints) {
-  dialogue::RunState st;
-  rightHalfPlaneZero(st);
-  const dialogue::OpenLoopReport report = reportOf(st);
+  const problem::OpenLoop gh = rightHalfPlaneZero();
   trace::Trace none;
-  figure::PlotFigure f = dialogue::passFigure(st, report, none, {});
+  figure::PlotFigure f = dialogue::passFigure(kWindow, gh, none, {});
   EXPECT_EQ(f.x.min, -5.0f);
   EXPECT_EQ(f.y.step, 0.5f);
   EXPECT_EQ(f.poles.size(), 2u);
@@ -58,15 +44,15 @@ TEST(PassFigure, HoldsTheWindowTheOpenLoopAndWithBranchesItsBreakPoints) {
   EXPECT_TRUE(f.breakPoints.empty());
   EXPECT_FALSE(f.sketchMarks);
 
-  const trace::Trace traced = dialogue::traceOf(st.ghNum, st.ghDen);
-  f = dialogue::passFigure(st, report, traced, {.branches = true});
+  const trace::Trace traced = problem::traceOf(gh.num, gh.den);
+  f = dialogue::passFigure(kWindow, gh, traced, {.branches = true});
   EXPECT_EQ(f.branches.size(), traced.branches.size());
   ASSERT_EQ(f.breakPoints.size(), 2u) << "the points the fitted window must show";
   EXPECT_NEAR(f.breakPoints[1].re, 5.162, 1e-3);
   EXPECT_EQ(f.crossings.size(), 2u);
   EXPECT_TRUE(f.asymptotes.empty()) << "drawn only with the sketching rules";
 
-  dialogue::Roots poles;
+  problem::Roots poles;
   poles.count = 2;
   poles.re = {-1.0f, numerics::kRootNotFound};
   poles.im = {1.0f, numerics::kRootNotFound};
@@ -98,12 +84,10 @@ TEST(PassFigure, ThePassTellsItsFigureBeforeEachKeyWaitOnlyWhenAsked) {
     services.describePasses = asked;
     dialogue::Dialogue d(services);
     dialogue::RunState& st = DialogueProbe::state(d);
-    rightHalfPlaneZero(st);
-    st.currentGain = 0.5f;
-    st.increment = 0.5f;
-    st.multiplier = 1.0f;
-    st.points = 5;
-    ASSERT_EQ(rig.run([&] { d.drawRootLocus(reportOf(st)); }), -1);
+    useEgaPlotArea(st);
+    useEgaColours(st);
+    st.sweep = {0.5f, 0.5f, 1.0f, 5};
+    ASSERT_EQ(rig.run([&] { d.drawRootLocus(rightHalfPlaneZero()); }), -1);
     if (!asked) {
       EXPECT_EQ(watch.calls, (std::vector<std::string>{"wait", "wait"}));
       continue;

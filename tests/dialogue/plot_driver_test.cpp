@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adapter/font.h"
+#include "problem/closed_loop.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
 #include "support/problem_setup.h"
@@ -158,29 +159,31 @@ struct PassRig {
     st.gridColour = d.grid;
     st.markerColour = d.marker;
     st.locusColour = d.locus;
-    st.ghNum = poly({1.0f});
-    st.ghDen = poly({1.0f, 4.0f, 0.0f});
+    ghNum = poly({1.0f});
+    ghDen = poly({1.0f, 4.0f, 0.0f});
     extent = {-4.0f, 0.5f, 2.0f};
   }
-  void gains(float current, float increment, float multiplier, std::int16_t points) {
-    st.currentGain = current;
-    st.increment = increment;
-    st.multiplier = multiplier;
-    st.points = points;
+  void gains(float initial, float increment, float multiplier, std::int16_t points) {
+    st.sweep.initialGain = initial;
+    st.sweep.increment = increment;
+    st.sweep.multiplier = multiplier;
+    st.sweep.points = points;
   }
   // Runs one pass with the listing on a disk file; returns the exit status
   // (-1: the pass returned).
   int pass() {
     st.outputDestination = 2;
     rig.io.openUnit(2, listingPath, "UNKNOWN");
-    const int status = rig.run([&] { dialogue.drawRootLocus(openLoop()); });
+    const int status = rig.run([&] { window = dialogue.drawRootLocus(openLoop()); });
     rig.io.closeUnit(2, "KEEP");
     return status;
   }
-  dialogue::OpenLoopReport openLoop() const {
-    return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), extent, {}};
+  problem::OpenLoop openLoop() const {
+    return {ghNum, ghDen, problem::rootsOfOpenLoop(ghNum, ghDen), extent, {}};
   }
-  dialogue::PlotExtent extent;
+  problem::Polynomial ghNum, ghDen;
+  problem::PlotExtent extent;
+  problem::PlotWindow window;  // what the pass showed
   // The E14.7 field of every "GAIN =" line of the listing.
   std::vector<std::string> listedGains() const {
     const std::string text = readFile(listingPath);
@@ -287,7 +290,7 @@ TEST_P(EveryDisplayMode, MarksTheClosedLoopPolesOfEachGainAsAsterisks) {
   p.problem(d);
   p.gains(0.0f, 8.0f, 1.0f, 1);  // s^2 + 4s + 8: -2 +- 2j
   ASSERT_EQ(p.pass(), -1);
-  const dialogue::Roots poles = p.dialogue.closedLoopPoles();
+  const problem::Roots poles = problem::closedLoopPolesOf(p.ghNum, p.ghDen, p.st.lastGain);
   ASSERT_EQ(poles.count, 2);
   const Mapping m(d, -9.0f, 1.0f, -5.0f, 5.0f);
   const Screen s{p.waits.screen, d.code == 4 ? 320 : 640, d.topPixelRow, d.cellHeight};
@@ -337,7 +340,7 @@ TEST(PlotPass, EachPointTakesTheGainRuleBeforeItsPoles) {
     p.gains(c.initial, c.increment, c.multiplier, c.points);
     ASSERT_EQ(p.pass(), -1);
     EXPECT_EQ(p.listedGains(), c.listed) << c.initial << " " << c.increment;
-    EXPECT_EQ(p.st.currentGain, c.last);
+    EXPECT_EQ(p.st.lastGain, c.last);
   }
 }
 
@@ -355,7 +358,7 @@ TEST(PlotPass, ThreeAKeysAfterFivePointsListSixtyFiveGainsOnOnePlot) {
   EXPECT_EQ(gains.back(), "  .6500000E+02");
   EXPECT_EQ(p.keys.waits, 4);
   EXPECT_EQ(p.waits.waits, 4);
-  EXPECT_EQ(p.st.points, 20);
+  EXPECT_EQ(p.st.sweep.points, 20);
   EXPECT_EQ(p.modes.changes, 2);  // into graphics once, back to text once
   EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
 }
@@ -371,8 +374,6 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
     ASSERT_EQ(p.pass(), -1);
     EXPECT_EQ(p.listedGains().size(), 5u) << kind << " " << code;
     EXPECT_EQ(p.keys.waits, 1);
-    EXPECT_EQ(p.st.keyKind, kind);
-    EXPECT_EQ(p.st.keyCode, code);
     EXPECT_EQ(p.rig.plot.screenMode(), plot::ScreenMode::Text80);
     EXPECT_FALSE(p.rig.display.graphics());
   }
@@ -380,22 +381,22 @@ TEST(PlotPass, AnyOtherKeyEndsThePassAnExtendedAOrdinaryOthersAlike) {
 
 // GH = 1/(s(s+4)) on the EGA plot area, three gains 1, 2, 3 from 0; returns
 // what the open-loop report hands the pass.
-dialogue::OpenLoopReport twoPoleSweep(RunState& st) {
+problem::OpenLoop twoPoleSweep(RunState& st) {
   useEgaPlotArea(st);
-  st.ghNum = poly({1.0f});
-  st.ghDen = poly({1.0f, 4.0f, 0.0f});
-  st.increment = 1.0f;
-  st.multiplier = 1.0f;
-  st.points = 3;
-  return {dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-4.0f, 0.5f, 2.0f}, {}};
+  const problem::Polynomial num = poly({1.0f});
+  const problem::Polynomial den = poly({1.0f, 4.0f, 0.0f});
+  st.sweep.increment = 1.0f;
+  st.sweep.multiplier = 1.0f;
+  st.sweep.points = 3;
+  return {num, den, problem::rootsOfOpenLoop(num, den), {-4.0f, 0.5f, 2.0f}, {}};
 }
 
 TEST(PlotPass, KeysComeFromTheScriptLinesInTheInProcessDialogue) {
   DialogueRig rig("A\nx\n");
   RunState& st = rig.state();
-  const dialogue::OpenLoopReport report = twoPoleSweep(st);
+  const problem::OpenLoop report = twoPoleSweep(st);
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
-  EXPECT_EQ(st.currentGain, 23.0f);
+  EXPECT_EQ(st.lastGain, 23.0f);
   EXPECT_EQ(rig.in.linesRead, 2);
 }
 
@@ -411,12 +412,12 @@ TEST(PlotPass, PolesOnTheWindowBorderAreDrawnAndPolesBeyondItDropped) {
   for (const BorderCase& c : cases) {
     PassRig p;
     p.problem(kEga);
-    p.st.ghNum = poly({1.0f, 0.0f});
+    p.ghNum = poly({1.0f, 0.0f});
     p.extent.highestReal = 0.0f;
     p.gains(0.0f, c.gain, 1.0f, 1);
     ASSERT_EQ(p.pass(), -1);
-    ASSERT_EQ(p.st.xMin, -5.0f);
-    ASSERT_EQ(p.st.xMax, 0.0f);
+    ASSERT_EQ(p.window.xMin, -5.0f);
+    ASSERT_EQ(p.window.xMax, 0.0f);
     const Mapping m(kEga, -5.0f, 0.0f, -5.0f, 5.0f);
     const Screen s{p.waits.screen, 640, 349, 14};
     for (std::size_t i = 0; i < c.inside.size(); ++i)
@@ -430,13 +431,13 @@ TEST(PlotPass, ManualScaleAnswersSetTheAxisToTenStepsBelowTheMaximum) {
   p.extent.highestImag = 0.0f;  // no imaginary extent: the y axis is asked for
   p.gains(0.0f, 1.0f, 1.0f, 1);
   ASSERT_EQ(p.pass(), -1);
-  EXPECT_EQ(p.st.yStep, 2.0f);
-  EXPECT_EQ(p.st.yMax, 10.0f);
-  EXPECT_EQ(p.st.yMin, -10.0f);
-  EXPECT_EQ(p.st.yDecimals, -1);
-  EXPECT_EQ(p.st.xMax, 1.0f);
-  EXPECT_EQ(p.st.xMin, -9.0f);
-  EXPECT_EQ(p.st.xDecimals, 0);
+  EXPECT_EQ(p.window.yStep, 2.0f);
+  EXPECT_EQ(p.window.yMax, 10.0f);
+  EXPECT_EQ(p.window.yMin, -10.0f);
+  EXPECT_EQ(p.window.yDecimals, -1);
+  EXPECT_EQ(p.window.xMax, 1.0f);
+  EXPECT_EQ(p.window.xMin, -9.0f);
+  EXPECT_EQ(p.window.xDecimals, 0);
   EXPECT_EQ(p.rig.out.text, kOutOfRange + kQuestions);
 }
 
@@ -455,8 +456,8 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   // GH = (s + 1)(s + 3) / s: two zeros, one pole; all three marked.
   PassRig p;
   p.problem(kEga);
-  p.st.ghNum = poly({1.0f, 4.0f, 3.0f});
-  p.st.ghDen = poly({1.0f, 0.0f});
+  p.ghNum = poly({1.0f, 4.0f, 3.0f});
+  p.ghDen = poly({1.0f, 0.0f});
   p.extent = {-3.0f, 0.5f, 1.5f};
   p.gains(0.0f, 1.0f, 1.0f, 0);
   ASSERT_EQ(p.pass(), -1);
@@ -466,7 +467,7 @@ TEST(PlotPass, ANumeratorOfHigherOrderStillMarksItsZeros) {
   const Screen s{p.waits.screen, 640, 349, 14};
   EXPECT_TRUE(s.cellAt(m.col(0.0f), m.row(0.0f), 'X', 13));
   // The zeros are marked as the finder gave them.
-  const dialogue::Roots zeros = p.openLoop().roots.zeros;
+  const problem::Roots zeros = p.openLoop().roots.zeros;
   ASSERT_EQ(zeros.count, 2);
   std::vector<float> re = {zeros.re[0], zeros.re[1]};
   std::sort(re.begin(), re.end());
@@ -482,7 +483,7 @@ TEST(PlotPass, MarksTheOpenLoopRootsItIsHandedWithoutSolvingGHAgain) {
   PassRig p;
   p.problem(kEga);
   p.gains(0.0f, 1.0f, 1.0f, 0);
-  dialogue::OpenLoopReport report = p.openLoop();
+  problem::OpenLoop report = p.openLoop();
   report.roots.poles.count = 2;
   report.roots.poles.re = {-2.0f, -6.0f};
   report.roots.poles.im = {0.0f, 0.0f};
@@ -525,8 +526,8 @@ TEST(PlotPass, TellsTheLiveViewItsFrameAndLocusBeforeTheSweep) {
     dialogue::Services services{rig.io, rig.plot, rig.keyboard, rig.speaker, &heard};
     services.pointer = pointer;
     dialogue::Dialogue d(services);
-    const dialogue::OpenLoopReport report = twoPoleSweep(DialogueProbe::state(d));
-    d.traceOpenLoop(report.rules);
+    const problem::OpenLoop report = twoPoleSweep(DialogueProbe::state(d));
+    d.traceOpenLoop(report);
     EXPECT_EQ(rig.run([&] { d.drawRootLocus(report); }), -1);
     ASSERT_EQ(heard.frames.size(), 1u);
     EXPECT_EQ(heard.pointsBefore[0], 0);

@@ -69,12 +69,12 @@ TEST(EnterProblem, FactoredGWithZerosPairsAndGainThenUnityFeedback) {
                                 kHMenu));
   const RunState& st = rig.state();
   // 5 (s + 2)(s^2 - 2s + 5) and s (s + 4)(s^2 + 2s + 2)
-  EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{5, 0, 5, 50}));
-  EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 6, 10, 8, 0}));
-  EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{1}));
-  EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.gNum), (std::vector<float>{5, 0, 5, 50}));
+  EXPECT_EQ(coefficients(st.problem.gDen), (std::vector<float>{1, 6, 10, 8, 0}));
+  EXPECT_EQ(coefficients(st.problem.hNum), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.hDen), (std::vector<float>{1}));
   EXPECT_EQ(st.formAnswer, 3);
-  EXPECT_EQ(st.currentGain, 5.0f);
+  EXPECT_EQ(st.lastGain, 5.0f);
   EXPECT_EQ(st.entryCounts[kRealZerosG], 1);
   EXPECT_EQ(st.entryCounts[kZeroPairsG], 1);
   EXPECT_EQ(st.entryCounts[kRealPolesG], 2);
@@ -101,10 +101,10 @@ TEST(EnterProblem, UnfactoredGAndUnfactoredH) {
                                     " COEFFICIENTS OF DENOMINATOR OF H: A(N),A(N-1),...,A(0)",
                                 }));
   const RunState& st = rig.state();
-  EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{1, 3}));
-  EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 3, 2}));
-  EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{4}));
-  EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{0.5f, 1}));
+  EXPECT_EQ(coefficients(st.problem.gNum), (std::vector<float>{1, 3}));
+  EXPECT_EQ(coefficients(st.problem.gDen), (std::vector<float>{1, 3, 2}));
+  EXPECT_EQ(coefficients(st.problem.hNum), (std::vector<float>{4}));
+  EXPECT_EQ(coefficients(st.problem.hDen), (std::vector<float>{0.5f, 1}));
 }
 
 TEST(EnterProblem, FactoredHHasItsOwnMessagesAndGainTerm) {
@@ -124,11 +124,11 @@ TEST(EnterProblem, FactoredHHasItsOwnMessagesAndGainTerm) {
   ASSERT_GE(rig.out.text.size(), h.size());
   EXPECT_EQ(rig.out.text.substr(rig.out.text.size() - h.size()), h);
   const RunState& st = rig.state();
-  EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{2}));
-  EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{1, 10}));
+  EXPECT_EQ(coefficients(st.problem.hNum), (std::vector<float>{2}));
+  EXPECT_EQ(coefficients(st.problem.hDen), (std::vector<float>{1, 10}));
   EXPECT_EQ(st.entryCounts[kRealZerosH], 0);
   EXPECT_EQ(st.entryCounts[kRealPolesH], 1);
-  EXPECT_EQ(st.currentGain, 2.0f);
+  EXPECT_EQ(st.lastGain, 2.0f);
 }
 
 TEST(EnterProblem, FormAnswersSelectTheForms) {
@@ -151,8 +151,8 @@ TEST(EnterProblem, FormAnswersSelectTheForms) {
     const std::string script = std::string(c.gForm) + "\n" + c.gRest + c.hForm + "\n" + c.hRest;
     DialogueRig rig(script);
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.gForm << " " << c.hForm;
-    EXPECT_EQ(coefficients(rig.state().gNum), c.gNum) << c.gForm;
-    EXPECT_EQ(coefficients(rig.state().hNum), c.hNum) << c.hForm;
+    EXPECT_EQ(coefficients(rig.state().problem.gNum), c.gNum) << c.gForm;
+    EXPECT_EQ(coefficients(rig.state().problem.hNum), c.hNum) << c.hForm;
     EXPECT_EQ(rig.in.linesRead, std::count(script.begin(), script.end(), '\n'))
         << "every answer read, no more";
   }
@@ -163,7 +163,7 @@ TEST(EnterProblem, FormAnswersSelectTheForms) {
 Polynomial factoredNumerator(const std::string& zeros) {
   DialogueRig rig("1\n" + zeros + "0\n0\n3\n");
   EXPECT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << zeros;
-  return rig.state().gNum;
+  return rig.state().problem.gNum;
 }
 
 TEST(EnterProblem, FactoredNumeratorsFromTheirRootsAndGain) {
@@ -188,8 +188,8 @@ TEST(EnterProblem, FactoredNumeratorsFromTheirRootsAndGain) {
 TEST(EnterProblem, GainTermMultipliesOnlyTheNumerator) {
   DialogueRig rig("1\n0\n0\n10\n2\n0 -2\n0\n3\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(coefficients(rig.state().gNum), (std::vector<float>{10}));
-  EXPECT_EQ(coefficients(rig.state().gDen), (std::vector<float>{1, 2, 0}));
+  EXPECT_EQ(coefficients(rig.state().problem.gNum), (std::vector<float>{10}));
+  EXPECT_EQ(coefficients(rig.state().problem.gDen), (std::vector<float>{1, 2, 0}));
 }
 
 TEST(EnterProblem, CountsAreShownInTwoPositions) {
@@ -216,7 +216,7 @@ TEST(EnterProblem, CountsKeepTheirValuesAfterUnityFeedback) {
   for (const char* line : {"0", "0", "1", "0", "0", "3"}) rig.in.add(line);
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
   EXPECT_EQ(rig.state().entryCounts[kRealPolesH], 1);
-  EXPECT_EQ(coefficients(rig.state().hDen), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(rig.state().problem.hDen), (std::vector<float>{1}));
 }
 
 TEST(EnterProblem, AnAnswerThatIsNotAnIntegerEndsTheRun) {
@@ -244,16 +244,16 @@ TEST(EnterProblem, OrdersOutsideTheSlotsAreAskedAgain) {
     EXPECT_NE(rig.out.text.find(q + "\r\n ORDER MUST BE 0 TO 100\r\n" + q + "\r\n"),
               std::string::npos)
         << rig.out.text;
-    EXPECT_EQ(rig.state().gNum.order, c.orderGNum);
-    EXPECT_EQ(rig.state().gDen.order, c.orderGDen);
+    EXPECT_EQ(rig.state().problem.gNum.order, c.orderGNum);
+    EXPECT_EQ(rig.state().problem.gDen.order, c.orderGDen);
   }
 }
 
 TEST(EnterProblem, OrderOfAHundredIsAccepted) {
   DialogueRig rig("2\n100\n101*1\n0\n1\n3\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.state().gNum.order, 100);
-  EXPECT_EQ(rig.state().gNum.c[100], 1.0f);
+  EXPECT_EQ(rig.state().problem.gNum.order, 100);
+  EXPECT_EQ(rig.state().problem.gNum.c[100], 1.0f);
   EXPECT_EQ(rig.out.text.find("MUST"), std::string::npos);
   EXPECT_EQ(rig.out.text.find("ABOVE"), std::string::npos);
 }
@@ -281,7 +281,7 @@ TEST(EnterProblem, RootCountsAboveAHundredAreAskedAgain) {
     DialogueRig rig("1\n" + c.zeros + "1\n0\n0\n3\n");
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.zeros;
     EXPECT_NE(rig.out.text.find(c.expect), std::string::npos) << rig.out.text;
-    EXPECT_EQ(rig.state().gNum.order, c.order) << c.zeros;
+    EXPECT_EQ(rig.state().problem.gNum.order, c.order) << c.zeros;
   }
 }
 
@@ -299,7 +299,7 @@ TEST(EnterProblem, AHundredRootsInAllSeeNoMessage) {
   for (const auto& c : cases) {
     DialogueRig rig("1\n" + c.zeros + "1\n0\n0\n3\n");
     ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1) << c.zeros;
-    EXPECT_EQ(rig.state().gNum.order, c.order);
+    EXPECT_EQ(rig.state().problem.gNum.order, c.order);
     EXPECT_EQ(rig.out.text.find("TOO MANY"), std::string::npos);
   }
 }
@@ -314,15 +314,15 @@ TEST(EnterProblem, OpenLoopAboveOrderAHundredIsEnteredAgain) {
       "\r\n G(S)H(S) ORDER ABOVE 100 - ENTER THE PROBLEM AGAIN\r\n" + kGMenu[0] + "\r\n";
   EXPECT_NE(rig.out.text.find(again), std::string::npos) << rig.out.text;
   const RunState& st = rig.state();
-  EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{1}));
-  EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 0}));
-  EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.gNum), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.gDen), (std::vector<float>{1, 0}));
+  EXPECT_EQ(coefficients(st.problem.hNum), (std::vector<float>{1}));
 }
 
 TEST(EnterProblem, OpenLoopOfOrderAHundredIsAccepted) {
   DialogueRig rig("2\n0\n1\n60\n61*1\n2\n0\n1\n40\n41*1\n");
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  EXPECT_EQ(rig.state().gDen.order + rig.state().hDen.order, 100);
+  EXPECT_EQ(rig.state().problem.gDen.order + rig.state().problem.hDen.order, 100);
   EXPECT_EQ(rig.out.text.find("ABOVE"), std::string::npos);
 }
 
@@ -341,8 +341,8 @@ TEST(EnterProblem, KeepsTheTypedRootsOfEachFactoredPolynomial) {
       "2\n0\n1\n1\n1 1\n2\n0\n1\n0\n1\n");                     // then both unfactored
   RunState& st = rig.state();
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  const TypedRoots& zeros = st.typedRoots[kTypedGNum];
-  const TypedRoots& poles = st.typedRoots[kTypedGDen];
+  const TypedRoots& zeros = st.problem.typedRoots[kTypedGNum];
+  const TypedRoots& poles = st.problem.typedRoots[kTypedGDen];
   EXPECT_TRUE(zeros.typed);
   EXPECT_EQ(zeros.reals, 2);
   EXPECT_EQ(zeros.pairs, 0);
@@ -355,11 +355,11 @@ TEST(EnterProblem, KeepsTheTypedRootsOfEachFactoredPolynomial) {
   EXPECT_EQ(poles.pairRe[0], -3.4f);
   EXPECT_EQ(poles.pairIm[0], 0.9f);
   for (int h : {kTypedHNum, kTypedHDen}) {
-    EXPECT_TRUE(st.typedRoots[h].typed);
-    EXPECT_EQ(st.typedRoots[h].reals + st.typedRoots[h].pairs, 0);
+    EXPECT_TRUE(st.problem.typedRoots[h].typed);
+    EXPECT_EQ(st.problem.typedRoots[h].reals + st.problem.typedRoots[h].pairs, 0);
   }
   ASSERT_EQ(rig.run([&] { rig.dialogue.enterProblem(); }), -1);
-  for (const TypedRoots& t : st.typedRoots) EXPECT_FALSE(t.typed);
+  for (const TypedRoots& t : st.problem.typedRoots) EXPECT_FALSE(t.typed);
 }
 
 // When a person types, the complex pairs are one answer: a mistake in the
@@ -387,7 +387,7 @@ TEST(EnterProblem, MistypedPairAsksForEveryPairAgain) {
                                                          " NUMBER OF PAIRS OF COMPLEX POLES OF G"} +
                                 kHMenu));
   // (s^2 + 2s + 5)(s^2 + 6s + 10)
-  EXPECT_EQ(coefficients(rig.state().gNum), (std::vector<float>{1, 8, 27, 50, 50}));
+  EXPECT_EQ(coefficients(rig.state().problem.gNum), (std::vector<float>{1, 8, 27, 50, 50}));
   EXPECT_EQ(rig.err.text, "");
 }
 

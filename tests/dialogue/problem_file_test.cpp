@@ -81,8 +81,8 @@ TEST(SaveProblem, RecordLengthFollowsTheOrder) {
   DialogueRig rig(path + "\n");
   RunState& st = rig.state();
   setExample(st);
-  st.gDen.order = 100;
-  for (int i = 0; i <= 100; ++i) st.gDen.c[i] = -1.5f;
+  st.problem.gDen.order = 100;
+  for (int i = 0; i <= 100; ++i) st.problem.gDen.c[i] = -1.5f;
   ASSERT_EQ(save(rig), -1);
   const std::string bytes = readFile(path);
   // -1.5 in E12.4 is two blanks and -.1500E+01.
@@ -100,16 +100,16 @@ TEST(LoadProblem, ReadsTheFourPolynomials) {
   DialogueRig rig(path + "\n");
   RunState& st = rig.state();
   st.entryCounts[kRealPolesG] = 9;
-  for (TypedRoots& t : st.typedRoots) t.typed = true;  // an earlier typed problem
+  for (TypedRoots& t : st.problem.typedRoots) t.typed = true;  // an earlier typed problem
   ASSERT_EQ(load(rig), -1);
   EXPECT_EQ(rig.out.text, "    Input File Name?? (d:name.ext) ");
-  EXPECT_EQ(coefficients(st.gNum), (std::vector<float>{10}));
-  EXPECT_EQ(coefficients(st.gDen), (std::vector<float>{1, 2, 0}));
-  EXPECT_EQ(coefficients(st.hNum), (std::vector<float>{1}));
-  EXPECT_EQ(coefficients(st.hDen), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.gNum), (std::vector<float>{10}));
+  EXPECT_EQ(coefficients(st.problem.gDen), (std::vector<float>{1, 2, 0}));
+  EXPECT_EQ(coefficients(st.problem.hNum), (std::vector<float>{1}));
+  EXPECT_EQ(coefficients(st.problem.hDen), (std::vector<float>{1}));
   EXPECT_EQ(st.entryCounts[kRealPolesG], 9);
   // The sketching rules take a loaded problem from its coefficients.
-  for (const TypedRoots& t : st.typedRoots) EXPECT_FALSE(t.typed);
+  for (const TypedRoots& t : st.problem.typedRoots) EXPECT_FALSE(t.typed);
 }
 
 TEST(LoadProblem, SavedProblemLoadsBackRoundedToFourDigits) {
@@ -117,19 +117,19 @@ TEST(LoadProblem, SavedProblemLoadsBackRoundedToFourDigits) {
   const std::string path = dir.file("trip.dat");
   DialogueRig saver(path + "\n");
   RunState& a = saver.state();
-  set(a.gNum, {5, 0, 5, 50});
-  set(a.gDen, {1, 6, 10, 8, 0});
-  set(a.hNum, {2.5f});
-  set(a.hDen, {1, 0.123456f, -7.77777e-5f});
+  set(a.problem.gNum, {5, 0, 5, 50});
+  set(a.problem.gDen, {1, 6, 10, 8, 0});
+  set(a.problem.hNum, {2.5f});
+  set(a.problem.hDen, {1, 0.123456f, -7.77777e-5f});
   ASSERT_EQ(save(saver), -1);
 
   DialogueRig loader(path + "\n");
   ASSERT_EQ(load(loader), -1);
   const RunState& b = loader.state();
-  EXPECT_EQ(coefficients(b.gNum), coefficients(a.gNum));
-  EXPECT_EQ(coefficients(b.gDen), coefficients(a.gDen));
-  EXPECT_EQ(coefficients(b.hNum), coefficients(a.hNum));
-  EXPECT_EQ(coefficients(b.hDen), (std::vector<float>{1, 0.1235f, -7.778e-5f}));
+  EXPECT_EQ(coefficients(b.problem.gNum), coefficients(a.problem.gNum));
+  EXPECT_EQ(coefficients(b.problem.gDen), coefficients(a.problem.gDen));
+  EXPECT_EQ(coefficients(b.problem.hNum), coefficients(a.problem.hNum));
+  EXPECT_EQ(coefficients(b.problem.hDen), (std::vector<float>{1, 0.1235f, -7.778e-5f}));
 }
 
 TEST(LoadProblem, AcceptsOtherLineEndsAndNumberForms) {
@@ -162,8 +162,8 @@ TEST(LoadProblem, AcceptsOtherLineEndsAndNumberForms) {
     writeFile(path, c.bytes);
     DialogueRig rig(path + "\n");
     ASSERT_EQ(load(rig), -1) << rig.err.text;
-    EXPECT_EQ(coefficients(rig.state().gNum), c.gNum);
-    EXPECT_EQ(coefficients(rig.state().gDen), c.gDen);
+    EXPECT_EQ(coefficients(rig.state().problem.gNum), c.gNum);
+    EXPECT_EQ(coefficients(rig.state().problem.gDen), c.gDen);
   }
 }
 
@@ -194,7 +194,7 @@ TEST(LoadProblem, RefusedFilesEndTheRunThroughTheErrorStop) {
     DialogueRig rig(path + "\n");
     RunState& st = rig.state();
     setExample(st);
-    st.gNum.c[0] = 7;
+    st.problem.gNum.c[0] = 7;
     EXPECT_EQ(rig.run([&] {
       rig.io.openUnit(2, listing, "UNKNOWN");
       rig.io.writeFormatted(2, "A", {"held"});
@@ -207,8 +207,8 @@ TEST(LoadProblem, RefusedFilesEndTheRunThroughTheErrorStop) {
     EXPECT_EQ(readFile(listing), "held\r\n");
     EXPECT_EQ(rig.out.text, "    Input File Name?? (d:name.ext) ");
     EXPECT_EQ(rig.printer.text, "");
-    EXPECT_EQ(st.gNum.c[0], 7.0f);
-    EXPECT_EQ(st.gDen.order, 2);
+    EXPECT_EQ(st.problem.gNum.c[0], 7.0f);
+    EXPECT_EQ(st.problem.gDen.order, 2);
     EXPECT_EQ(readFile(path), c.bytes);
   }
 }

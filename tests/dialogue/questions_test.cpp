@@ -33,7 +33,10 @@ struct Rig {
   int askGains() {
     try {
       questions.ask([&] { io.writeFormatted(kConsole, kMessage); },
-                    [&] { io.readListDirected(kConsole, {st.initialGain, st.increment, st.multiplier}); });
+                    [&] {
+                      io.readListDirected(kConsole, {st.sweep.initialGain, st.sweep.increment,
+                                                     st.sweep.multiplier});
+                    });
     } catch (const textio::RunEnd& end) {
       return end.exitStatus;
     }
@@ -70,8 +73,8 @@ TEST(CausedByAnswer, TellsTheAnswersFaultsFromTheRunsOwn) {
       {Statement::Open, 3, ErrorCode::FileNotFound, true},
       {Statement::Open, 4, ErrorCode::FileRefused, true},
       {Statement::Rewind, 2, ErrorCode::RewindDevice, true},
-      {Statement::Open, 3, ErrorCode::FileInUse, true},    // the listing file's name
-      {Statement::Write, 2, ErrorCode::FileInUse, false},  // held by another program
+      {Statement::Open, 3, ErrorCode::FileInUse, true},          // the listing file's name
+      {Statement::Write, 2, ErrorCode::FileInUse, false},        // held by another program
       {Statement::Write, 4, ErrorCode::DiskWriteFailed, false},  // a full disk
       {Statement::Close, 4, ErrorCode::DiskWriteFailed, false},
       {Statement::Write, 1, ErrorCode::PrinterRefuses, false},
@@ -96,14 +99,14 @@ TEST(Questions, StrictRunEndsAtTheFirstMistake) {
 // the question, not what the failed line put there.
 TEST(Questions, MistakeIsReportedAndTheWholeAnswerAskedAgain) {
   Rig rig("1 2 x\n,,3\n", true);
-  rig.st.initialGain = 7;
-  rig.st.increment = 8;
+  rig.st.sweep.initialGain = 7;
+  rig.st.sweep.increment = 8;
   EXPECT_EQ(rig.askGains(), -1);
   EXPECT_EQ(rig.out.text, " GAIN VARIABLES\r\n" + kBadCharacter + " GAIN VARIABLES\r\n");
   EXPECT_EQ(rig.err.text, "");
-  EXPECT_EQ(rig.st.initialGain, 7.0f);
-  EXPECT_EQ(rig.st.increment, 8.0f);
-  EXPECT_EQ(rig.st.multiplier, 3.0f);
+  EXPECT_EQ(rig.st.sweep.initialGain, 7.0f);
+  EXPECT_EQ(rig.st.sweep.increment, 8.0f);
+  EXPECT_EQ(rig.st.sweep.multiplier, 3.0f);
 }
 
 TEST(Questions, EndOfInputStillEndsTheRun) {

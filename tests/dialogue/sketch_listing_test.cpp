@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "problem/closed_loop.h"
 #include "support/dialogue_rig.h"
 #include "support/gain_advice_text.h"
 #include "support/listing_lines.h"
@@ -240,9 +241,9 @@ TEST(SketchBlock, OrderTheSlotsCannotHoldIsNotAnalysed) {
   num.order = -1;
   Polynomial den;
   set(den, {1, 1});
-  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+  EXPECT_EQ(problem::sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
   num.order = 101;
-  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+  EXPECT_EQ(problem::sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
 }
 
 TEST(SketchBlock, DestinationZeroWritesNothing) {
@@ -280,13 +281,14 @@ TEST(SketchBlock, WithoutTheOptionTheReportEndsAtTheAsterisks) {
 std::string closedLoopBlock(bool sketch) {
   DialogueRig rig("", {}, sketch);
   RunState& st = rig.state();
-  set(st.ghNum, {1});
-  set(st.ghDen, {1, 2, 0});
-  st.currentGain = 2.0f;
+  Polynomial num;
+  Polynomial den;
+  set(num, {1});
+  set(den, {1, 2, 0});
   st.outputDestination = 1;
   EXPECT_EQ(rig.run([&] {
     rig.io.openUnit(1, "LPT1");
-    rig.dialogue.listClosedLoop(rig.dialogue.closedLoopPoles());
+    rig.dialogue.listClosedLoop(2.0f, problem::closedLoopPolesOf(num, den, 2.0f));
   }),
             -1);
   return rig.printer.text;
@@ -327,12 +329,12 @@ TEST(SketchClosedLoop, WithoutTheOptionLinesEndAtThePolarForm) {
 TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
   DialogueRig rig("", {}, true);
   RunState& st = rig.state();
-  set(st.gNum, {3, 6});
-  set(st.gDen, {1, 3, 2});
-  set(st.hNum, {1, 1});
-  set(st.hDen, {1, 0, 1});
-  st.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
-  st.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
+  set(st.problem.gNum, {3, 6});
+  set(st.problem.gDen, {1, 3, 2});
+  set(st.problem.hNum, {1, 1});
+  set(st.problem.hDen, {1, 0, 1});
+  st.problem.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
+  st.problem.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
   const std::string block = sketchBlock(diskListing(rig));
   EXPECT_NE(
       block.find(lines({"     ", "  POLES CANCELLED BY ZEROS", "      REAL           IMAG   COUNT",

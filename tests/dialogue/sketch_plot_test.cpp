@@ -93,16 +93,13 @@ struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
     RunState& st = rig.state();
     setProblem(st, {1}, {1, 3, 2, 0});
-    st.ghNum = st.gNum;
-    st.ghDen = st.gDen;
-    st.xMin = xMin, st.xMax = xMax, st.yMin = yMin, st.yMax = yMax;
+    window.xMin = xMin, window.xMax = xMax, window.yMin = yMin, window.yMax = yMax;
     frame(rig);
   }
   void frame(DialogueRig& r) {
-    const RunState& st = rig.state();
     r.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
-    float yMax = st.yMax;
-    r.plot.setUpFrame(testing::egaFrame(st.xMin, st.xMax, st.yMin, yMax));
+    float yMax = window.yMax;
+    r.plot.setUpFrame(testing::egaFrame(window.xMin, window.xMax, window.yMin, yMax));
   }
   Pixel at(float x, float y) const {
     return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};
@@ -115,6 +112,7 @@ struct SketchScreen {
     return out;
   }
   DialogueRig rig{""};
+  problem::PlotWindow window;
 };
 
 double distanceToSegment(Pixel p, Pixel a, Pixel b) {
@@ -134,7 +132,7 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
   // lie inside; the asymptotes from -1 leave through the top, the left edge
   // and the bottom.
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
 
   const float exitX = -1.0f + 2.0f / kSqrt3;
   const std::vector<Ray> rays = {
@@ -180,7 +178,7 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
 
 TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
   // The same letters drawn alone on a second screen.
   DialogueRig reference("");
   s.frame(reference);
@@ -199,7 +197,7 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
   // A window away from every rule's point: the centroid -1, the break point
   // and the crossings lie outside; only the 60 and -60 degree rays cross it.
   SketchScreen s(0.5f, 2.0f, -4.0f, 4.0f);
-  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
   const Pixel low = s.at(0.5f, -4.0f);
   const Pixel high = s.at(2.0f, 4.0f);
   const std::vector<Pixel> lit = s.lit(s.rig);
@@ -214,8 +212,8 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  set(s.rig.state().gNum, {0});
-  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
+  set(s.rig.state().problem.gNum, {0});
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
 }
 
@@ -226,9 +224,13 @@ TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
   useEgaPlotArea(st);
   useEgaColours(st);
   setProblem(st, {1}, {1, 3, 2, 0});
-  st.points = 0;
-  const dialogue::OpenLoopReport report{
-      dialogue::rootsOfOpenLoop(st.ghNum, st.ghDen), {-2.0f, 0.5f, 1.0f}, dialogue::sketchOf(st)};
+  st.sweep.points = 0;
+  const problem::Problem& gh = st.problem;  // H = 1: GH is G
+  const problem::OpenLoop report{gh.gNum,
+                                 gh.gDen,
+                                 problem::rootsOfOpenLoop(gh.gNum, gh.gDen),
+                                 {-2.0f, 0.5f, 1.0f},
+                                 problem::sketchOf(gh)};
   EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
   const plot::Pen pen = rig.plot.pen();
   EXPECT_EQ(pen.style, plot::kSolidLine);
@@ -255,10 +257,10 @@ void typeProblem(RunState& st) {
       t.pairIm[t.pairs++] = im;
     }
   };
-  typed(st.typedRoots[kTypedGNum], {-6.1f, -7.4f}, {});
-  typed(st.typedRoots[kTypedGDen], {-5.9f, -2.2f, -6.4f, -2.1f, -0.2f}, {{-2.5f, 2.2f}});
-  typed(st.typedRoots[kTypedHNum], {}, {});
-  typed(st.typedRoots[kTypedHDen], {}, {});
+  typed(st.problem.typedRoots[kTypedGNum], {-6.1f, -7.4f}, {});
+  typed(st.problem.typedRoots[kTypedGDen], {-5.9f, -2.2f, -6.4f, -2.1f, -0.2f}, {{-2.5f, 2.2f}});
+  typed(st.problem.typedRoots[kTypedHNum], {}, {});
+  typed(st.problem.typedRoots[kTypedHDen], {}, {});
   // The coefficients the entry multiplied out, to seven digits.
   setProblem(st, {1, 13.5f, 45.14f},
              {1, 21.8f, 193.68f, 917.51f, 2502.893f, 3768.511f, 2595.287f, 386.9328f});
@@ -269,7 +271,7 @@ void typeProblem(RunState& st) {
 TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   SketchScreen s(-9.0f, 1.0f, -5.0f, 5.0f);
   reproducer::typeProblem(s.rig.state());
-  drawSketchMarks(s.rig.plot, s.rig.state(), dialogue::sketchOf(s.rig.state()), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
 
   DialogueRig reference("");
   s.frame(reference);

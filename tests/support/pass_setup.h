@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "dialogue/open_loop.h"
 #include "dialogue/run_state.h"
+#include "problem/open_loop.h"
 #include "support/ega_screen.h"
 #include "support/order_ten.h"
 
@@ -24,17 +24,17 @@ inline void setUpPass(dialogue::RunState& st, const PassSetup& p) {
   useEgaPlotArea(st);
   useEgaColours(st);
   st.outputDestination = p.destination;
-  st.ghNum = p.gh.num;
-  st.ghDen = p.gh.den;
-  st.currentGain = p.initial;
-  st.increment = p.increment;
-  st.multiplier = p.multiplier;
-  st.points = p.points;
+  st.sweep.initialGain = p.initial;
+  st.sweep.increment = p.increment;
+  st.sweep.multiplier = p.multiplier;
+  st.sweep.points = p.points;
 }
 
 // What the open-loop report would hand the pass.
-inline dialogue::OpenLoopReport reportFor(const PassSetup& p) {
-  return {dialogue::rootsOfOpenLoop(p.gh.num, p.gh.den),
+inline problem::OpenLoop reportFor(const PassSetup& p) {
+  return {p.gh.num,
+          p.gh.den,
+          problem::rootsOfOpenLoop(p.gh.num, p.gh.den),
           {p.lowestReal, p.highestReal, p.highestImag},
           {}};
 }

@@ -26,10 +26,10 @@ inline dialogue::Polynomial poly(const std::vector<float>& c) {
 // G(s) = num / den with unity feedback.
 inline void setProblem(dialogue::RunState& st, const std::vector<float>& num,
                        const std::vector<float>& den) {
-  set(st.gNum, num);
-  set(st.gDen, den);
-  set(st.hNum, {1});
-  set(st.hDen, {1});
+  set(st.problem.gNum, num);
+  set(st.problem.gDen, den);
+  set(st.problem.hNum, {1});
+  set(st.problem.hDen, {1});
 }
 
 }  // namespace rl::testing

@@ -1,23 +1,20 @@
-#include "dialogue/root_finder_call.h"
+#include "problem/roots.h"
 
 #include <cstddef>
 
 #include "numerics/measures.h"
 #include "numerics/root_finder.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
 constexpr std::int16_t kIterations = 20;
 constexpr float kResidualTolerance = 0.001f;
 constexpr float kStepTolerance = 0.00001f;
 }  // namespace
 
-std::int16_t usableOrder(std::int16_t order) {
-  return (order < 0 || order >= kSlots) ? std::int16_t{0} : order;
-}
-
 Roots rootsOf(const Polynomial& p) {
-  const std::int16_t n = usableOrder(p.order);
+  if (!orderFits(p.order)) return {};
+  const std::int16_t n = p.order;
   std::array<float, kSlots> re{}, im{};
   for (int j = 0; j <= n; ++j)
     re[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
@@ -33,4 +30,4 @@ Roots tidied(Roots roots) {
   return roots;
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -1,4 +1,4 @@
-// The root finder as every part of the dialogue calls it: the polynomial's
+// The root finder as every part of the program calls it: the polynomial's
 // coefficients copied constant term first (imaginary parts 0), then the
 // finder with the iteration limit 20, the residual tolerance 0.001 and the
 // step tolerance 0.00001.
@@ -9,10 +9,17 @@
 
 #include "numerics/polynomial.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 
 using numerics::kSlots;
 using numerics::Polynomial;
+
+inline constexpr int kMaxOrder = kSlots - 1;
+
+// The one order check: an order the coefficient slots can hold.
+constexpr bool orderFits(int order) {
+  return order >= 0 && order <= kMaxOrder;
+}
 
 // The roots of one polynomial in the order the finder left them; slot i of
 // both arrays is root i, for i below count.
@@ -21,14 +28,12 @@ struct Roots {
   std::array<float, kSlots> re{}, im{};
 };
 
-// An order the coefficient slots can hold; anything else counts as 0.
-std::int16_t usableOrder(std::int16_t order);
-
-// The roots of p, as many as its usable order.
+// The roots of p. A polynomial whose order the slots cannot hold has none:
+// the finder is not asked, as it would read past the slots.
 Roots rootsOf(const Polynomial& p);
 
 // The same roots with negligible real or imaginary parts cleared, as every
 // listing shows them.
 Roots tidied(Roots roots);
 
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -1,0 +1,14 @@
+#include "problem/closed_loop.h"
+
+#include "numerics/polynomial_algebra.h"
+
+namespace rl::problem {
+
+Roots closedLoopPolesOf(const Polynomial& ghNum, const Polynomial& ghDen, float gain) {
+  Polynomial characteristic;
+  numerics::characteristicPolynomial(ghDen.c, ghDen.order, ghNum.c, ghNum.order, gain,
+                                     characteristic.c, characteristic.order);
+  return rootsOf(characteristic);
+}
+
+}  // namespace rl::problem

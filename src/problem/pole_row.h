@@ -1,0 +1,28 @@
+// One closed-loop pole as the listing, the CSV file and the recorder show
+// it: tidied, in single precision, in rectangular and polar form, with its
+// damping ratio and natural frequency.
+#pragma once
+
+#include "problem/roots.h"
+
+namespace rl::problem {
+
+struct PoleRow {
+  float re = 0.0f;
+  float im = 0.0f;
+  float magnitude = 0.0f;
+  float angleDeg = 0.0f;
+  float damping = 0.0f;
+  float naturalFrequency = 0.0f;
+};
+
+// The row of one pole already tidied.
+PoleRow poleRowOf(float re, float im);
+
+// The row of pole i of roots already tidied.
+inline PoleRow poleRowOf(const Roots& tidiedPoles, int i) {
+  return poleRowOf(tidiedPoles.re[static_cast<std::size_t>(i)],
+                   tidiedPoles.im[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace rl::problem
