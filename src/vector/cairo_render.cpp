@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstring>
@@ -168,10 +169,24 @@ std::string pngOf(const Picture& picture) {
   return bytes;
 }
 
+// cairo and fontconfig keep the fonts they found for the life of the
+// process; a picture is drawn a few times a run, so they are let go after
+// each one, which leaves nothing for a leak checker to find at exit.
+struct FontCachesReleased {
+  FontCachesReleased() = default;
+  FontCachesReleased(const FontCachesReleased&) = delete;
+  FontCachesReleased& operator=(const FontCachesReleased&) = delete;
+  ~FontCachesReleased() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 }  // namespace
 
 std::string pdfDocument(const Picture& picture) noexcept {
   if (!drawable(picture)) return {};
+  const FontCachesReleased released;
   try {
     return pdfOf(picture);
   } catch (...) {
@@ -181,6 +196,7 @@ std::string pdfDocument(const Picture& picture) noexcept {
 
 std::string pngImage(const Picture& picture) noexcept {
   if (!drawable(picture)) return {};
+  const FontCachesReleased released;
   try {
     return pngOf(picture);
   } catch (...) {
@@ -191,6 +207,7 @@ std::string pngImage(const Picture& picture) noexcept {
 Raster rasterOf(const Picture& picture) noexcept {
   Raster r;
   if (!drawable(picture)) return r;
+  const FontCachesReleased released;
   try {
     Surface surface = imageOf(picture);
     if (!surface) return r;
