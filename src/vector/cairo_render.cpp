@@ -130,8 +130,9 @@ struct SurfaceEnd {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceEnd>;
 
 // Draws the picture on the surface and finishes it; false when cairo failed.
-bool drawOn(cairo_surface_t* surface, const Picture& picture) {
+bool drawOn(cairo_surface_t* surface, const Picture& picture, double scale = 1.0) {
   cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
   draw(cr, picture);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
@@ -149,12 +150,12 @@ Surface imageOf(const Picture& picture) {
 
 std::string pdfOf(const Picture& picture) {
   std::string bytes;
-  Surface surface(
-      cairo_pdf_surface_create_for_stream(append, &bytes, picture.width, picture.height));
+  Surface surface(cairo_pdf_surface_create_for_stream(
+      append, &bytes, kPdfPointsPerUnit * picture.width, kPdfPointsPerUnit * picture.height));
   if (!picture.title.empty())
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, picture.title.c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "rootlocus");
-  if (!drawOn(surface.get(), picture)) return {};
+  if (!drawOn(surface.get(), picture, kPdfPointsPerUnit)) return {};
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
   return bytes;

@@ -11,6 +11,10 @@
 
 namespace rl::vector {
 
+// A picture unit is half a point on a PDF page: the 1280 x 960 picture is a
+// 640 x 480-point page (8.9 x 6.7 inches), its 18-unit titles 9-point text.
+inline constexpr double kPdfPointsPerUnit = 0.5;
+
 // The document's bytes; "" when cairo could not make it (out of memory, a
 // picture of no size). Never throws.
 std::string pdfDocument(const Picture& picture) noexcept;

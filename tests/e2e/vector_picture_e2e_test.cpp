@@ -106,7 +106,7 @@ TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
     const std::string svg = s.file("p-2.svg"), pdf = s.file("p-2.pdf"), png = s.file("p-2.png");
     ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + s.file("rsvg.png") + " " + svg));
     expectMatch(std::string(c.name) + ", rsvg-convert", png, s.file("rsvg.png"));
-    ASSERT_TRUE(run("pdftoppm -png -r 72 -singlefile " + pdf + " " + s.file("poppler")));
+    ASSERT_TRUE(run("pdftoppm -png -r 144 -singlefile " + pdf + " " + s.file("poppler")));
     expectMatch(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
     if (!chromium) continue;
     ASSERT_TRUE(
