@@ -49,6 +49,19 @@ function(rl_add_layering_tests)
                        Layering.CheckRefusesAnIncludeThatReachesUp PROPERTIES LABELS layering)
 endfunction()
 
+# The test that every skip in the test sources says why, and the test that
+# the check itself refuses a skip that does not.
+function(rl_add_skip_reason_tests)
+  add_test(NAME Skips.EverySkipSaysWhy
+           COMMAND ${CMAKE_COMMAND} -DTESTS=${CMAKE_SOURCE_DIR}/tests -DEXCLUDE=skips/silent
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckSkipReasons.cmake)
+  add_test(NAME Skips.CheckRefusesASkipWithoutAReason
+           COMMAND ${CMAKE_COMMAND} -DTESTS=${CMAKE_SOURCE_DIR}/tests/skips/silent
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckSkipReasons.cmake)
+  set_tests_properties(Skips.CheckRefusesASkipWithoutAReason PROPERTIES
+                       PASS_REGULAR_EXPRESSION "silent_skip_test.cpp:2: a skip that does not say why")
+endfunction()
+
 # rl_add_test_folder(AREA [PROGRAM] LIBRARY...): tests/AREA as one test
 # executable linked to the libraries it tests (and the test support) and no
 # others. PROGRAM marks the end-to-end tests, the only ones that run the

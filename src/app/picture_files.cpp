@@ -54,8 +54,13 @@ void PictureFiles::beforeKeyWait() {
 
 void PictureFiles::write(const std::optional<std::string>& pattern, const std::string& bytes) {
   const std::string path = snapshotPath(*pattern, waits_);
-  const std::string fault =
-      bytes.empty() ? "the picture could not be drawn" : host::writePictureFile(path, bytes);
+  std::string fault;
+  if (bytes.empty()) {
+    fault = vector::cairoMissing();
+    if (fault.empty()) fault = "the picture could not be drawn";
+  } else {
+    fault = host::writePictureFile(path, bytes);
+  }
   if (fault.empty()) return;
   ++failures_;
   tell("rootlocus: plot not written to " + path + ": " + fault);

@@ -74,7 +74,10 @@ struct PresentationBuilder {
     host::TerminalAnswers answers;
     // Half-blocks asked for: nothing to ask the terminal, no wait.
     if (parts.input && forced != host::TerminalPicture::HalfBlocks)
-      answers = host::queryTerminal(*parts.input, parts.console, parts.sixelQueryMs);
+      answers = host::queryTerminal(
+          *parts.input, parts.console, parts.firstAnswerMs, parts.allAnswersMs,
+          host::terminalQueryFor(host::terminalKindFrom(
+              std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"))));
     p.terminal_ = std::make_unique<host::TerminalPresenter>(
         parts.display, parts.console, parts.terminalFd, parts.guard,
         host::choosePicture(forced, answers), answers);

@@ -27,6 +27,7 @@
 #include "os/terminal_guard.h"
 #include "seams/keyboard.h"
 #include "seams/streams.h"
+#include "terminal/terminal_query.h"
 
 namespace rl::host {
 class SdlPresenter;
@@ -47,7 +48,9 @@ struct PresentationParts {
   host::TerminalGuard* guard;  // may be null
   bool stdoutIsTerminal = false;
   int terminalFd = 1;      // asked for the terminal's size
-  int sixelQueryMs = 500;  // how long the terminal may take to answer
+  // How long the terminal may take to begin answering, and to answer whole.
+  int firstAnswerMs = host::kFirstAnswerMs;
+  int allAnswersMs = host::kAllAnswersMs;
   // The key wait on the terminal, which hands the terminal's mouse reports
   // to the picture in the terminal; may be null.
   host::TerminalKeyboard* terminalKeys = nullptr;

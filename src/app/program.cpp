@@ -19,6 +19,7 @@
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "os/cpu_limits.h"
 #include "os/device_sink.h"
 #include "os/fd_output.h"
 #include "os/stdin_input.h"
@@ -89,8 +90,9 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   }
   Presentation& view = *shown.presentation;
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
-  const ThreadCount threads =
-      threadCount(std::getenv("RL_THREADS"), std::thread::hardware_concurrency());
+  const int cpus = host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
+                                    static_cast<int>(std::thread::hardware_concurrency()));
+  const ThreadCount threads = threadCount(std::getenv("RL_THREADS"), static_cast<unsigned>(cpus));
   if (!threads.warning.empty()) reportProblem(threads.warning);
   services.threads = threads.threads;
   // A person at the keyboard gets a mistyped answer asked again; a script

@@ -6,8 +6,8 @@
 
 namespace rl::app {
 
-ThreadCount threadCount(const char* setting, unsigned hardware) {
-  const int machine = static_cast<int>(std::clamp(hardware, 1u, static_cast<unsigned>(kMaxThreads)));
+ThreadCount threadCount(const char* setting, unsigned usable) {
+  const int machine = static_cast<int>(std::clamp(usable, 1u, static_cast<unsigned>(kMaxThreads)));
   if (setting == nullptr) return {machine, ""};
   const std::string_view text(setting);
   int value = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/closed_loop.h"
+#include "listing/closed_loop_listing.h"
 #include "parallel/ordered_parallel_map.h"
 #include "problem/closed_loop.h"
 #include "textio/record_text.h"
@@ -48,10 +48,12 @@ std::size_t batchSizeFor(int order) {
 
 std::size_t workersFor(int threads, int points, int order) {
   if (threads <= 1 || points <= 0) return 0;
-  if (static_cast<long>(points) * workPerGain(order) < kWorkWorthThreads) return 0;
+  const long work = static_cast<long>(points) * workPerGain(order);
+  if (work < kWorkWorthThreads) return 0;
   const std::size_t batches =
       (static_cast<std::size_t>(points) + batchSizeFor(order) - 1) / batchSizeFor(order);
-  return std::min(static_cast<std::size_t>(threads), batches);
+  const auto worthStarting = static_cast<std::size_t>(work / kWorkPerWorker);
+  return std::min({static_cast<std::size_t>(threads), batches, worthStarting});
 }
 
 class ClosedLoopSource::Ahead {
@@ -96,7 +98,7 @@ class ClosedLoopSource::Ahead {
   void work(SweptGain& g) const {
     g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain);
     g.listedAhead = listed_;
-    if (listed_) formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
+    if (listed_) listing::formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
   }
 
   const bool listed_;

@@ -53,8 +53,12 @@ class ClosedLoopSource {
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they
-// save, and the worker threads for a sweep of that size: 0 means none.
+// save; the work each worker started should have at least (about a
+// millisecond of root finding, against some tens of microseconds to start
+// and wake a thread); and the worker threads for a sweep of that size, at
+// most `threads`: 0 means none.
 inline constexpr long kWorkWorthThreads = 100000;
+inline constexpr long kWorkPerWorker = 50000;
 std::size_t workersFor(int threads, int points, int order);
 
 }  // namespace rl::dialogue

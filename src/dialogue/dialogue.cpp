@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dialogue/display_mode_answer.h"
+#include "listing/gain_advice_listing.h"
 #include "seams/keyboard.h"
 #include "textio/textio.h"
 
@@ -197,7 +198,7 @@ void Dialogue::runDialogue() {
     passNumber_ = 0;
     askStartUpQuestions(c);
     const OpenLoop openLoop = reportOpenLoop();
-    if (svc_.sketch) listGainAdvice(svc_.io, kConsole, advice_);
+    if (svc_.sketch) svc_.io.writeRecords(kConsole, listing::gainAdviceListing(advice_));
     st_.plotPassDone = false;
 
     // Plot passes, as long as a new gain range is asked for.

@@ -15,11 +15,11 @@
 #include <memory>
 #include <span>
 
-#include "dialogue/gain_advice.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "figure/plot_figure.h"
 #include "parallel/background.h"
+#include "problem/gain_advice.h"
 #include "problem/open_loop.h"
 #include "problem/plot_window.h"
 #include "textio/record_text.h"
@@ -156,7 +156,7 @@ class Dialogue {
   int passNumber_ = 0;
   trace::Trace trace_;
   std::unique_ptr<parallel::Background<trace::Trace>> tracing_;  // trace_ in the making
-  GainAdvice advice_;
+  problem::GainAdvice advice_;
   figure::PlotFigure figure_;  // of the current pass, with describePasses
 };
 

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "dialogue/sketch_listing.h"
 #include "dialogue/window_clip.h"
 #include "plot/plot_layer.h"
 

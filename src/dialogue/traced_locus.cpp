@@ -1,8 +1,8 @@
 // The traced locus of the problem's GH, found once per problem and only when
 // an option uses it: the branches on the plot, the gain advice, the trace file.
 #include "dialogue/dialogue.h"
-#include "dialogue/gain_advice.h"
 #include "dialogue/sweep_recorder.h"
+#include "problem/gain_advice.h"
 
 namespace rl::dialogue {
 
@@ -17,7 +17,7 @@ void Dialogue::traceOpenLoop(const OpenLoop& gh) {
     return;
   }
   trace_ = problem::traceOf(gh.num, gh.den);
-  if (svc_.sketch) advice_ = adviseGains(gh.rules, trace_);
+  if (svc_.sketch) advice_ = problem::adviseGains(gh.rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }
 

@@ -112,38 +112,46 @@ bool listsAttribute(std::string_view params, int attribute) {
 }
 
 // Applies a control sequence that answers the query; false when it is none
-// (a key typed, such as an arrow key).
+// (a key typed, such as an arrow key). Every form an answer to one of the
+// questions can take is taken, whatever it says: the device attributes
+// (primary, and secondary from a terminal that sends both), any graphics
+// attribute report whatever its status (an error status included), and any
+// window report. No key a terminal sends ends in 't', 'S' after '?', or 'c'.
 bool takeControlSequence(const Sequence& q, AnswerScan& scan) {
   TerminalAnswers& a = scan.answers;
-  const bool privateMark = !q.body.empty() && q.body[0] == '?';
-  const std::string_view params = privateMark ? q.body.substr(1) : q.body;
+  // The private marker before the parameters ('?', '>', '<' or '='), if any.
+  const char first = q.body.empty() ? '\0' : q.body[0];
+  const char mark = first >= '<' && first <= '?' ? first : '\0';
+  const bool privateMark = mark == '?';
+  const std::string_view params = mark != '\0' ? q.body.substr(1) : q.body;
   if (privateMark && q.final == 'c') {
     a.answered = true;
     a.sixel = listsAttribute(params, 4);
     scan.complete = true;
     return true;
   }
+  if (mark == '>' && q.final == 'c') return true;
   const std::vector<int> n = numbers(params);
-  if (privateMark && q.final == 'S' && n.size() >= 2 && n[0] == 2) {
-    if (n[1] == 0 && n.size() >= 4 && n[2] > 0 && n[3] > 0) {
+  if (privateMark && q.final == 'S') {
+    // Item 2 (the largest graphic), status 0 (success): the width and height.
+    if (n.size() >= 4 && n[0] == 2 && n[1] == 0 && n[2] > 0 && n[3] > 0) {
       a.graphicWidth = n[2];
       a.graphicHeight = n[3];
     }
     return true;
   }
-  if (!privateMark && q.final == 't' && n.size() == 3 && n[1] > 0 && n[2] > 0) {
+  if (mark != '\0' || q.final != 't' || n.empty() || n[0] < 0) return false;
+  if (n.size() == 3 && n[1] > 0 && n[2] > 0) {
     if (n[0] == 6) {
       a.cellHeight = n[1];
       a.cellWidth = n[2];
-      return true;
     }
     if (n[0] == 4) {
       a.areaHeight = n[1];
       a.areaWidth = n[2];
-      return true;
     }
   }
-  return false;
+  return true;
 }
 
 bool takeControlString(const Sequence& q, AnswerScan& scan) {
@@ -189,19 +197,48 @@ AnswerScan scanAnswers(std::string_view bytes) {
   return scan;
 }
 
-TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int timeoutMs) {
-  if (!input.isTerminal()) return {};
+TerminalKind terminalKindFrom(const char* term, const char* tmux, const char* sty) {
+  const std::string_view t = term ? term : "";
+  if (t.empty() || t == "dumb") return TerminalKind::kDumb;
+  if ((tmux && *tmux) || (sty && *sty) || t.starts_with("tmux") || t.starts_with("screen"))
+    return TerminalKind::kMultiplexer;
+  if (t == "linux" || t.starts_with("linux-")) return TerminalKind::kTextConsole;
+  return TerminalKind::kDirect;
+}
+
+std::string_view terminalQueryFor(TerminalKind kind) {
+  switch (kind) {
+    case TerminalKind::kDirect:
+      return kTerminalQuery;
+    case TerminalKind::kMultiplexer:
+      return kMultiplexerQuery;
+    case TerminalKind::kTextConsole:
+      return kAttributesQuery;
+    case TerminalKind::kDumb:
+      break;
+  }
+  return {};
+}
+
+TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int firstMs,
+                              int allMs, std::string_view query) {
+  if (!input.isTerminal() || query.empty()) return {};
   RawModeScope raw(input.fd());
+  const std::size_t typedBefore = input.buffered().size();
   try {
-    out.write(kTerminalQuery);
+    out.write(query);
     out.flush();
   } catch (const seams::StreamFailure&) {
     return {};
   }
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto start = Clock::now();
   AnswerScan scan = scanAnswers(input.buffered());
   while (!scan.complete) {
+    // Until an answer begins (every one starts with ESC), only the first
+    // limit counts; keys typed ahead do not make the wait longer.
+    const bool arriving = input.buffered().find(kEsc, typedBefore) != std::string_view::npos;
+    const auto deadline = start + std::chrono::milliseconds(arriving ? allMs : firstMs);
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0 || input.awaitMore(static_cast<int>(left)) != StdinInput::Arrival::kReady) break;

@@ -11,7 +11,15 @@
 // come is in too; a terminal that answers nothing costs the one time limit.
 //
 // The answers are removed from the input wherever they lie among what was
-// typed; anything else stays for the dialogue.
+// typed; anything else stays for the dialogue. Every form an answer to
+// these questions takes is removed, whatever it says (an error status
+// included), so none is ever read as typed.
+//
+// A multiplexer (tmux, GNU screen) is not asked the kitty and inline-image
+// questions: it takes an application string as the window's title, which
+// its status line shows and keeps, and its passthrough is off unless the
+// user turned it on. The Linux console, which prints strings it does not
+// know, is asked only for its device attributes.
 #pragma once
 
 #include <string>
@@ -45,6 +53,36 @@ inline constexpr std::string_view kTerminalQuery =
     "\x1b[14t"                                    // text area in pixels
     "\x1b[c";                                     // device attributes, the sentinel
 
+// The questions without the two that a multiplexer keeps or shows.
+inline constexpr std::string_view kMultiplexerQuery =
+    "\x1b[>0q"
+    "\x1b[?2;1;0S"
+    "\x1b[16t"
+    "\x1b[14t"
+    "\x1b[c";
+
+// The sentinel alone.
+inline constexpr std::string_view kAttributesQuery = "\x1b[c";
+
+// What the environment says the terminal is, for the questions it is sent.
+enum class TerminalKind {
+  kDirect,       // a terminal emulator: every question
+  kMultiplexer,  // tmux or GNU screen between the program and the terminal
+  kTextConsole,  // the Linux console: the device attributes only
+  kDumb,         // TERM unset or "dumb": nothing is asked
+};
+
+// From TERM and the variables tmux (TMUX) and screen (STY) set in their
+// panes; a null pointer is an unset variable.
+TerminalKind terminalKindFrom(const char* term, const char* tmux, const char* sty);
+std::string_view terminalQueryFor(TerminalKind kind);
+
+// How long the answers may take: a terminal that answers nothing costs
+// kFirstAnswerMs; once an answer has begun to come, the rest may take until
+// kAllAnswersMs from the start.
+inline constexpr int kFirstAnswerMs = 100;
+inline constexpr int kAllAnswersMs = 1000;
+
 // What the bytes received so far say. `answers` holds every answer found;
 // `complete` is set once the device attributes are among them; `length` is
 // how many bytes `withoutAnswers` came from (a cut-off answer at the end is
@@ -57,9 +95,11 @@ struct AnswerScan {
 };
 AnswerScan scanAnswers(std::string_view bytes);
 
-// Sends kTerminalQuery on `out` and reads the answers from `input` (raw
-// mode for the wait) for at most `timeoutMs`, then removes them from the
-// input. Nothing is asked when the input is not a terminal.
-TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int timeoutMs);
+// Sends `query` on `out` and reads the answers from `input` (raw mode for
+// the wait) for at most `firstMs` until the first byte comes, and then for
+// at most `allMs` from the start, then removes them from the input. Nothing
+// is asked when the input is not a terminal, or the query is empty.
+TerminalAnswers queryTerminal(StdinInput& input, seams::OutputStream& out, int firstMs,
+                              int allMs, std::string_view query = kTerminalQuery);
 
 }  // namespace rl::host

@@ -1,12 +1,26 @@
 // The end of a run. `stopRun` and the error stop throw it after every unit
-// is closed; `main` catches it and returns its exit status. Nothing else in
-// the program ends the process.
+// is closed; the program's run catches it and returns its exit status.
+//
+// It is a std::exception so that one reaching a place that does not expect
+// it (a test, the last-resort report) says why the run ended rather than
+// passing as an unknown exception.
 #pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
 
 namespace rl::textio {
 
-struct RunEnd {
+struct RunEnd : std::exception {
+  explicit RunEnd(int status, std::string why = {})
+      : exitStatus(status),
+        message("run ended with status " + std::to_string(status) +
+                (why.empty() ? std::string() : ": " + std::move(why))) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
   int exitStatus = 0;  // 0 after the normal stop, 1 after an error report
+  std::string message;
 };
 
 }  // namespace rl::textio

@@ -13,7 +13,6 @@ namespace rl::textio {
 namespace {
 
 constexpr std::size_t kConsoleLineLimit = kLongestTypedLine;
-constexpr std::size_t kAnswerLimit = 78;
 // The longest disk-file line a read takes in when its layout does not fix
 // one (list-directed reads, A without a width); no layout reads less than a
 // console line.
@@ -136,17 +135,19 @@ void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
   if (!stopping_ && excuse_ != nullptr && (*excuse_)(FailedStatement{s, statementUnit_, code}) &&
       reportOnConsole(reportLines(s, code, detail)))
     throw Excused{};
+  std::string why;
   if (!stopping_) {
     stopping_ = true;
-    std::string frame = "\r\n" + reportLines(s, code, detail);
+    const std::string lines = reportLines(s, code, detail);
+    why = lines.substr(0, lines.size() - 2);  // without its line end
     try {
-      dev_.err.write(frame);
+      dev_.err.write("\r\n" + lines);
       dev_.err.flush();
     } catch (...) {
     }
     closeAll(true);
   }
-  throw RunEnd{1};
+  throw RunEnd(1, why);
 }
 
 void TextIO::refuseRecord(Unit unit, const std::string& detail) {
@@ -192,11 +193,14 @@ std::string TextIO::askName(Unit unit) {
     q += "? ";
     dev_.out.write(q);
     dev_.out.flush();
-    auto line = dev_.in.readLineUpTo(kAnswerLimit);
+    // One more than the limit: a source may leave the CR of a CR LF.
+    auto line = dev_.in.readLineUpTo(kConsoleLineLimit + 1);
     if (!line) throw IoError{ErrorCode::EndOfFile, ""};
     std::string_view answer = *line;
     if (!answer.empty() && answer.back() == '\r') answer.remove_suffix(1);
-    answer = trimName(answer.substr(0, kAnswerLimit));
+    // The whole line is the name: a cut one would name another file.
+    if (answer.size() > kConsoleLineLimit) throw IoError{ErrorCode::LineTooLong, ""};
+    answer = trimName(answer);
     if (!answer.empty()) return std::string(answer);
   }
 }
@@ -371,7 +375,7 @@ void TextIO::stopRun() {
     closeAll(false);
     dev_.out.flush();
   });
-  throw RunEnd{0};
+  throw RunEnd(0, "the program stopped");
 }
 
 // ---- writing ---------------------------------------------------------------

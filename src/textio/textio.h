@@ -10,8 +10,8 @@
 //   io.stopRun();
 //
 // A statement either completes or ends the run: any failure writes the
-// error report to `err`, closes every unit and throws RunEnd{1}; stopRun
-// throws RunEnd{0}. Inside attempt() the caller may excuse a failure
+// error report to `err`, closes every unit and throws RunEnd with status 1
+// (its what() holds the report); stopRun throws RunEnd with status 0. Inside attempt() the caller may excuse a failure
 // instead: its report then goes to the console and the run goes on. Integers are std::int16_t and
 // reals float; an `int` or `double` item does not compile. The console (kConsole, and units 0, 5
 // and 6 while nothing is connected to them) reads `in` and writes `out`;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "vector/cairo_library.h"
+
 namespace rl::vector {
 namespace {
 
@@ -185,8 +187,18 @@ struct FontCachesReleased {
 
 }  // namespace
 
+std::string cairoMissing() noexcept {
+  try {
+    std::string error;
+    loadCairo(error);
+    return error;
+  } catch (...) {
+    return "cannot load cairo";
+  }
+}
+
 std::string pdfDocument(const Picture& picture) noexcept {
-  if (!drawable(picture)) return {};
+  if (!drawable(picture) || !cairoMissing().empty()) return {};
   const FontCachesReleased released;
   try {
     return pdfOf(picture);
@@ -196,7 +208,7 @@ std::string pdfDocument(const Picture& picture) noexcept {
 }
 
 std::string pngImage(const Picture& picture) noexcept {
-  if (!drawable(picture)) return {};
+  if (!drawable(picture) || !cairoMissing().empty()) return {};
   const FontCachesReleased released;
   try {
     return pngOf(picture);
@@ -207,7 +219,7 @@ std::string pngImage(const Picture& picture) noexcept {
 
 Raster rasterOf(const Picture& picture) noexcept {
   Raster r;
-  if (!drawable(picture)) return r;
+  if (!drawable(picture) || !cairoMissing().empty()) return r;
   const FontCachesReleased released;
   try {
     Surface surface = imageOf(picture);

@@ -15,6 +15,10 @@ namespace rl::vector {
 // 640 x 480-point page (8.9 x 6.7 inches), its 18-unit titles 9-point text.
 inline constexpr double kPdfPointsPerUnit = 0.5;
 
+// "" when cairo is there to draw with (it is loaded on first use, see
+// cairo_library.h), else why not.
+std::string cairoMissing() noexcept;
+
 // The document's bytes; "" when cairo could not make it (out of memory, a
 // picture of no size). Never throws.
 std::string pdfDocument(const Picture& picture) noexcept;

@@ -10,6 +10,7 @@
 #include "adapter/font.h"
 #include "presenting/refresh_pacer.h"
 #include "window/pick_overlay.h"
+#include "window/window_libraries.h"
 
 #ifdef RL_HAVE_SDL2
 #include <SDL.h>
@@ -414,6 +415,7 @@ void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
 #ifdef RL_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
+  if (!xlibLoaded()) return;
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(&quietly);
   XSetIOErrorExitHandler(info.info.x11.display, &displayGone, &impl);
@@ -427,6 +429,7 @@ void hearOfLostDisplay(SDL_Window* window, SdlPresenter::Impl& impl) {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::open(adapter::DisplayAdapter& display,
                                                  std::string& error, DisplayLost lost) {
+  if (!loadWindowLibraries(error)) return nullptr;
   // The program's own terminal guard handles Ctrl-C; SDL must not take it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");

@@ -166,11 +166,14 @@ struct ShareCase {
   std::size_t workers;
 };
 
+// A pass spreads over as many threads as it has work for: one more worker
+// for each kWorkPerWorker units, up to the threads allowed.
 TEST(ClosedLoopSource, OnlyPassesWorthTheThreadsAreSpread) {
   const std::vector<ShareCase> cases = {
-      {15, 100, 10, 0},  {15, 20, 2, 0},    {15, 32767, 2, 15}, {15, 827, 10, 13},
-      {15, 826, 10, 0},  {15, 20, 100, 10}, {15, 9, 100, 0},    {1, 32767, 100, 0},
-      {4, 30000, 10, 4}, {15, 0, 100, 0},   {15, -5, 100, 0},   {2, 30000, 0, 0},
+      {15, 100, 10, 0},   {15, 20, 2, 0},      {15, 32767, 2, 5},   {15, 827, 10, 2},
+      {15, 826, 10, 0},   {15, 20, 100, 4},    {15, 9, 100, 0},     {1, 32767, 100, 0},
+      {4, 30000, 10, 4},  {15, 0, 100, 0},     {15, -5, 100, 0},    {2, 30000, 0, 0},
+      {15, 3000, 10, 7},  {15, 30000, 10, 15}, {15, 32767, 100, 15}, {256, 32767, 100, 256},
   };
   for (const ShareCase& c : cases)
     EXPECT_EQ(dialogue::workersFor(c.threads, c.points, c.order), c.workers)

@@ -3,7 +3,7 @@
 // textbook results for each system, written out in the block's layouts
 // (numbers E11.4, headings after a line of 5X, the block closed by the
 // asterisk lines of the open-loop report).
-#include "dialogue/sketch_listing.h"
+#include "listing/sketch_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/sketch_listing.h"
+#include "problem/open_loop.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_frame.h"
 #include "support/ega_screen.h"

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "support/run_program.h"
+#include "support/tmux_pane.h"
 
 namespace rl::testing {
 namespace {
@@ -41,6 +45,50 @@ TEST(ProgramStartTest, LiveViewAskedForAndUnavailableStopsBeforeTheFirstQuestion
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
+}
+
+// What the dynamic loader mapped for a run, as it tells with LD_DEBUG=files:
+// the text of every report it wrote into `dir` (one file a process).
+std::string loaderReports(const std::string& dir) {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("ld.", 0) == 0) all += readFile(entry.path());
+  return all;
+}
+
+// The libraries a window or sound would bring; none is mapped by a run
+// that shows no window.
+void expectNoWindowLibraries(const std::string& reports) {
+  // The reports are read: the picture library the program links is there.
+  EXPECT_NE(reports.find("libpng16.so"), std::string::npos) << reports;
+  for (const char* library : {"libSDL2", "libX11", "libxcb", "libpulse", "libasound",
+                              "libwayland", "libdbus", "libsndfile"})
+    EXPECT_EQ(reports.find(library), std::string::npos) << library;
+}
+
+TEST(ProgramStartTest, ARunWithoutAWindowMapsNoWindowOrSoundLibrary) {
+  const std::vector<std::string> runs[] = {
+      {"--version"}, {"--display=none"}, {"--display=auto"}, {}};
+  for (const auto& args : runs) {
+    TempDir dir, reports;
+    SCOPED_TRACE(args.empty() ? "no options" : args[0]);
+    auto run = runProgram(RL_PROGRAM, args, "1\n0\n", dir.path(),
+                          {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + reports.file("ld")});
+    EXPECT_FALSE(run.timedOut);
+    expectNoWindowLibraries(loaderReports(reports.path()));
+  }
+}
+
+TEST(ProgramStartTest, APictureOnTheTerminalMapsNoWindowOrSoundLibrary) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed; terminal tests skipped";
+  TempDir dir, reports;
+  TmuxPane pane("LD_DEBUG=files LD_DEBUG_OUTPUT=" + shellQuote(reports.file("ld")) + " " +
+                    shellQuote(RL_PROGRAM) + " --display=terminal",
+                dir.path());
+  ASSERT_TRUE(pane.started());
+  // The picture's presenter is made before the first question.
+  ASSERT_TRUE(pane.waitFor("Enter 1, 2 or 3 ==>")) << pane.screen();
+  expectNoWindowLibraries(loaderReports(reports.path()));
 }
 
 }  // namespace

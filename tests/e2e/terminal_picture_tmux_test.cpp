@@ -173,6 +173,9 @@ class TerminalPictureTest : public ::testing::Test {
     ASSERT_TRUE(pane.waitFor("[exit 0]")) << pane.screen();
     EXPECT_TRUE(pane.hasLine("Stop - Program terminated.")) << pane.screen();
     EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    // Nothing the program sent became the pane's title, which tmux's status
+    // line shows: it is still the one tmux gave the pane, its host's name.
+    EXPECT_EQ(pane.format("#{pane_title}"), pane.format("#{host}"));
     // One key wait only, and the ten points on the printer.
     EXPECT_EQ(::access(dir.file("p2.png").c_str(), F_OK), -1);
     const std::string printed = readFile(dir.file("printer.txt"));

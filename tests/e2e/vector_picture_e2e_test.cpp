@@ -194,6 +194,30 @@ TEST(VectorPicture, PicturesAreNumberedAsThePngSnapshotsAre) {
                                              "three_poles.in", "three_poles.lst"}));
 }
 
+// cairo, which brings the X libraries, is loaded only when a PDF or a PNG
+// is drawn with it: an SVG is written without it.
+TEST(VectorPicture, CairoIsLoadedOnlyForThePicturesDrawnWithIt) {
+  struct Case {
+    const char* option;
+    bool cairo;
+  };
+  for (const Case& c : {Case{"--svg=p.svg", false}, Case{"--pdf=p.pdf", true}}) {
+    SCOPED_TRACE(c.option);
+    TempDir dir, reports;
+    for (const char* ext : {".dat", ".in"})
+      fs::copy_file(kExamples / (std::string("three_poles") + ext),
+                    fs::path(dir.path()) / (std::string("three_poles") + ext));
+    auto r =
+        runProgram(RL_PROGRAM, {"--display=none", c.option}, readFile(dir.file("three_poles.in")),
+                   dir.path(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + reports.file("ld")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::string mapped;
+    for (const auto& e : fs::directory_iterator(reports.path())) mapped += readFile(e.path());
+    ASSERT_NE(mapped.find("libc.so"), std::string::npos) << "the loader's reports are read";
+    EXPECT_EQ(mapped.find("libcairo") != std::string::npos, c.cairo);
+  }
+}
+
 // Asking for SVG and PDF pictures changes no byte of the console, the
 // listing or the PNG snapshots.
 TEST(VectorPicture, AskingForVectorPicturesChangesNothingElse) {

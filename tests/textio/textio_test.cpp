@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/fakes.h"
+#include "support/run_program.h"
 
 namespace rl::textio {
 namespace {
@@ -41,14 +42,16 @@ void spit(const fs::path& p, std::string_view text) {
   out << text;
 }
 
+// Each test works in a fresh folder of its own, which is also the working
+// folder while it runs: a test whose names are typed at a question uses
+// short relative names, so nothing depends on where the build folder is.
 class TextIOTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(RL_BINARY_DIR) / "textio-test" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    previous = fs::current_path();
+    fs::current_path(dir);
   }
+  void TearDown() override { fs::current_path(previous); }
   TextIO& io() {
     if (!io_) io_ = std::make_unique<TextIO>(Devices{out, err, in, printer, aux, words});
     return *io_;
@@ -58,7 +61,9 @@ class TextIOTest : public ::testing::Test {
   StringOutput out, err, printer, aux;
   ScriptedInput in;
   std::vector<std::string> words;
-  fs::path dir;
+  rl::testing::TempDir temp;
+  fs::path dir = temp.path();
+  fs::path previous;
 
  private:
   std::unique_ptr<TextIO> io_;
@@ -199,7 +204,7 @@ TEST_F(TextIOTest, ReadEndsThePromptLineOnlyWhenBothEndsAreTheTerminal) {
     StringOutput o, e, p, a;
     ScriptedInput i;
     i.add("2");
-    i.add(file("asked.lis"));  // the name when one is asked for
+    i.add("asked.lis");  // the name when one is asked for
     i.terminal = c.terminal == Both || c.terminal == InputOnly;
     o.terminal = c.terminal == Both || c.terminal == OutputOnly;
     TextIO t(Devices{o, e, i, p, a, {}});
@@ -512,18 +517,50 @@ TEST_F(TextIOTest, BlankNameTakesCommandLineWordsThenAsks) {
   words = {file("first.dat")};
   in.add("");
   in.add("   ");
-  fs::path shortDir = fs::temp_directory_path() / ("rltx" + std::to_string(::getpid()));
-  fs::create_directories(shortDir);
-  std::string longAnswer = (shortDir / "typed.dat").string() + std::string(100, 'x');
-  in.add(longAnswer);  // only its first 78 characters count
+  // A name and its trailing blanks as long as a console line: the file
+  // named is the file opened.
+  const std::string longAnswer = "typed-" + std::string(120, 'x') + ".dat";
+  ASSERT_EQ(longAnswer.size() + 2, kLongestTypedLine);
+  in.add(longAnswer + "  ");
   io().writeFormatted(kConsole, kText, {" open"});
   io().openUnit(3, "  ", "UNKNOWN");
   io().openUnit(4, "", "UNKNOWN");
   EXPECT_TRUE(fs::exists(file("first.dat")));
-  EXPECT_TRUE(fs::exists(longAnswer.substr(0, 78)));
-  fs::remove_all(shortDir);
+  EXPECT_TRUE(fs::exists(longAnswer));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   std::string ask = "File name missing or blank - please enter file name\r\nUNIT 4? ";
   EXPECT_EQ(out.text, "open\r\n" + ask + ask + ask);
+}
+
+// A typed name longer than a console line is refused whole, as any console
+// line that long is, rather than cut into the name of another file.
+TEST_F(TextIOTest, BlankNameAnswerLongerThanAConsoleLineEndsTheRun) {
+  in.add("typed-" + std::string(kLongestTypedLine, 'x') + ".dat");
+  EXPECT_EQ(runEndStatus([&] { io().openUnit(4, "", "UNKNOWN"); }), 1);
+  EXPECT_NE(err.text.find("OPEN()"), std::string::npos) << err.text;
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// The run's end says why in what(), so one that reaches a test or the
+// last-resort report is not an unknown exception.
+TEST_F(TextIOTest, RunEndSaysWhyTheRunEnded) {
+  try {
+    io().openUnit(3, "missing.dat", "OLD");
+    FAIL() << "the open did not end the run";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("run ended with status 1: run-time error ", 0), 0)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("OPEN(missing.dat)"), std::string::npos) << e.what();
+  }
+  StringOutput o, e, p, a;
+  ScriptedInput i;
+  TextIO stopping(Devices{o, e, i, p, a, {}});
+  try {
+    stopping.stopRun();
+    FAIL() << "the stop did not end the run";
+  } catch (const std::exception& end) {
+    EXPECT_STREQ(end.what(), "run ended with status 0: the program stopped");
+  }
 }
 
 TEST_F(TextIOTest, UnconnectedUnitOpensOnTheSpot) {
@@ -627,7 +664,7 @@ TEST_F(TextIOTest, ARecordLongerThanItsLayoutFailsAsTooLong) {
 }
 
 TEST_F(TextIOTest, FullDiskBecomesErrorStop) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP();
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   io().openUnit(2, "/dev/full", "OLD");
   io().writeFormatted(2, kText, {"x"});
   EXPECT_EQ(runEndStatus([&] { io().closeUnit(2); }), 1);

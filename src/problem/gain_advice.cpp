@@ -1,57 +1,18 @@
-// Layouts (every number E11.4, in the sketch block's style):
-//
-//   heading      5X,/,2X,"GAINS OF INTEREST",/,6X,"GAIN",11X,"AT"
-//   one gain     2X,E11.4,2X,A       A names the event (see eventName)
-//   no gains     4X,"NONE"
-//   sweep        5X,/,2X,"SUGGESTED SWEEP",3(2X,E11.4),2X,"POINTS",I4
-//                initial gain, increment, multiplier, number of points
-//   no sweep     5X,/,2X,"SUGGESTED SWEEP",4X,"NONE"
-#include "dialogue/gain_advice.h"
+#include "problem/gain_advice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string_view>
 
-#include "textio/textio.h"
-
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
-
-using textio::Layout;
-
-constexpr Layout kHeading = R"L(5X,/,2X,"GAINS OF INTEREST",/,6X,"GAIN",11X,"AT")L";
-constexpr Layout kGain = "2X,E11.4,2X,A";
-constexpr Layout kNone = R"L(4X,"NONE")L";
-constexpr Layout kSweep = R"L(5X,/,2X,"SUGGESTED SWEEP",3(2X,E11.4),2X,"POINTS",I4)L";
-constexpr Layout kNoSweep = R"L(5X,/,2X,"SUGGESTED SWEEP",4X,"NONE")L";
 
 // The sweep runs from a tenth of the smallest to ten times the largest gain.
 constexpr double kWidening = 10.0;
 // The most points suggested, whatever the spread of the gains.
 constexpr int kMostPoints = 999;
-
-std::string_view eventName(GainEvent e) {
-  switch (e) {
-    case GainEvent::Breakaway:
-      return "BREAKAWAY";
-    case GainEvent::BreakIn:
-      return "BREAK-IN";
-    case GainEvent::Inflection:
-      return "INFLECTION";
-    case GainEvent::Crossing:
-      return "IMAGINARY AXIS CROSSING";
-    case GainEvent::Damping707:
-      return "DAMPING RATIO 0.707";
-    case GainEvent::Damping05:
-      return "DAMPING RATIO 0.5";
-    case GainEvent::TraceEnd:
-      return "END OF THE TRACED LOCUS";
-  }
-  return "";
-}
 
 GainEvent eventOf(sketch::BreakKind kind) {
   switch (kind) {
@@ -127,14 +88,4 @@ GainAdvice adviseGains(const sketch::SketchRules& rules, const trace::Trace& tra
   return a;
 }
 
-void listGainAdvice(textio::TextIO& io, std::int16_t unit, const GainAdvice& advice) {
-  io.writeFormatted(unit, kHeading);
-  if (advice.gains.empty()) io.writeFormatted(unit, kNone);
-  for (const GainOfInterest& g : advice.gains)
-    io.writeFormatted(unit, kGain, {static_cast<float>(g.gain), eventName(g.event)});
-  if (!advice.sweep) return io.writeFormatted(unit, kNoSweep);
-  const SuggestedSweep& s = *advice.sweep;
-  io.writeFormatted(unit, kSweep, {s.initialGain, s.increment, s.multiplier, s.points});
-}
-
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -4,12 +4,9 @@
 #pragma once
 
 #include "problem/roots.h"
+#include "textio/record_text.h"
 
-namespace rl::textio {
-class RecordText;
-}
-
-namespace rl::dialogue {
+namespace rl::listing {
 
 // The records of one gain's block: the gain, the two headings and one line
 // per closed-loop pole, tidied as every listing shows them, with the damping
@@ -17,4 +14,4 @@ namespace rl::dialogue {
 void formatClosedLoopBlock(float gain, const problem::Roots& poles, bool sketch,
                            textio::RecordText& block);
 
-}  // namespace rl::dialogue
+}  // namespace rl::listing

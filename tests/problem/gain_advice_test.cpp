@@ -1,6 +1,6 @@
-// Gains of interest and the suggested sweep: the gains of a textbook system,
-// the sweep's cover of them under the gain rule, and the listed bytes.
-#include "dialogue/gain_advice.h"
+// Gains of interest and the suggested sweep: the gains of a textbook system
+// and the sweep's cover of them under the gain rule.
+#include "problem/gain_advice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/dialogue_rig.h"
 #include "trace/locus_trace.h"
 
-namespace rl::dialogue {
+namespace rl::problem {
 namespace {
 
 // 1/(s(s+1)(s+2)): breakaway at K = 0.3849; damping 0.707 at K = 0.6526 and
@@ -81,31 +80,5 @@ TEST(SuggestedSweep, ValuesAreTheFourDigitsTheListingShows) {
   }
 }
 
-TEST(ListGainAdvice, WritesThePartInTheBlockLayouts) {
-  testing::DialogueRig rig("");
-  GainAdvice a;
-  a.gains = {{0.3849, GainEvent::Breakaway}, {6.0, GainEvent::Crossing}};
-  a.sweep = SuggestedSweep{0.0315f, 0.0f, 1.222f, 60};
-  listGainAdvice(rig.io, textio::kConsole, a);
-  // On the console the line-control column is not shown, a line of blanks
-  // comes out empty and a line is ended when the next one starts.
-  EXPECT_EQ(rig.out.text,
-            "\r\n"
-            " GAINS OF INTEREST\r\n"
-            "     GAIN           AT\r\n"
-            "   .3849E+00  BREAKAWAY\r\n"
-            "   .6000E+01  IMAGINARY AXIS CROSSING\r\n"
-            "\r\n"
-            " SUGGESTED SWEEP    .3150E-01    .0000E+00    .1222E+01  POINTS  60");
-}
-
-TEST(ListGainAdvice, SaysNoneWithoutGains) {
-  testing::DialogueRig rig("");
-  listGainAdvice(rig.io, textio::kConsole, GainAdvice{});
-  EXPECT_EQ(rig.out.text,
-            "\r\n GAINS OF INTEREST\r\n     GAIN           AT\r\n   NONE\r\n"
-            "\r\n SUGGESTED SWEEP    NONE");
-}
-
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -1,6 +1,6 @@
 // Gains of interest and a suggested sweep (--sketch): the gains at which the
 // locus does something worth seeing, and an answer to the gain question that
-// covers them, listed in the sketch block and on the console.
+// covers them.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,7 @@
 #include "sketch/sketch_rules.h"
 #include "trace/locus_trace.h"
 
-namespace rl::textio {
-class TextIO;
-}
-
-namespace rl::dialogue {
+namespace rl::problem {
 
 enum class GainEvent { Breakaway, BreakIn, Inflection, Crossing, Damping707, Damping05, TraceEnd };
 
@@ -53,7 +49,4 @@ std::optional<SuggestedSweep> suggestSweep(const std::vector<GainOfInterest>& ga
 
 GainAdvice adviseGains(const sketch::SketchRules& rules, const trace::Trace& trace);
 
-// The "GAINS OF INTEREST" part and the "SUGGESTED SWEEP" line on the unit.
-void listGainAdvice(textio::TextIO& io, std::int16_t unit, const GainAdvice& advice);
-
-}  // namespace rl::dialogue
+}  // namespace rl::problem

@@ -1,0 +1,37 @@
+#include "listing/closed_loop_listing.h"
+
+#include "listing/sketch_listing.h"
+#include "problem/pole_row.h"
+
+namespace rl::listing {
+namespace {
+
+using textio::Layout;
+
+constexpr Layout kGainLine = R"L(5X,/,2X,"GAIN = ",E14.7)L";
+constexpr Layout kPolesHeading = R"L(2X,"CLOSED LOOP POLES")L";
+constexpr Layout kFormHeading = R"L(6X,"RECTANGULAR FORM",21X,"POLAR FORM")L";
+constexpr Layout kPoleLine = "2X,2(E11.4,2X),8X,2(E11.4,2X)";
+
+}  // namespace
+
+void formatClosedLoopBlock(float gain, const problem::Roots& poles, bool sketch,
+                           textio::RecordText& block) {
+  block.clear();
+  block.add(kGainLine, {gain});
+  block.add(kPolesHeading);
+  if (sketch)
+    addSketchFormHeading(block);
+  else
+    block.add(kFormHeading);
+  const problem::Roots shown = problem::tidied(poles);
+  for (int i = 0; i < shown.count; ++i) {
+    const problem::PoleRow row = problem::poleRowOf(shown, i);
+    if (sketch)
+      addSketchPoleLine(block, row);
+    else
+      block.add(kPoleLine, {row.re, row.im, row.magnitude, row.angleDeg});
+  }
+}
+
+}  // namespace rl::listing
