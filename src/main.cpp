@@ -6,12 +6,15 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "textio/visible_text.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = rl::app::parseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "rootlocus: %s\n%s", parsed.error.c_str(), rl::app::usageText().c_str());
+    // The error quotes the command line: its control characters as escapes.
+    std::fprintf(stderr, "rootlocus: %s\n%s", rl::textio::visibleText(parsed.error).c_str(),
+                 rl::app::usageText().c_str());
     return 2;
   }
   if (parsed.options.help) {

@@ -1,13 +1,6 @@
 #include "app/csv_export.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include "os/fd_output.h"
 
 namespace rl::app {
 namespace {
@@ -15,25 +8,6 @@ namespace {
 constexpr std::string_view kPoleHeader =
     "problem,pass,gain,pole,re,im,magnitude,angle_deg,damping,natural_frequency\r\n";
 constexpr std::string_view kBranchHeader = "problem,branch,gain,re,im\r\n";
-
-// A file descriptor the export owns, closed after its last bytes.
-class OwnedFile : public seams::OutputStream {
- public:
-  explicit OwnedFile(int fd) : fd_(fd), out_(fd) {}
-  ~OwnedFile() override {
-    try {
-      out_.flush();
-    } catch (...) {
-    }
-    ::close(fd_);
-  }
-  void write(std::string_view bytes) override { out_.write(bytes); }
-  void flush() override { out_.flush(); }
-
- private:
-  int fd_;
-  host::FdOutput out_;
-};
 
 std::string formatted(const char* format, double v) {
   char text[40];
@@ -52,17 +26,6 @@ std::string quoted(std::string_view f) {
     q += c;
   }
   return q + "\"";
-}
-
-// Opens `path` for the export: created, or emptied when it exists.
-std::unique_ptr<seams::OutputStream> openForExport(const std::string& path, std::string& error,
-                                                   const char* option) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::string("cannot open ") + option + " file '" + path + "': " + std::strerror(errno);
-    return nullptr;
-  }
-  return std::make_unique<OwnedFile>(fd);
 }
 
 }  // namespace
@@ -86,10 +49,7 @@ std::string csvNumber(double v) {
 
 CsvExport::CsvExport(seams::OutputStream* poles, seams::OutputStream* branches,
                      seams::OutputStream& err)
-    : poles_(poles), branches_(branches), err_(err) {
-  deliver(poles_, kPoleHeader, "--csv");
-  deliver(branches_, kBranchHeader, "--trace-csv");
-}
+    : poles_(poles), branches_(branches), err_(err) {}
 
 void CsvExport::sweptGain(int problem, int pass, float gain,
                           std::span<const problem::PoleRow> poles) {
@@ -102,7 +62,7 @@ void CsvExport::sweptGain(int problem, int pass, float gain,
                    std::to_string(i + 1), csvNumber(p.re), csvNumber(p.im), csvNumber(p.magnitude),
                    csvNumber(p.angleDeg), csvNumber(p.damping), csvNumber(p.naturalFrequency)});
   }
-  deliver(poles_, rows, "--csv");
+  deliver(poles_, polesHeaded_, kPoleHeader, rows, "--csv");
 }
 
 void CsvExport::traced(int problem, const trace::Trace& trace) {
@@ -112,16 +72,25 @@ void CsvExport::traced(int problem, const trace::Trace& trace) {
     for (const trace::Vertex& v : trace.branches[b])
       rows += csvRecord({std::to_string(problem), std::to_string(b + 1), csvNumber(v.gain),
                          csvNumber(v.s.real()), csvNumber(v.s.imag())});
-  deliver(branches_, rows, "--trace-csv");
+  deliver(branches_, branchesHeaded_, kBranchHeader, rows, "--trace-csv");
 }
 
-void CsvExport::deliver(seams::OutputStream*& out, std::string_view bytes, const char* what) {
+void CsvExport::finish() {
+  if (!polesHeaded_) deliver(poles_, polesHeaded_, kPoleHeader, {}, "--csv");
+  if (!branchesHeaded_) deliver(branches_, branchesHeaded_, kBranchHeader, {}, "--trace-csv");
+}
+
+void CsvExport::deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
+                        std::string_view rows, const char* what) {
   if (out == nullptr) return;
   try {
-    out->write(bytes);
+    if (!headed) out->write(header);
+    headed = true;
+    out->write(rows);
     out->flush();
   } catch (const seams::StreamFailure& f) {
     out = nullptr;
+    failed_ = true;
     try {
       err_.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
       err_.flush();
@@ -133,20 +102,38 @@ void CsvExport::deliver(seams::OutputStream*& out, std::string_view bytes, const
 CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
   CsvFiles c;
   if (!options.csv && !options.traceCsv) return c;
-  seams::OutputStream* poles = nullptr;
-  seams::OutputStream* branches = nullptr;
-  if (options.csv) {
-    c.files.push_back(openForExport(*options.csv, c.error, "--csv"));
-    if (!c.files.back()) return c;
-    poles = c.files.back().get();
+  seams::OutputStream* streams[2] = {nullptr, nullptr};
+  const std::optional<std::string>* names[2] = {&options.csv, &options.traceCsv};
+  const char* optionNames[2] = {"--csv", "--trace-csv"};
+  std::optional<textio::FileIdentity> taken;
+  for (int i = 0; i < 2; ++i) {
+    if (!*names[i]) continue;
+    auto file = CsvFile::open(**names[i], optionNames[i], taken, c.error);
+    if (!file) return c;
+    if (!taken) taken = file->identity();
+    streams[i] = file.get();
+    c.files.push_back(std::move(file));
   }
-  if (options.traceCsv) {
-    c.files.push_back(openForExport(*options.traceCsv, c.error, "--trace-csv"));
-    if (!c.files.back()) return c;
-    branches = c.files.back().get();
-  }
-  c.exporter = std::make_unique<CsvExport>(poles, branches, err);
+  c.exporter = std::make_unique<CsvExport>(streams[0], streams[1], err);
   return c;
+}
+
+bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
+  bool whole = !(csv.exporter && csv.exporter->failed());
+  if (csv.exporter && normalStop) csv.exporter->finish();
+  if (csv.exporter && csv.exporter->failed()) whole = false;
+  for (auto& file : csv.files) {
+    const std::string fault = file->close();
+    if (fault.empty()) continue;
+    whole = false;
+    try {
+      err.write(std::string("rootlocus: ") + file->option() +
+                " file not written completely: " + fault + "\n");
+      err.flush();
+    } catch (...) {
+    }
+  }
+  return whole;
 }
 
 }  // namespace rl::app

@@ -11,8 +11,12 @@
 // RFC 4180: a header row, CRLF line ends, a field quoted when it holds a
 // comma, a quote or a line end. Single-precision values are written with
 // nine significant digits and double ones with seventeen, enough to read
-// back the very values. A file that cannot be written is reported once on
-// the error stream and left; the run goes on.
+// back the very values. A file gets its header with its first rows, or at
+// the normal stop when it has none; a run that stops with an error before
+// any rows leaves the file as it was found (see csv_file.h). A file that
+// cannot be written is reported once on the error stream and left; the run
+// goes on, and a normal stop then ends with the status of a file asked for
+// and not written (3, as for a --png picture).
 #pragma once
 
 #include <memory>
@@ -20,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/csv_file.h"
 #include "app/options.h"
 #include "dialogue/sweep_recorder.h"
 #include "seams/streams.h"
@@ -33,26 +38,39 @@ std::string csvNumber(double v);
 
 class CsvExport : public dialogue::SweepRecorder {
  public:
-  // Either stream may be null; each gets its header at once.
+  // Either stream may be null.
   CsvExport(seams::OutputStream* poles, seams::OutputStream* branches, seams::OutputStream& err);
   void sweptGain(int problem, int pass, float gain,
                  std::span<const problem::PoleRow> poles) override;
   void traced(int problem, const trace::Trace& trace) override;
+  // The normal stop: a file without rows gets its header.
+  void finish();
+  // A file stopped being written.
+  bool failed() const { return failed_; }
 
  private:
-  void deliver(seams::OutputStream*& out, std::string_view bytes, const char* what);
+  void deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
+               std::string_view rows, const char* what);
 
   seams::OutputStream* poles_;
   seams::OutputStream* branches_;
   seams::OutputStream& err_;
+  bool polesHeaded_ = false;
+  bool branchesHeaded_ = false;
+  bool failed_ = false;
 };
 
-// The files the options name, opened (created or emptied) for the export.
+// The files the options name, claimed for the export (see csv_file.h).
 struct CsvFiles {
-  std::vector<std::unique_ptr<seams::OutputStream>> files;
+  std::vector<std::unique_ptr<CsvFile>> files;
   std::unique_ptr<CsvExport> exporter;  // null when no CSV option is given
-  std::string error;                    // a file that cannot be opened
+  std::string error;                    // a file that cannot be had
 };
 CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err);
+
+// The end of the run: at the normal stop (`normalStop`) the headers still
+// owed, then every file written out and closed, a failure reported on
+// `err`. True when every file is complete.
+bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err);
 
 }  // namespace rl::app

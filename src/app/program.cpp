@@ -29,6 +29,7 @@
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
 #include "textio/textio.h"
+#include "textio/visible_text.h"
 
 namespace rl::app {
 namespace {
@@ -47,9 +48,11 @@ struct KeyboardChoice {
 
 // One line on standard error, written straight to the descriptor so that
 // no stream object that might be the reason for the failure is involved.
+// The line names files and quotes the environment: its control characters
+// are shown as escapes.
 void reportProblem(const std::string& what) {
   try {
-    host::writeAll(2, "rootlocus: " + what + "\n", "standard error");
+    host::writeAll(2, "rootlocus: " + textio::visibleText(what) + "\n", "standard error");
   } catch (...) {
   }
 }
@@ -58,6 +61,17 @@ void reportProblem(const std::string& what) {
 Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
                       host::TerminalGuard& guard, textio::TextIO& io, seams::OutputStream& out,
                       seams::OutputStream& err) {
+  // The CSV files are claimed first, so a name that cannot be had is
+  // reported before anything else is written.
+  auto csv = openCsvFiles(options, err);
+  if (!csv.error.empty()) {
+    reportProblem(csv.error);
+    return {1, 0};
+  }
+  for (const auto& file : csv.files)
+    if (file->identity())
+      io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
   plot::PlotLayer plot(display, reporter);
@@ -101,11 +115,6 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
-  auto csv = openCsvFiles(options, err);
-  if (!csv.error.empty()) {
-    reportProblem(csv.error);
-    return {1, 0};
-  }
   services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal
@@ -130,9 +139,13 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    return {statusAfterPictures(end.exitStatus, options, snapshots.get(),
-                                pictures ? pictures->failures() : 0),
-            0};
+    int status = statusAfterPictures(end.exitStatus, options, snapshots.get(),
+                                     pictures ? pictures->failures() : 0);
+    // A CSV file asked for and not written completely counts as a picture
+    // asked for and not written.
+    if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    return {status, 0};
   }
   return {1, 0};
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "presenting/png_snapshot.h"
+#include "textio/visible_text.h"
 
 namespace rl::app {
 
@@ -42,10 +43,11 @@ void SnapshotObserver::beforeKeyWait() {
   }
 }
 
-// The error stream failing as well leaves nothing to tell it with.
+// The error stream failing as well leaves nothing to tell it with. The
+// line names a file: its control characters are shown as escapes.
 void SnapshotObserver::tell(const std::string& line) noexcept {
   try {
-    err_.write(line + "\n");
+    err_.write(textio::visibleText(line) + "\n");
     err_.flush();
   } catch (...) {
   }

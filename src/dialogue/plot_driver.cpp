@@ -4,16 +4,17 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/branch_plot.h"
 #include "dialogue/closed_loop_source.h"
-#include "dialogue/damping_grid.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/display_mode_answer.h"
-#include "dialogue/pass_figure.h"
-#include "dialogue/sketch_plot.h"
 #include "plot/plot_layer.h"
 #include "seams/keyboard.h"
 #include "textio/textio.h"
+#include "view/branch_plot.h"
+#include "view/damping_grid.h"
+#include "view/pass_figure.h"
+#include "view/plot_marks.h"
+#include "view/sketch_plot.h"
 
 namespace rl::dialogue {
 namespace {
@@ -28,11 +29,8 @@ constexpr std::string_view kAskDivisions = "    Enter number of major divisions 
 constexpr std::string_view kRejected =
     " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0";
 
-constexpr std::int16_t kPoleMarker = 'X';
-constexpr std::int16_t kZeroMarker = '0';
 constexpr std::int16_t kLocusMarker = '*';
 constexpr std::int16_t kMorePoints = 20;
-constexpr int kGridLines = 11;
 
 struct StepRow {
   float rangeUpTo;
@@ -118,55 +116,6 @@ std::int16_t penColour(const RunState& st, std::int16_t field) {
   return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
-// Lines at minimum + k x step, k = 0 to 10, positions accumulated by addition.
-void drawGrid(plot::PlotLayer& plot, const PlotWindow& w) {
-  std::array<float, 2> x = {w.xMin, w.xMax};
-  std::array<float, 2> y = {w.yMin, w.yMin};
-  for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    y[0] = y[0] + w.yStep;
-    y[1] = y[0];
-  }
-  x = {w.xMin, w.xMin};
-  y = {w.yMin, w.yMax};
-  for (int k = 0; k < kGridLines; ++k) {
-    plot.plotPoints(plot::Join::WithLines, 2, x, y);
-    x[0] = x[0] + w.xStep;
-    x[1] = x[0];
-  }
-}
-
-void markOpenLoop(plot::PlotLayer& plot, const RunState& st, const Roots& roots,
-                  std::int16_t marker) {
-  if (roots.count == 0) return;
-  const std::int16_t colour = penColour(st, st.markerColour);
-  plot.setPen(plot::kSolidLine, colour, marker, colour);
-  plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
-}
-
-// The closed-loop poles inside the window, both ends included, in root order.
-// Only the first `count` places are set: a sweep makes one of these for
-// every gain, and clearing all 2 x 101 places each time was a measurable
-// part of a long sweep's drawing thread.
-struct WindowPoints {
-  std::int16_t count = 0;
-  std::array<float, kSlots> x, y;
-};
-
-WindowPoints insideWindow(const PlotWindow& window, const Roots& poles) {
-  WindowPoints w;
-  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
-    const float re = poles.re[j];
-    const float im = poles.im[j];
-    if (contains(window, re, im)) {
-      w.x[static_cast<std::size_t>(w.count)] = re;
-      w.y[static_cast<std::size_t>(w.count)] = im;
-      ++w.count;
-    }
-  }
-  return w;
-}
-
 bool asksForMore(std::int16_t kind, std::int16_t code) {
   return kind == 1 && (code == 'A' || code == 'a');
 }
@@ -202,14 +151,13 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
   for (int i = 1; i <= st_.sweep.points; ++i) {
     const SweptGain& g = source.next(gain);
     gain = g.gain;
-    const WindowPoints w = insideWindow(window, g.poles);
-    svc_.plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
+    view::markPoles(svc_.plot, window, g.poles);
     if (g.listedAhead)
       listClosedLoop(g.block);
     else
       listClosedLoop(gain, g.poles);
     recordClosedLoop(gain, g.poles);
-    if (svc_.describePasses) addSweptGain(figure_, gain, g.poles);
+    if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
     if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
   }
 }
@@ -250,19 +198,20 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop) {
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
   if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
-  drawGrid(plot, w);
-  if (svc_.dampingGrid) drawDampingGrid(plot, w, penColour(st, st.gridColour));
-  markOpenLoop(plot, st, openLoop.roots.poles, kPoleMarker);
-  markOpenLoop(plot, st, openLoop.roots.zeros, kZeroMarker);
-  if (svc_.sketch) drawSketchMarks(plot, w, openLoop.rules, penColour(st, st.markerColour));
+  view::drawGrid(plot, w);
+  if (svc_.dampingGrid) view::drawDampingGrid(plot, w, penColour(st, st.gridColour));
+  const std::int16_t marker = penColour(st, st.markerColour);
+  view::markRoots(plot, openLoop.roots.poles, view::kPoleMarker, marker);
+  view::markRoots(plot, openLoop.roots.zeros, view::kZeroMarker, marker);
+  if (svc_.sketch) view::drawSketchMarks(plot, w, openLoop.rules, marker);
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
-  if (svc_.branches) drawBranches(plot, w, traced, locus);
+  if (svc_.branches) view::drawBranches(plot, w, traced, locus);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
   if (svc_.describePasses)
-    figure_ = passFigure(
+    figure_ = view::passFigure(
         w, openLoop, traced,
         {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
 

@@ -3,6 +3,7 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/sweep_recorder.h"
 #include "problem/gain_advice.h"
+#include "problem/traced_open_loop.h"
 
 namespace rl::dialogue {
 
@@ -13,10 +14,12 @@ void Dialogue::traceOpenLoop(const OpenLoop& gh) {
     // Only the plot reads it: the trace, which a high order makes the
     // longest step of the problem, runs while the gains are asked for.
     tracing_ = std::make_unique<parallel::Background<trace::Trace>>(
-        [num = gh.num, den = gh.den] { return problem::traceOf(num, den); });
+        [in = problem::traceInputOf(st_.problem, gh.num, gh.den)] { return problem::traceOf(in); });
     return;
   }
-  trace_ = problem::traceOf(gh.num, gh.den);
+  // The rules are computed only for the listing; otherwise the trace finds its own.
+  trace_ = problem::traceOf(problem::traceInputOf(st_.problem, gh.num, gh.den),
+                            svc_.sketch ? &gh.rules : nullptr);
   if (svc_.sketch) advice_ = problem::adviseGains(gh.rules, trace_);
   if (svc_.recorder != nullptr) svc_.recorder->traced(problemNumber_, trace_);
 }

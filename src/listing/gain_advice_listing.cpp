@@ -2,6 +2,7 @@
 // the whole of the part's format.
 #include "listing/gain_advice_listing.h"
 
+#include <string>
 #include <string_view>
 
 namespace rl::listing {
@@ -12,7 +13,9 @@ using problem::GainOfInterest;
 using textio::Layout;
 
 constexpr Layout kHeading = R"L(5X,/,2X,"GAINS OF INTEREST",/,6X,"GAIN",11X,"AT")L";
-constexpr Layout kGain = "2X,E11.4,2X,A";  // A names the event
+// A names the event; a damping ratio's is followed by "  NOT DOMINANT" or
+// "  UNSTABLE" when so.
+constexpr Layout kGain = "2X,E11.4,2X,A";
 constexpr Layout kNone = R"L(4X,"NONE")L";
 // Initial gain, increment, multiplier and number of points.
 constexpr Layout kSweep = R"L(5X,/,2X,"SUGGESTED SWEEP",3(2X,E11.4),2X,"POINTS",I4)L";
@@ -38,13 +41,21 @@ std::string_view eventName(GainEvent e) {
   return "";
 }
 
+std::string lineText(const GainOfInterest& g) {
+  std::string text(eventName(g.event));
+  if (g.event != GainEvent::Damping707 && g.event != GainEvent::Damping05) return text;
+  if (g.standing == problem::PairStanding::Unstable) return text + "  UNSTABLE";
+  if (g.standing == problem::PairStanding::NotDominant) return text + "  NOT DOMINANT";
+  return text;
+}
+
 }  // namespace
 
 void addGainAdvice(textio::RecordText& out, const problem::GainAdvice& advice) {
   out.add(kHeading);
   if (advice.gains.empty()) out.add(kNone);
   for (const GainOfInterest& g : advice.gains)
-    out.add(kGain, {static_cast<float>(g.gain), eventName(g.event)});
+    out.add(kGain, {static_cast<float>(g.gain), std::string_view(lineText(g))});
   if (!advice.sweep) return out.add(kNoSweep);
   const problem::SuggestedSweep& s = *advice.sweep;
   out.add(kSweep, {s.initialGain, s.increment, s.multiplier, s.points});

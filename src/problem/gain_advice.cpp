@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <complex>
 #include <limits>
 
 namespace rl::problem {
@@ -25,6 +26,13 @@ GainEvent eventOf(sketch::BreakKind kind) {
   }
   return GainEvent::Inflection;
 }
+
+GainEvent dampingEvent(double zeta) {
+  return zeta == 0.5 ? GainEvent::Damping05 : GainEvent::Damping707;
+}
+
+// Poles within this many times the pair's size of it are the pair itself.
+constexpr double kSamePole = 1e-6;
 
 // v rounded to the four significant digits that E11.4 shows.
 float asListed(double v) {
@@ -51,8 +59,11 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
   std::vector<GainOfInterest> g;
   for (const auto& b : rules.breakPoints) g.push_back({b.gain, eventOf(b.kind)});
   for (const auto& c : rules.crossings) g.push_back({c.gain, GainEvent::Crossing});
-  if (auto k = trace::gainForDamping(trace, 0.707)) g.push_back({*k, GainEvent::Damping707});
-  if (auto k = trace::gainForDamping(trace, 0.5)) g.push_back({*k, GainEvent::Damping05});
+  const bool traced = trace.status == trace::TraceStatus::Ok;
+  for (const auto& d : rules.dampingCrossings) {
+    if (traced && d.gain > trace.finalGain) continue;
+    g.push_back({d.gain, dampingEvent(d.zeta), standingOf(trace, d.gain, d.s)});
+  }
   // A trace stopped by its cap ends nowhere in particular.
   if (trace.status == trace::TraceStatus::Ok && !trace.capped)
     g.push_back({trace.finalGain, GainEvent::TraceEnd});
@@ -64,6 +75,18 @@ std::vector<GainOfInterest> gainsOfInterest(const sketch::SketchRules& rules,
     return a.gain < b.gain;
   });
   return g;
+}
+
+PairStanding standingOf(const trace::Trace& trace, double gain, std::complex<double> s) {
+  if (trace.status != trace::TraceStatus::Ok) return PairStanding::Dominant;
+  const double size = std::max(std::abs(s), trace.spread);
+  bool dominant = true;
+  for (const std::complex<double> p : trace::closedLoopPolesAt(trace, gain)) {
+    if (p.real() > kSamePole * size) return PairStanding::Unstable;
+    const bool pair = std::abs(p - s) <= kSamePole * size || std::abs(p - std::conj(s)) <= kSamePole * size;
+    if (!pair && p.real() > s.real() + kSamePole * size) dominant = false;
+  }
+  return dominant ? PairStanding::Dominant : PairStanding::NotDominant;
 }
 
 std::optional<SuggestedSweep> suggestSweep(const std::vector<GainOfInterest>& gains) {

@@ -55,6 +55,10 @@ sketch::SketchRules sketchOf(const Polynomial& num, const Polynomial& den);
 // it was entered in factored form, otherwise from its coefficients.
 sketch::SketchRules sketchOf(const Problem& p);
 
+// One of the problem's polynomials as the rules take it: from the roots
+// typed for it, or from its coefficients.
+sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t);
+
 // The coefficients of p in double, highest power first.
 std::vector<double> inDouble(const Polynomial& p);
 

@@ -18,6 +18,8 @@ sketch::SketchRules orderTooHigh() {
   return r;
 }
 
+}  // namespace
+
 sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
   if (!t.typed)
     return sketch::OpenLoopFactor::fromCoefficients(inDouble(p), kFloatCoefficientError);
@@ -26,8 +28,6 @@ sketch::OpenLoopFactor factorOf(const Polynomial& p, const TypedRoots& t) {
   return sketch::OpenLoopFactor::fromRoots(
       p.c[0], std::vector<double>(t.real.begin(), t.real.begin() + t.reals), std::move(pairs));
 }
-
-}  // namespace
 
 sketch::SketchRules sketchOf(const Problem& p) {
   for (const Polynomial* q : {&p.gNum, &p.gDen, &p.hNum, &p.hDen})

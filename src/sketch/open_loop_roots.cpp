@@ -124,6 +124,16 @@ void joinSolvedRoots(SideRoots& side) {
   }
 }
 
+// The factors given by roots multiplied out, with their leading coefficients.
+UncertainPoly givenPart(const SideRoots& side, std::span<const OpenLoopFactor> factors) {
+  long double lead = 1.0L;
+  for (const OpenLoopFactor& f : factors)
+    if (f.rootsGiven) lead *= f.lead;
+  std::vector<DistinctRoot> given;
+  for (const RootRecord& r : side.roots) given.push_back({r.value, r.given});
+  return uncertainFromRoots(lead, given);
+}
+
 }  // namespace
 
 SideRoots sideRootsOf(std::span<const OpenLoopFactor> factors) {
@@ -137,6 +147,7 @@ SideRoots sideRootsOf(std::span<const OpenLoopFactor> factors) {
     }
   }
   if (side.zero) return side;
+  side.asGiven = uncertainProduct(givenPart(side, factors), side.solvedPart);
   joinSolvedRoots(side);
   std::sort(side.roots.begin(), side.roots.end(),
             [](const RootRecord& a, const RootRecord& b) { return before(a.value, b.value); });

@@ -30,6 +30,12 @@ struct SideRoots {
   long double rootSum = 0.0L;    // taken from coefficients where there are some
   std::vector<RootRecord> roots;  // sorted by real, then imaginary part
   UncertainPoly solvedPart;       // product of the factors given by coefficients
+  // The product of every factor as the data give it: the coefficients as
+  // they are and the given roots multiplied out, before any root is merged
+  // into a multiple one or cancelled. Values that are not a property of the
+  // root structure (the crossings of a line by the locus and their gains)
+  // are taken from it, since merging close solved roots moves them.
+  UncertainPoly asGiven;
 };
 
 SideRoots sideRootsOf(std::span<const OpenLoopFactor> factors);

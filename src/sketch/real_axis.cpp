@@ -80,7 +80,114 @@ bool onRoot(long double sigma, const UncertainPoly& p) {
   return couldBeMultipleRoot(p.value, p.errorBound(), LongComplex(sigma, 0.0L), 1);
 }
 
+// p(t + c), the origin moved to c, by repeated synthetic division.
+LongPoly shiftedBy(LongPoly p, long double c) {
+  const std::size_t n = p.size();
+  for (std::size_t k = 0; k + 1 < n; ++k)
+    for (std::size_t i = 1; i < n - k; ++i) p[i] += c * p[i - 1];
+  return p;
+}
+
+UncertainPoly shiftedBy(const UncertainPoly& p, long double c) {
+  const long double rounding =
+      4.0L * static_cast<long double>(p.value.size() + 1) * std::numeric_limits<long double>::epsilon();
+  return {shiftedBy(p.value, c), shiftedBy(p.magnitude, std::fabs(c)), p.relativeError + rounding};
+}
+
+// Newton steps on p from x while they bring |p| down.
+long double polishedOn(const LongPoly& p, long double x) {
+  const LongPoly slope = derivative(p);
+  long double f = evaluate(p, x);
+  for (int step = 0; step < 30 && f != 0.0L; ++step) {
+    const long double d = evaluate(slope, x);
+    if (d == 0.0L) break;
+    const long double next = x - f / d;
+    const long double nextF = evaluate(p, next);
+    if (!(std::fabs(nextF) < std::fabs(f))) break;
+    x = next;
+    f = nextF;
+  }
+  return x;
+}
+
+// Roots closer together than this, relative to their size, are a cluster
+// that the rounding of the data split from one multiple root.
+constexpr long double kClusterSpread = 1e-4L;
+
+// The multiplicity of the root nearest x, and how many roots (with their
+// multiplicities) lie within a cluster's spread of x.
+struct Neighbourhood {
+  int nearestMultiplicity = 0;
+  int clustered = 0;
+};
+
+Neighbourhood neighbourhoodOf(long double x, const DistinctRoots& zeros, const DistinctRoots& poles) {
+  Neighbourhood h;
+  long double best = 0.0L;
+  const long double spread = kClusterSpread * std::max(1.0L, std::fabs(x));
+  for (const DistinctRoots* list : {&zeros, &poles})
+    for (const DistinctRoot& r : *list) {
+      const long double d = std::abs(LongComplex(r.value.real(), r.value.imag()) - x);
+      if (h.nearestMultiplicity == 0 || d < best) h.nearestMultiplicity = r.multiplicity, best = d;
+      if (d <= spread) h.clustered += r.multiplicity;
+    }
+  return h;
+}
+
+// The sign of F = (N D' - N' D)/(N D), which K rises with, at t.
+long double slopeSign(const LongPoly& p, const LongPoly& n, const LongPoly& d, long double t) {
+  return evaluate(p, t) / (evaluate(n, t) * evaluate(d, t));
+}
+
 }  // namespace
+
+std::vector<BreakPoint> breakPointsOfGiven(const UncertainPoly& num, const UncertainPoly& den,
+                                           const DistinctRoots& zeros, const DistinctRoots& poles) {
+  const double c = centreOf(zeros, poles);
+  const UncertainPoly n = shiftedBy(num, c);
+  const UncertainPoly d = shiftedBy(den, c);
+  // The break points are those of the data taken as exact: within the data's
+  // error two close roots of N D' - N' D could merge, though each is a break
+  // point the data determine. A point the data cannot tell from a pole or a
+  // zero is none.
+  const UncertainPoly nExact{n.value, n.magnitude, n.relativeError - num.relativeError};
+  const UncertainPoly dExact{d.value, d.magnitude, d.relativeError - den.relativeError};
+  const UncertainPoly p =
+      uncertainDifference(uncertainProduct(nExact, uncertainDerivative(dExact)),
+                          uncertainProduct(uncertainDerivative(nExact), dExact));
+  const DistinctRoots candidates = distinctRootsWithin(p.value, p.errorBound());
+  std::vector<BreakPoint> out;
+  for (const DistinctRoot& candidate : candidates) {
+    if (candidate.value.imag() != 0.0) continue;
+    long double t = candidate.value.real();
+    // N D' - N' D has roots among the members of a cluster that rounding
+    // split from one multiple root, which are no break points of what was
+    // meant: points within the cluster, or ones the data cannot tell from a
+    // root merged into a multiple one. Beside a simple root such a point is
+    // a break point at a very small or very large gain, which the data do
+    // determine.
+    const Neighbourhood around = neighbourhoodOf(c + t, zeros, poles);
+    if (around.clustered > 1 || (around.nearestMultiplicity > 1 && (onRoot(t, n) || onRoot(t, d))))
+      continue;
+    if (candidate.multiplicity % 2 == 1) t = polishedOn(p.value, t);
+    const long double sigma = c + t;
+    const long double gain = -evaluate(den.value, sigma) / evaluate(num.value, sigma);
+    if (!(gain > 0.0L) || !std::isfinite(static_cast<double>(gain))) continue;
+    if (!(std::fabs(evaluate(p.value, t)) <= kCheckResidual * termSize(p.magnitude, std::fabs(t))))
+      continue;
+    const double h = std::min(bracketHalfWidth(static_cast<double>(sigma), {&zeros, &poles}),
+                              bracketHalfWidth(static_cast<double>(t), {&candidates}));
+    const long double left = slopeSign(p.value, n.value, d.value, t - h);
+    const long double right = slopeSign(p.value, n.value, d.value, t + h);
+    const BreakKind kind = left > 0.0L && right < 0.0L   ? BreakKind::Breakaway
+                           : left < 0.0L && right > 0.0L ? BreakKind::BreakIn
+                                                         : BreakKind::Inflection;
+    out.push_back({static_cast<double>(sigma), static_cast<double>(gain), kind});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const BreakPoint& a, const BreakPoint& b) { return a.sigma < b.sigma; });
+  return out;
+}
 
 std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const DistinctRoots& poles,
                                           bool negativeRatio) {

@@ -39,11 +39,23 @@ std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const Dist
 std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
                                       const DistinctRoots& zeros, const DistinctRoots& poles);
 
+// The same from N and D as the data give them (coefficients, where the
+// roots were solved), for an open loop that cancels nothing: a multiple root
+// merged from close solved roots would move the break points. The distinct
+// roots only place the points at which K's trend is sampled.
+std::vector<BreakPoint> breakPointsOfGiven(const UncertainPoly& num, const UncertainPoly& den,
+                                           const DistinctRoots& zeros, const DistinctRoots& poles);
+
 struct CrossingResult {
   std::vector<AxisCrossing> crossings;
   bool alongAxis = false;
 };
 CrossingResult imaginaryAxisCrossings(const UncertainPoly& num, const UncertainPoly& den);
+
+// The points with wn > 0 where the locus meets the line of damping ratio
+// zeta (0 < zeta < 1) in the upper half plane, ascending gain.
+std::vector<DampingCrossing> dampingLineCrossings(const UncertainPoly& num, const UncertainPoly& den,
+                                                  double zeta);
 
 // Departure angles when own are the poles and other the zeros; arrival angles
 // when own are the zeros and other the poles (the two rules are the same

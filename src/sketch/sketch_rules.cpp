@@ -58,6 +58,18 @@ void addCancelledAngles(const std::vector<CancelledRoot>& cancelled, const Disti
   });
 }
 
+std::vector<DampingCrossing> dampingCrossingsOf(const UncertainPoly& n, const UncertainPoly& d) {
+  std::vector<DampingCrossing> all;
+  for (double zeta : kDampingRatios) {
+    const std::vector<DampingCrossing> one = dampingLineCrossings(n, d, zeta);
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  std::stable_sort(all.begin(), all.end(), [](const DampingCrossing& a, const DampingCrossing& b) {
+    return a.gain < b.gain;
+  });
+  return all;
+}
+
 }  // namespace
 
 OpenLoopFactor OpenLoopFactor::fromRoots(double lead, std::vector<double> realRoots,
@@ -103,10 +115,19 @@ SketchRules computeSketch(std::span<const OpenLoopFactor> num, std::span<const O
   r.asymptotes =
       asymptotesOf(zeros.order, poles.order, zeros.rootSum, poles.rootSum, r.negativeLeadingRatio);
   r.segments = realAxisSegments(z, p, r.negativeLeadingRatio);
-  r.breakPoints = breakPointsOf(n, d, z, p);
-  CrossingResult crossings = imaginaryAxisCrossings(n, d);
+  // With nothing cancelled the break points and the crossings of lines come
+  // from the data as given: N and D rebuilt from merged roots would move
+  // them. Roots given as roots are the data themselves.
+  const bool reduced = !r.cancellations.empty();
+  const bool solved = zeros.solvedPart.value.size() > 1 || poles.solvedPart.value.size() > 1;
+  r.breakPoints = solved && !reduced ? breakPointsOfGiven(zeros.asGiven, poles.asGiven, z, p)
+                                     : breakPointsOf(n, d, z, p);
+  const UncertainPoly& nGiven = reduced ? n : zeros.asGiven;
+  const UncertainPoly& dGiven = reduced ? d : poles.asGiven;
+  CrossingResult crossings = imaginaryAxisCrossings(nGiven, dGiven);
   r.crossings = std::move(crossings.crossings);
   r.locusAlongImaginaryAxis = crossings.alongAxis;
+  r.dampingCrossings = dampingCrossingsOf(nGiven, dGiven);
   r.departures = anglesAtComplexRoots(p, z, r.negativeLeadingRatio);
   r.arrivals = anglesAtComplexRoots(z, p, r.negativeLeadingRatio);
   addCancelledAngles(r.cancellations, p, r.departures);

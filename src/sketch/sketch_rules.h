@@ -85,6 +85,18 @@ struct AxisCrossing {
   double gain = 0.0;
 };
 
+// The damping ratios whose crossings are found: the ones a designer asks for.
+inline constexpr double kDampingRatios[] = {0.707, 0.5};
+
+// A point where the locus meets the line of constant damping ratio zeta,
+// s = wn (-zeta + j sqrt(1 - zeta^2)) with wn > 0 (the locus also passes
+// through its conjugate): a closed-loop pole has exactly that damping at K.
+struct DampingCrossing {
+  double zeta = 0.0;
+  std::complex<double> s;  // imaginary part > 0
+  double gain = 0.0;
+};
+
 // Angle of departure from an open-loop pole or of arrival at an open-loop
 // zero, for every complex one (|imaginary part| > 0 as the solver returns it;
 // both members of a conjugate pair, whose angles are opposite). A root of
@@ -122,6 +134,8 @@ struct SketchRules {
   // runs along parts of the imaginary axis instead of crossing it at points.
   // crossings then holds at most the origin.
   bool locusAlongImaginaryAxis = false;
+  // Every crossing of the lines of kDampingRatios, ascending gain.
+  std::vector<DampingCrossing> dampingCrossings;
   std::vector<RootAngle> departures;
   std::vector<RootAngle> arrivals;
   std::vector<CancelledRoot> cancellations;  // sorted by real, then imaginary part

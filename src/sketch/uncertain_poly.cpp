@@ -120,4 +120,23 @@ UncertainAxisParts uncertainOnImaginaryAxis(const UncertainPoly& p) {
   return {part(value.re, size.re), part(value.im, size.im)};
 }
 
+UncertainAxisParts uncertainOnRay(const UncertainPoly& p, long double angle) {
+  const int n = orderOf(p.value);
+  UncertainAxisParts parts{{LongPoly(p.value.size(), 0.0L), p.magnitude, 0.0L},
+                           {LongPoly(p.value.size(), 0.0L), p.magnitude, 0.0L}};
+  for (int i = 0; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    // u^power from the angle itself, so that no power drifts off the unit circle.
+    const long double turn = angle * static_cast<long double>(n - i);
+    parts.re.value[k] = p.value[k] * std::cos(turn);
+    parts.im.value[k] = p.value[k] * std::sin(turn);
+  }
+  // The sine and cosine of a large angle carry a few roundings of it.
+  const long double error = p.relativeError + roundingOf(static_cast<std::size_t>(n) + 1);
+  parts.re.relativeError = parts.im.relativeError = error;
+  parts.re = trimmed(parts.re);
+  parts.im = trimmed(parts.im);
+  return parts;
+}
+
 }  // namespace rl::sketch

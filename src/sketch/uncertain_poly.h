@@ -43,4 +43,8 @@ struct UncertainAxisParts {
 };
 UncertainAxisParts uncertainOnImaginaryAxis(const UncertainPoly& p);
 
+// The parts A and B of p(r u) = A(r) + j B(r) along the ray of the unit
+// direction u = e^(j angle), r >= 0; each magnitude is that of p.
+UncertainAxisParts uncertainOnRay(const UncertainPoly& p, long double angle);
+
 }  // namespace rl::sketch

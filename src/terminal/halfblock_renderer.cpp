@@ -90,7 +90,9 @@ HalfBlockLayout halfBlockLayout(int columns, int lines) {
   HalfBlockLayout l;
   int usableLines = std::max(1, lines - 1);
   columns = std::max(1, columns);
-  int height = std::min(2 * usableLines, columns * 3 / 4) & ~1;
+  int height = std::min(2 * usableLines, columns * 3 / 4);
+  height =
+      static_cast<int>(std::min<long long>(height, tallestPicture(kLargestHalfBlockPixels))) & ~1;
   if (height < 2) height = 2;
   int width = std::min(columns, std::max(1, (height * 4 + 1) / 3));
   l.pictureWidth = width;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "terminal/picture_fit.h"
 
 namespace rl::host {
 
@@ -38,6 +39,12 @@ Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int hei
 // largest 4:3 picture (two pixels per cell, one above the other, so pixels
 // are about square), with an even height, above the bottom line (kept free
 // so nothing ever scrolls), centred.
+//
+// However many cells the terminal claims, the picture has at most
+// kLargestHalfBlockPixels: each of its cells takes up to about forty bytes
+// of colour sequences and glyph, a quarter of what a pixel of an image
+// takes at most.
+inline constexpr long long kLargestHalfBlockPixels = kLargestPicturePixels / 4;
 struct HalfBlockLayout {
   int pictureWidth = 0;   // = text columns used
   int pictureHeight = 0;  // pixels; text lines used = pictureHeight / 2

@@ -171,6 +171,15 @@ DecodedKey decodeLinuxConsoleF(std::string_view s, bool noMoreSoon) {
   return done(3, kUnknownKey);
 }
 
+// A sequence that runs past kMaxSequenceLength: unknown, and dropped up to
+// its end, as far as the bytes at hand reach.
+DecodedKey runaway(std::string_view s) {
+  const RunawayEnd end = runawayEnd(s.substr(kMaxSequenceLength));
+  DecodedKey d = done(kMaxSequenceLength + end.length, kUnknownKey);
+  d.runsOn = !end.ended;
+  return d;
+}
+
 DecodedKey decodeCsi(std::string_view s, bool noMoreSoon) {
   if (s.size() >= 3 && s[2] == '[') return decodeLinuxConsoleF(s, noMoreSoon);
   std::size_t i = 2;
@@ -180,7 +189,7 @@ DecodedKey decodeCsi(std::string_view s, bool noMoreSoon) {
   if (i < s.size() && s[i] == '$' && i > 2)
     return done(i + 1, csiKey(s.substr(2, i - 2), false, '$'));
   while (i < s.size() && isIntermediateByte(static_cast<unsigned char>(s[i]))) ++i;
-  if (i >= kMaxSequenceLength) return done(kMaxSequenceLength, kUnknownKey);
+  if (i >= kMaxSequenceLength) return runaway(s);
   // Nothing that can go on after ESC [ : the bytes are Alt-[.
   const Key cut = i == 2 ? altKey('[') : kUnknownKey;
   if (i == s.size()) return noMoreSoon ? done(i, cut) : needMore();
@@ -192,7 +201,7 @@ DecodedKey decodeCsi(std::string_view s, bool noMoreSoon) {
 DecodedKey decodeSs3(std::string_view s, bool noMoreSoon) {
   std::size_t i = 2;
   while (i < s.size() && isDigit(static_cast<unsigned char>(s[i]))) ++i;
-  if (i >= kMaxSequenceLength) return done(kMaxSequenceLength, kUnknownKey);
+  if (i >= kMaxSequenceLength) return runaway(s);
   // Nothing that can go on after ESC O : the bytes are Alt-Shift-O.
   const Key cut = i == 2 ? altKey('O') : kUnknownKey;
   if (i == s.size()) return noMoreSoon ? done(i, cut) : needMore();
@@ -228,6 +237,17 @@ DecodedKey decodeUtf8(std::string_view s, std::size_t expected, bool noMoreSoon)
 }
 
 }  // namespace
+
+RunawayEnd runawayEnd(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (isFinalByte(b)) return {i + 1, true};
+    if (!isParameterByte(b) && !isIntermediateByte(b)) return {i, true};
+    ++i;
+  }
+  return {i, false};
+}
 
 DecodedKey decodeKey(std::string_view pending, bool noMoreSoon) {
   if (pending.empty()) return needMore();

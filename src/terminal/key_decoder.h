@@ -65,8 +65,10 @@ inline constexpr Key kEnterKey{1, 13};
 inline constexpr Key kEscapeKey{1, 27};
 inline constexpr Key kUnknownKey{0, 0};
 
-// Escape sequences longer than this are cut off and reported as unknown, so a
-// runaway sequence cannot make the wait collect bytes for ever.
+// An escape sequence longer than this is reported as unknown once it is
+// this long, so a runaway sequence cannot make the wait collect bytes for
+// ever; it is still dropped whole, its bytes past this length taken as they
+// come (see runsOn), so none of them is left to be read as an answer.
 inline constexpr std::size_t kMaxSequenceLength = 32;
 
 struct DecodedKey {
@@ -75,7 +77,21 @@ struct DecodedKey {
   // Bytes at the front of the input that make up the key (when complete).
   std::size_t length = 0;
   Key key;
+  // The key is a sequence cut off at kMaxSequenceLength whose end has not
+  // come yet: the bytes that arrive next belong to it as far as runawayEnd
+  // says.
+  bool runsOn = false;
 };
+
+// How much of `bytes` still belongs to a runaway sequence: parameter and
+// intermediate bytes, then the final byte that ends it. `ended` when the
+// end is among these bytes (a final byte, counted, or a byte no sequence
+// holds, not counted).
+struct RunawayEnd {
+  std::size_t length = 0;
+  bool ended = false;
+};
+RunawayEnd runawayEnd(std::string_view bytes);
 
 // Decodes the key at the front of `pending`, which must not be empty. When
 // `noMoreSoon` is set (no further byte arrived in time, or input ended), a

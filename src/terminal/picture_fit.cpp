@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rl::host {
 
@@ -27,6 +28,14 @@ CellGeometry cellGeometry(int fd, const TerminalAnswers& answers) {
   return g;
 }
 
+long long tallestPicture(long long pixels) {
+  pixels = std::min(pixels, kLargestPicturePixels);
+  // width * height = 4/3 height^2 <= pixels, and width = 4/3 height.
+  auto h = static_cast<long long>(std::sqrt(static_cast<double>(pixels) * 3.0 / 4.0));
+  while (h > 1 && h * 4 / 3 * h > pixels) --h;
+  return std::max(1LL, std::min(h, kLargestPictureSide * 3 / 4));
+}
+
 PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep) {
   PicturePlace p;
   const int step = std::max(1, heightStep);
@@ -37,6 +46,7 @@ PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, 
   long long height = std::min(usableLines * ch, columns * cw * 3 / 4);
   if (maxHeight > 0) height = std::min<long long>(height, maxHeight);
   if (maxWidth > 0) height = std::min<long long>(height, maxWidth * 3LL / 4);
+  height = std::min(height, tallestPicture());
   height = std::max<long long>(height - height % step, step);
   const long long width = std::max<long long>(1, height * 4 / 3);
   p.width = static_cast<int>(width);

@@ -9,6 +9,18 @@
 
 namespace rl::host {
 
+// The largest picture a terminal is sent, whatever it says of its cells
+// and its largest graphic: no side above kLargestPictureSide pixels and no
+// more than kLargestPicturePixels in all (a 4:3 picture of about 3344x2508,
+// more than a 4K screen shows), so that neither the picture nor its
+// encoding can take more memory than a few tens of megabytes.
+inline constexpr long long kLargestPictureSide = 8192;
+inline constexpr long long kLargestPicturePixels = 8LL << 20;
+
+// The tallest 4:3 picture within both limits above, and within `pixels`
+// pixels in all when that is smaller.
+long long tallestPicture(long long pixels = kLargestPicturePixels);
+
 struct CellGeometry {
   int columns = 80;
   int lines = 24;
@@ -31,7 +43,8 @@ struct PicturePlace {
   int height = 3;
 };
 
-// `maxWidth` and `maxHeight` limit the pixels when above 0; the height is a
+// `maxWidth` and `maxHeight` limit the pixels when above 0, and the limits
+// above always; the height is a
 // multiple of `heightStep` (6 for sixel, whose bands are six rows, so the
 // terminal never rounds the image up past its place).
 PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep);

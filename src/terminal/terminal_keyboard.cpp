@@ -37,10 +37,7 @@ Key TerminalKeyboard::nextKey() {
     const bool partReport = parseMouseReport(pending).state == MouseParse::State::Incomplete;
     if (havePending && !partReport) {
       DecodedKey decoded = decodeKey(pending, false);
-      if (decoded.complete) {
-        input_.consume(decoded.length);
-        return decoded.key;
-      }
+      if (decoded.complete) return taken(decoded);
     }
     StdinInput::Arrival arrival = input_.awaitMore(havePending ? kEscapeWaitMs : -1);
     if (arrival == StdinInput::Arrival::kReady) continue;
@@ -49,10 +46,23 @@ Key TerminalKeyboard::nextKey() {
       input_.consume(input_.buffered().size());
       continue;
     }
-    DecodedKey decoded = decodeKey(input_.buffered(), true);
-    input_.consume(decoded.length);
-    return decoded.key;
+    return taken(decodeKey(input_.buffered(), true));
   }
+}
+
+// Consumes a decoded key's bytes; a runaway sequence is dropped up to its
+// end as its bytes come, or until they stop coming for kEscapeWaitMs.
+Key TerminalKeyboard::taken(const DecodedKey& decoded) {
+  input_.consume(decoded.length);
+  bool runsOn = decoded.runsOn;
+  while (runsOn) {
+    if (input_.buffered().empty() && input_.awaitMore(kEscapeWaitMs) != StdinInput::Arrival::kReady)
+      break;
+    const RunawayEnd end = runawayEnd(input_.buffered());
+    input_.consume(end.length);
+    runsOn = !end.ended;
+  }
+  return decoded.key;
 }
 
 }  // namespace rl::host

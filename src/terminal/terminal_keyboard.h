@@ -30,6 +30,7 @@ class TerminalKeyboard : public seams::Keyboard {
 
  private:
   Key nextKey();
+  Key taken(const DecodedKey& decoded);
   bool takeMouseReport();
 
   StdinInput& input_;

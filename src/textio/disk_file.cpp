@@ -162,8 +162,8 @@ void DiskFile::claimForWriting() {
 // of megabytes would otherwise spend more on the watching than on the
 // writing. A FIFO or a device is written watching for signals.
 void DiskFile::put(std::string_view bytes) {
-  int failure = writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_)
-                               : seams::writeAll(fd_, bytes);
+  int failure =
+      writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_) : seams::writeAll(fd_, bytes);
   if (failure != 0)
     throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
@@ -286,6 +286,11 @@ void DiskFile::release() {
   exclusive_ = false;
 }
 
+// A file that was written is whole only once it is cut where the writing
+// ended and closed without an error (a network file system may report a
+// lost write only at the close): either failing fails the close, after the
+// handle is released all the same. A file removed on closing has nothing
+// left to lose.
 void DiskFile::close(bool remove) {
   if (!connected_) return;
   const bool unlinkAfter = scratch_ || remove;
@@ -297,13 +302,20 @@ void DiskFile::close(bool remove) {
     scratch_ = false;
     throw;
   }
+  int failure = 0;
   if (written_ && regular_) {
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd_, writeEnd_);
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd_, writeEnd_) != 0)
+      failure = errno;
   }
+  const int closeFailure = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
+  fd_ = -1;
   release();
+  if (failure == 0 && written_) failure = closeFailure;
   if (unlinkAfter) ::unlink(path_.c_str());
   scratch_ = false;
+  if (failure != 0 && !unlinkAfter)
+    throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
 
 }  // namespace rl::textio

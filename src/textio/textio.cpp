@@ -7,6 +7,7 @@
 #include "textio/edit.h"
 #include "textio/list_directed.h"
 #include "textio/record_width.h"
+#include "textio/visible_text.h"
 
 namespace rl::textio {
 
@@ -104,14 +105,17 @@ void TextIO::guarded(Statement s, Unit unit, F&& body) {
   }
 }
 
-std::string TextIO::reportLines(Statement s, ErrorCode code, const std::string& detail) const {
+// The name and the detail come from outside (a typed name, a system
+// message); `visible` shows their control characters as escapes.
+std::string TextIO::reportLines(Statement s, ErrorCode code, const std::string& detail,
+                                bool visible) const {
   std::string lines = "run-time error ";
   lines += std::to_string(static_cast<int>(code));
   lines += ": ";
   lines += kindText(s);
-  lines += statementName_;
+  lines += visible ? visibleText(statementName_) : statementName_;
   lines += ")\r\n- ";
-  lines += errorMessage(code, detail);
+  lines += errorMessage(code, visible ? visibleText(detail) : detail);
   lines += "\r\n";
   return lines;
 }
@@ -133,12 +137,12 @@ bool TextIO::reportOnConsole(const std::string& lines) {
 
 void TextIO::errorStop(Statement s, ErrorCode code, const std::string& detail) {
   if (!stopping_ && excuse_ != nullptr && (*excuse_)(FailedStatement{s, statementUnit_, code}) &&
-      reportOnConsole(reportLines(s, code, detail)))
+      reportOnConsole(reportLines(s, code, detail, dev_.out.isTerminal())))
     throw Excused{};
   std::string why;
   if (!stopping_) {
     stopping_ = true;
-    const std::string lines = reportLines(s, code, detail);
+    const std::string lines = reportLines(s, code, detail, true);
     why = lines.substr(0, lines.size() - 2);  // without its line end
     try {
       dev_.err.write("\r\n" + lines);
@@ -254,6 +258,8 @@ Connection& TextIO::openImpl(Unit unit, std::string_view givenName, std::string_
 void TextIO::refuseIfInUse(const std::string& name) const {
   auto id = identityOf(name);
   if (!id) return;
+  for (const auto& [file, holder] : reserved_)
+    if (file == *id) throw IoError{ErrorCode::FileInUse, "by " + holder};
   for (const auto& other : table_.all())
     if (other->file && other->file->identity() == id)
       throw IoError{ErrorCode::FileInUse, "by unit " + std::to_string(other->unit)};
@@ -320,6 +326,10 @@ bool TextIO::attempt(const std::function<void()>& statements, const Excuse& excu
     return false;
   }
   return true;
+}
+
+void TextIO::reserveFile(const FileIdentity& file, std::string holder) {
+  reserved_.emplace_back(file, std::move(holder));
 }
 
 void TextIO::closeAllQuietly() noexcept {

@@ -18,7 +18,10 @@
 // `out` is flushed before every console read and at the end of the run.
 // When `in` and `out` are not both terminals, a read leaves the line state
 // of `out` alone: a prompt's line stays open, and the next line written
-// continues it.
+// continues it. An error report shows the control characters of the names
+// and system messages in it as escapes (see visible_text.h) on `err`, and
+// on the console when `out` is a terminal; a console that is a file gets
+// them as they are.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "seams/deferred_signals.h"
@@ -164,6 +168,9 @@ class TextIO {
   // and never throws (a unit that cannot be closed is dropped). For a run
   // cut short from outside, by a signal. No statement may follow.
   void closeAllQuietly() noexcept;
+  // A file the run writes besides its units (a CSV file, named by
+  // `holder`): opening it on a unit fails as in use by that holder.
+  void reserveFile(const FileIdentity& file, std::string holder);
 
  private:
   friend class FormattedRead;
@@ -174,7 +181,8 @@ class TextIO {
   template <class F>
   void guarded(Statement s, Unit unit, F&& body);
   [[noreturn]] void errorStop(Statement s, ErrorCode code, const std::string& detail);
-  std::string reportLines(Statement s, ErrorCode code, const std::string& detail) const;
+  std::string reportLines(Statement s, ErrorCode code, const std::string& detail,
+                          bool visible) const;
   bool reportOnConsole(const std::string& lines);
 
   Connection& connectionFor(Unit unit, bool forRead);
@@ -195,6 +203,7 @@ class TextIO {
   bool oneConsoleConnection_;
   Connection console_;
   UnitTable table_;
+  std::vector<std::pair<FileIdentity, std::string>> reserved_;
   std::size_t nextWord_ = 0;
   std::string statementName_;  // the unit named in an error report
   std::optional<Device> statementDevice_;

@@ -84,6 +84,10 @@ std::optional<std::complex<double>> pointOnBranch(const Trace& t, std::size_t b,
   return refinePole(t, gain, a.s + (after->s - a.s) * f);
 }
 
+std::vector<std::complex<double>> closedLoopPolesAt(const Trace& t, double gain) {
+  return closedLoopRoots(t.num, t.den, gain, 0.0);
+}
+
 std::optional<double> gainForDamping(const Trace& t, double zeta) {
   if (t.branches.empty()) return std::nullopt;
   const Branch& gains = t.branches.front();

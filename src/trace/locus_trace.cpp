@@ -26,6 +26,10 @@ constexpr double kUnresolvedStepBounds = 0.1;
 // Polished roots closer than this many spreads are left to the solver, which
 // can tell a multiple root from a close pair.
 constexpr double kSeparateSpreads = 1e-5;
+// A step ending within this fraction below a key gain ends at it.
+constexpr double kKeyGainReach = 1e-9;
+// How near a key event's point a root must be to be put on it, in spreads.
+constexpr double kEventSpreads = 1e-4;
 // The first step, and the start of an improper locus, in gain scales.
 constexpr double kFirstStepScales = 1e-6;
 // Steps below this fraction of the gain reached are no longer halved.
@@ -69,27 +73,20 @@ double gainScale(const Trace& t) {
   return std::isfinite(g) && g > 0.0 ? g : 1.0;
 }
 
-std::vector<double> keyGainsOf(const sketch::SketchRules& r) {
+std::vector<double> distinctGains(const std::vector<KeyEvent>& events) {
   std::vector<double> g;
-  for (const auto& b : r.breakPoints) g.push_back(b.gain);
-  for (const auto& c : r.crossings) g.push_back(c.gain);
-  std::erase_if(g, [](double k) { return !(k > 0.0) || !std::isfinite(k); });
-  std::sort(g.begin(), g.end());
+  for (const KeyEvent& e : events) g.push_back(e.gain);
   g.erase(std::unique(g.begin(), g.end()), g.end());
   return g;
 }
 
-// The largest gain of a break point or crossing inside the region: the trace
-// goes on at least that far. One outside the region is off every picture and
-// is a vertex only when the trace gets there anyway.
-double lastGainInside(const sketch::SketchRules& r, const Trace& t) {
+// The largest gain of a key event inside the region: the trace goes on at
+// least that far. One outside the region is off every picture and is a
+// vertex only when the trace gets there anyway.
+double lastGainInside(const std::vector<KeyEvent>& events, const Trace& t) {
   double last = 0.0;
-  auto take = [&](std::complex<double> at, double gain) {
-    if (std::abs(at - t.regionCentre) <= t.regionRadius && std::isfinite(gain))
-      last = std::max(last, gain);
-  };
-  for (const auto& b : r.breakPoints) take({b.sigma, 0.0}, b.gain);
-  for (const auto& c : r.crossings) take({0.0, c.omega}, c.gain);
+  for (const KeyEvent& e : events)
+    if (std::abs(e.s - t.regionCentre) <= t.regionRadius) last = std::max(last, e.gain);
   return last;
 }
 
@@ -99,7 +96,7 @@ class Stepper {
   Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
       : t_(t), zeros_(rules.zeros), scale_(gainScale(t)) {
     cap_ = s.capFactor * scale_;
-    lastKeyGain_ = lastGainInside(rules, t);
+    lastKeyGain_ = lastGainInside(t.keyEvents, t);
     cap_ = std::max(cap_, 10.0 * lastKeyGain_);
     match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread,
               kUnresolvedStepBounds * t.stepBound};
@@ -158,7 +155,11 @@ class Stepper {
       // Relative to the gain reached, not the gain scale: a locus whose gains
       // span many decades would otherwise pair roots unchecked over steps
       // that move them across the region.
-      const bool smallest = step <= kSmallestRelativeStep * (gain_ > 0.0 ? gain_ : scale_);
+      // From K = 0 the first key gain can lie far below the gain scale.
+      const double base = gain_ > 0.0 ? gain_
+                          : t_.keyGains.empty() ? scale_
+                                                : std::min(scale_, t_.keyGains.front());
+      const bool smallest = step <= kSmallestRelativeStep * base;
       if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
       if (next) {
         take(target, *next);
@@ -185,7 +186,8 @@ class Stepper {
   double nextGain(double h) const {
     double target = std::min(gain_ + h, cap_);
     const auto key = std::upper_bound(t_.keyGains.begin(), t_.keyGains.end(), gain_);
-    if (key != t_.keyGains.end() && target > *key) target = *key;
+    // A step that would stop a rounding short of the key gain takes it.
+    if (key != t_.keyGains.end() && target > *key * (1.0 - kKeyGainReach)) target = *key;
     return target;
   }
 
@@ -213,8 +215,30 @@ class Stepper {
     lastStep_ = gain - gain_;
     roots_ = next;
     gain_ = gain;
+    placeOnKeyEvents();
     reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
     record();
+  }
+
+  // At a key gain the roots that meet an event's point are put on it: the
+  // solver's roots there carry its rounding, a meeting of two branches
+  // split by the square root of it.
+  void placeOnKeyEvents() {
+    const double near = kEventSpreads * t_.spread;
+    for (const KeyEvent& e : t_.keyEvents) {
+      if (e.gain != gain_) continue;
+      if (e.s.imag() == 0.0) {
+        for (auto& r : roots_)
+          if (std::abs(r - e.s) <= near) r = e.s;
+        continue;
+      }
+      for (const std::complex<double> p : {e.s, std::conj(e.s)}) {
+        auto nearest = std::min_element(roots_.begin(), roots_.end(), [&](auto a, auto b) {
+          return std::abs(a - p) < std::abs(b - p);
+        });
+        if (nearest != roots_.end() && std::abs(*nearest - p) <= near) *nearest = p;
+      }
+    }
   }
 
   void record() {
@@ -258,8 +282,21 @@ class Stepper {
 
 }  // namespace
 
-Trace traceLocus(std::span<const double> num, std::span<const double> den,
-                 const TraceSettings& settings) {
+std::vector<KeyEvent> keyEventsOf(const sketch::SketchRules& r) {
+  std::vector<KeyEvent> e;
+  for (const auto& b : r.breakPoints) e.push_back({b.gain, {b.sigma, 0.0}});
+  for (const auto& c : r.crossings) e.push_back({c.gain, {0.0, c.omega}});
+  for (const auto& d : r.dampingCrossings) e.push_back({d.gain, d.s});
+  std::erase_if(e, [](const KeyEvent& k) { return !(k.gain > 0.0) || !std::isfinite(k.gain); });
+  std::stable_sort(e.begin(), e.end(),
+                   [](const KeyEvent& a, const KeyEvent& b) { return a.gain < b.gain; });
+  return e;
+}
+
+namespace {
+
+Trace traceWith(std::span<const double> num, std::span<const double> den,
+                const TraceSettings& settings, const std::vector<KeyEvent>* events) {
   Trace t;
   t.num = withoutLeadingZeros(num);
   t.den = withoutLeadingZeros(den);
@@ -271,12 +308,30 @@ Trace traceLocus(std::span<const double> num, std::span<const double> den,
   }
   placeRegion(rules, t);
   t.stepBound = settings.stepFraction * t.spread;
-  t.keyGains = keyGainsOf(rules);
+  t.keyEvents = events != nullptr ? *events : keyEventsOf(rules);
+  std::erase_if(t.keyEvents,
+                [](const KeyEvent& k) { return !(k.gain > 0.0) || !std::isfinite(k.gain); });
+  t.keyGains = distinctGains(t.keyEvents);
   Stepper stepper(t, rules, settings);
   if (!stepper.start(static_cast<std::size_t>(rules.branches))) return t;
   t.status = TraceStatus::Ok;
   stepper.run();
   return t;
+}
+
+}  // namespace
+
+Trace traceLocus(std::span<const double> num, std::span<const double> den,
+                 const TraceSettings& settings) {
+  return traceWith(num, den, settings, nullptr);
+}
+
+Trace traceLocus(std::span<const double> num, std::span<const double> den,
+                 const TraceSettings& settings, std::span<const KeyEvent> events) {
+  std::vector<KeyEvent> sorted(events.begin(), events.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const KeyEvent& a, const KeyEvent& b) { return a.gain < b.gain; });
+  return traceWith(num, den, settings, &sorted);
 }
 
 }  // namespace rl::trace

@@ -15,8 +15,12 @@
 //   rounding in double precision could misplace by a tenth of stepBound or
 //   more (a cluster of ill-conditioned roots of a high order, whose members
 //   no double-precision trace can tell apart): it is taken as it pairs.
-// - The breakaway and break-in gains and the imaginary-axis crossing gains of
-//   the sketching rules up to the final gain are vertices.
+// - The gains of the key events (the breakaway and break-in points, the
+//   imaginary-axis crossings and the damping-line crossings of the sketching
+//   rules, or the events the caller gives) up to the final gain are
+//   vertices, and at each such vertex the branches that meet the event's
+//   point lie exactly on it (a crossing's on +-j omega, a break point's on
+//   sigma), so that a vertex read there reads the event itself.
 // - The final gain is the first gain at or above every such gain whose point
 //   lies in the region where each
 //   branch bound for an open-loop zero is within zeroReach of one and every
@@ -30,6 +34,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "sketch/sketch_rules.h"
 
 namespace rl::trace {
 
@@ -45,6 +51,18 @@ struct Vertex {
 };
 
 using Branch = std::vector<Vertex>;
+
+// A gain at which the locus does something worth a vertex, and where: a
+// break point sigma (real), a crossing j omega or a damping-line crossing
+// (imaginary part > 0, the locus passing through its conjugate too).
+struct KeyEvent {
+  double gain = 0.0;
+  std::complex<double> s;
+};
+
+// The break points, imaginary-axis crossings and damping-line crossings of
+// the rules with a finite positive gain, ascending gain.
+std::vector<KeyEvent> keyEventsOf(const sketch::SketchRules& rules);
 
 struct TraceSettings {
   // Relative error already in the coefficients (as for the sketching rules).
@@ -75,12 +93,19 @@ struct Trace {
   double spread = 0.0;     // size of the box holding the poles, zeros and centroid
   double stepBound = 0.0;  // stepFraction x spread
   double zeroReach = 0.0;
-  std::vector<double> keyGains;  // the sketching rules' gains, vertices up to finalGain
+  std::vector<KeyEvent> keyEvents;  // ascending gain; vertices up to finalGain
+  std::vector<double> keyGains;     // their distinct gains
 };
 
 // Traces the locus of 1 + K N/D = 0 for K >= 0; N and D highest power first.
+// The key events are those of the sketching rules of N and D.
 Trace traceLocus(std::span<const double> num, std::span<const double> den,
                  const TraceSettings& settings = {});
+// The same with the key events given: those of rules computed from the data
+// N and D were made from (typed roots, say), so that the trace's key vertices
+// are the events listed.
+Trace traceLocus(std::span<const double> num, std::span<const double> den,
+                 const TraceSettings& settings, std::span<const KeyEvent> events);
 
 // |D(s) + K N(s)| and the sum of the moduli of its terms at s: a vertex is on
 // the locus when the first is a rounding error of the second.
@@ -101,6 +126,9 @@ std::complex<double> refinePole(const Trace& t, double gain, std::complex<double
 // The point of branch b at `gain` (between its first and last gain): found
 // between the two vertices around it and refined; none outside the trace.
 std::optional<std::complex<double>> pointOnBranch(const Trace& t, std::size_t b, double gain);
+
+// Every closed-loop pole at `gain`: the roots of the traced D + K N.
+std::vector<std::complex<double>> closedLoopPolesAt(const Trace& t, double gain);
 
 // The first gain at which the dominant complex pole (the complex closed-loop
 // pole of largest real part) has damping ratio zeta, coming from above;

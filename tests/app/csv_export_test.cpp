@@ -26,15 +26,17 @@ TEST(CsvNumber, GivesBackTheExactValue) {
   EXPECT_EQ(csvNumber(8.0f), "8");
 }
 
-TEST(CsvExport, WritesHeadersAtOnceAndOneRowPerPole) {
+TEST(CsvExport, WritesEachHeaderWithItsFirstRowsAndOneRowPerPole) {
   testing::StringOutput poles, branches, err;
   CsvExport csv(&poles, &branches, err);
-  EXPECT_EQ(poles.text,
-            "problem,pass,gain,pole,re,im,magnitude,angle_deg,damping,natural_frequency\r\n");
-  EXPECT_EQ(branches.text, "problem,branch,gain,re,im\r\n");
+  EXPECT_EQ(poles.text, "");
+  EXPECT_EQ(branches.text, "");
   const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
                                     {-0.5f, 2.0f, 2.0615528f, 104.03624f, 0.24253564f, 2.0615528f}};
   csv.sweptGain(2, 3, 0.25f, p);
+  EXPECT_TRUE(poles.text.starts_with(
+      "problem,pass,gain,pole,re,im,magnitude,angle_deg,damping,natural_frequency\r\n"));
+  EXPECT_EQ(branches.text, "");
   EXPECT_TRUE(
       poles.text.ends_with("2,3,0.25,1,-1,0,1,180,1,1\r\n"
                            "2,3,0.25,2,-0.5,2,2.06155276,104.03624,0.242535636,2.06155276\r\n"))
@@ -42,7 +44,20 @@ TEST(CsvExport, WritesHeadersAtOnceAndOneRowPerPole) {
   trace::Trace t;
   t.branches = {{{0.0, {-1.0, 0.0}}, {0.5, {-1.5, 0.25}}}};
   csv.traced(4, t);
-  EXPECT_TRUE(branches.text.ends_with("4,1,0,-1,0\r\n4,1,0.5,-1.5,0.25\r\n")) << branches.text;
+  EXPECT_EQ(branches.text, "problem,branch,gain,re,im\r\n4,1,0,-1,0\r\n4,1,0.5,-1.5,0.25\r\n");
+  EXPECT_FALSE(csv.failed());
+}
+
+// The normal stop gives a file without rows its header, and only once.
+TEST(CsvExport, FinishHeadsAFileWithoutRows) {
+  testing::StringOutput poles, branches, err;
+  CsvExport csv(&poles, &branches, err);
+  csv.traced(1, trace::Trace{});
+  csv.finish();
+  csv.finish();
+  EXPECT_EQ(poles.text,
+            "problem,pass,gain,pole,re,im,magnitude,angle_deg,damping,natural_frequency\r\n");
+  EXPECT_EQ(branches.text, "problem,branch,gain,re,im\r\n");
 }
 
 TEST(CsvExport, AFileThatFailsIsReportedOnceAndLeft) {
@@ -53,6 +68,7 @@ TEST(CsvExport, AFileThatFailsIsReportedOnceAndLeft) {
   csv.sweptGain(1, 1, 1.0f, p);
   csv.sweptGain(1, 1, 2.0f, p);
   EXPECT_EQ(err.text, "rootlocus: --csv file no longer written: device refuses output\n");
+  EXPECT_TRUE(csv.failed());
   csv.traced(1, trace::Trace{});  // no trace file: nothing happens
 }
 

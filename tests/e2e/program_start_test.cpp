@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/tmux_pane.h"
@@ -45,6 +46,48 @@ TEST(ProgramStartTest, LiveViewAskedForAndUnavailableStopsBeforeTheFirstQuestion
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
+}
+
+// A name with control characters (here: ones that set a terminal's title
+// and clear its screen) reaches standard error with them shown as escapes,
+// from the command line, typed, as a --csv file, or from the environment;
+// the file itself is
+// still opened by its real name.
+TEST(ProgramStartTest, NamesOnStandardErrorShowTheirControlCharactersAsEscapes) {
+  const std::string name = "\x1b]2;PWNED\a\x1b[2Jx.dat";
+  const std::string shown = "\\033]2;PWNED\\007\\033[2Jx.dat";
+  const std::string notFound =
+      "\r\nrun-time error 6: OPEN(" + shown + ")\r\n- file not found: " + shown + "\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+    std::vector<std::string> env = {};
+  } cases[] = {
+      {{"--display=none", name}, "1\n0\n2\n\n", notFound},
+      {{"--display=none"}, "1\n0\n2\n" + name + "\n", notFound},
+      {{"--display=none", "--csv=" + name + "/c.csv"},
+       "",
+       "rootlocus: cannot open --csv file '" + shown + "/c.csv': No such file or directory\n"},
+      {{"--display=none"},
+       "",
+       "rootlocus: RL_THREADS=" + shown + " is not a whole number",
+       {"RL_THREADS=" + name}},
+      {{"--display=none", "--frobnicate=" + name},
+       "",
+       "rootlocus: unknown option '--frobnicate=" + shown + "'\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const ProgramRun run = runProgram(RL_PROGRAM, c.args, c.input, dir.path(), c.env);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  }
+  TempDir dir;
+  const ProgramRun listed =
+      runProgram(RL_PROGRAM, {"--display=none"}, "1\n2\n" + name + "\n", dir.path());
+  EXPECT_EQ(listed.exitStatus, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.file(name)));
 }
 
 // What the dynamic loader mapped for a run, as it tells with LD_DEBUG=files:

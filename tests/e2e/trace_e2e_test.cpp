@@ -260,5 +260,39 @@ TEST(SketchAdvice, ListingAndConsoleCarryTheGainsOfInterestByteForByte) {
   EXPECT_NE(s.run.out.find(onConsole + "\r\n GAIN VARIABLES"), std::string::npos) << s.run.out;
 }
 
+// Six real poles typed as the coefficients of the denominator, two of them
+// so close that the rules take them as one double pole: the crossing is the
+// stored coefficients' (omega 2.279250, K 27192.088), the damping lines are
+// met four times, twice where the loop is unstable, and the traced vertex at
+// the crossing gain lies on the axis.
+TEST(SketchAdvice, SixPolesAsCoefficientsListTheirCrossingsAndTraceThemOnTheAxis) {
+  TempDir dir;
+  const std::string input =
+      "1\n2\nlist.txt\n1\n2\n0\n1\n6\n"
+      "1 32.19429 409.4787 2595.843 8436.165 12616.5 5722.887\n3\n0 1 2\n3\nx\nN\nN\nN\n";
+  const ProgramRun run = runProgram(
+      RL_PROGRAM, {"--sketch", "--display=none", "--trace-csv=t.csv"}, input, dir.path());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string listing = readFile(dir.file("list.txt"));
+  EXPECT_NE(listing.find("  IMAGINARY AXIS CROSSINGS\r\n      OMEGA          GAIN\r\n"
+                         "    .2279E+01    .2719E+05  \r\n"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("    .3474E+04  DAMPING RATIO 0.707\r\n"
+                         "    .6361E+04  DAMPING RATIO 0.5\r\n"
+                         "    .2719E+05  IMAGINARY AXIS CROSSING\r\n"
+                         "    .4709E+05  DAMPING RATIO 0.707  UNSTABLE\r\n"
+                         "    .8375E+06  DAMPING RATIO 0.5  UNSTABLE\r\n"),
+            std::string::npos)
+      << listing;
+  int onAxis = 0;
+  for (const Vertex& v : tracedVertices(readFile(dir.file("t.csv"))))
+    if (std::fabs(v.gain - 27192.088) < 0.005 && std::fabs(std::fabs(v.im) - 2.279250) < 1e-6) {
+      EXPECT_EQ(v.re, 0.0) << "K = " << v.gain;
+      ++onAxis;
+    }
+  EXPECT_EQ(onAxis, 2);
+}
+
 }  // namespace
 }  // namespace rl::testing

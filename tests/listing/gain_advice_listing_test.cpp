@@ -11,6 +11,7 @@ namespace {
 
 using problem::GainAdvice;
 using problem::GainEvent;
+using problem::PairStanding;
 using problem::SuggestedSweep;
 
 // The program's console over string streams.
@@ -36,6 +37,25 @@ TEST(ListGainAdvice, WritesThePartInTheBlockLayouts) {
             "   .6000E+01  IMAGINARY AXIS CROSSING\r\n"
             "\r\n"
             " SUGGESTED SWEEP    .3150E-01    .0000E+00    .1222E+01  POINTS  60");
+}
+
+TEST(ListGainAdvice, MarksADampingGainWhosePairIsNotDominantOrWhoseLoopIsUnstable) {
+  Console rig;
+  GainAdvice a;
+  a.gains = {{13.41, GainEvent::Damping707, PairStanding::NotDominant},
+             {53.17, GainEvent::Damping05, PairStanding::Dominant},
+             {4.709e4, GainEvent::Damping707, PairStanding::Unstable}};
+  a.sweep = SuggestedSweep{1.0f, 0.0f, 1.5f, 60};
+  rig.io.writeRecords(textio::kConsole, gainAdviceListing(a));
+  EXPECT_EQ(rig.out.text,
+            "\r\n"
+            " GAINS OF INTEREST\r\n"
+            "     GAIN           AT\r\n"
+            "   .1341E+02  DAMPING RATIO 0.707  NOT DOMINANT\r\n"
+            "   .5317E+02  DAMPING RATIO 0.5\r\n"
+            "   .4709E+05  DAMPING RATIO 0.707  UNSTABLE\r\n"
+            "\r\n"
+            " SUGGESTED SWEEP    .1000E+01    .0000E+00    .1500E+01  POINTS  60");
 }
 
 TEST(ListGainAdvice, SaysNoneWithoutGains) {

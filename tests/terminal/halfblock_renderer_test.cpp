@@ -19,6 +19,19 @@ Picture picture(int w, int h, std::vector<std::uint8_t> index) {
   return Picture{w, h, std::move(index)};
 }
 
+// However many cells the terminal claims, the picture stays within its limit.
+TEST(HalfBlockLayout, NoTerminalSizeMakesThePictureLargerThanItsLimit) {
+  for (int cells : {1000, 4000, 65535}) {
+    const HalfBlockLayout l = halfBlockLayout(cells, cells);
+    EXPECT_LE(static_cast<long long>(l.pictureWidth) * l.pictureHeight, kLargestHalfBlockPixels);
+    EXPECT_EQ(l.pictureHeight % 2, 0);
+    EXPECT_GE(l.pictureWidth, 1000);
+  }
+  const HalfBlockLayout usual = halfBlockLayout(80, 24);
+  EXPECT_EQ(usual.pictureWidth, 61);
+  EXPECT_EQ(usual.pictureHeight, 46);
+}
+
 TEST(HalfBlockLine, UpperPixelIsForegroundLowerPixelIsBackground) {
   Picture p = picture(2, 2, {1, 0, 0, 1});
   EXPECT_EQ(renderHalfBlockLine(p, kBlackWhite, 0, 2, 4),

@@ -198,7 +198,7 @@ const std::vector<Cutoff> kBroken = {
      "\xc3"
      "a",
      1, chr(0xc3)},
-    {"RunawayCsiIsCutAtMaximum", E + "[" + std::string(100, '1'), kMaxSequenceLength, ext(0)},
+    {"RunawayCsiIsTakenWhole", E + "[" + std::string(100, '1'), 102, ext(0)},
 };
 
 class BrokenSequenceTest : public ::testing::TestWithParam<Cutoff> {};
@@ -227,6 +227,42 @@ TEST(KeyDecoderTest, DecodesATypedAheadRunKeyByKey) {
   }
   EXPECT_EQ(keys,
             (std::vector<Key>{ext(72), chr(97), ext(134), chr(13), ext(45), chr(78), ext(59)}));
+}
+
+// A sequence past kMaxSequenceLength is unknown and takes every byte that
+// can go on with it, its final byte included; one whose end has not come
+// yet says that the bytes still to come belong to it.
+TEST(KeyDecoder, ARunawaySequenceTakesItsBytesToItsEnd) {
+  struct Case {
+    std::string bytes;
+    std::size_t length;
+    bool runsOn;
+  } cases[] = {
+      {"\x1b[" + std::string(5000, '1') + "~N", 5003, false},
+      {"\x1b[" + std::string(5000, '1'), 5002, true},
+      {"\x1b[" + std::string(40, '1') + " \x01", 43, false},
+      {"\x1bO" + std::string(40, '1') + "Px", 43, false},
+      {"\x1bO" + std::string(40, '1'), 42, true},
+  };
+  for (const auto& c : cases) {
+    for (bool noMoreSoon : {false, true}) {
+      const DecodedKey d = decodeKey(c.bytes, noMoreSoon);
+      EXPECT_TRUE(d.complete);
+      EXPECT_EQ(d.key, kUnknownKey);
+      EXPECT_EQ(d.length, c.length) << c.bytes.size();
+      EXPECT_EQ(d.runsOn, c.runsOn) << c.bytes.size();
+    }
+  }
+  EXPECT_FALSE(decodeKey("\x1b[12~", false).runsOn);
+  const RunawayEnd ends[] = {runawayEnd("123;4~N"), runawayEnd("12 !"), runawayEnd("12\nN"),
+                             runawayEnd("")};
+  EXPECT_EQ(ends[0].length, 6u);
+  EXPECT_TRUE(ends[0].ended);
+  EXPECT_EQ(ends[1].length, 4u);
+  EXPECT_FALSE(ends[1].ended);
+  EXPECT_EQ(ends[2].length, 2u);
+  EXPECT_TRUE(ends[2].ended);
+  EXPECT_FALSE(ends[3].ended);
 }
 
 }  // namespace

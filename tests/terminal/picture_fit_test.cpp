@@ -42,6 +42,35 @@ TEST(PictureFit, TheLargest4To3PictureAboveTheBottomLineWithinTheLargestGraphic)
   }
 }
 
+// Whatever the terminal claims, the picture stays within the largest side
+// and the largest number of pixels, and as large as they allow.
+TEST(PictureFit, NoClaimOfTheTerminalMakesThePictureLargerThanTheLimits) {
+  struct Case {
+    const char* what;
+    CellGeometry cells;
+    int maxWidth, maxHeight;
+  } cases[] = {
+      {"cells of a million pixels", {80, 24, 1048576, 1048576}, 1048576, 1048576},
+      {"1000x1000 cells of 100x200", {1000, 1000, 100, 200}, 0, 0},
+      {"the largest window", {65535, 65535, 65535, 65535}, 0, 0},
+      {"a wide graphic", {65535, 65535, 65535, 65535}, 1 << 30, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PicturePlace p = fitPicture(c.cells, c.maxWidth, c.maxHeight, 6);
+    EXPECT_LE(p.width, kLargestPictureSide);
+    EXPECT_LE(p.height, kLargestPictureSide);
+    EXPECT_LE(static_cast<long long>(p.width) * p.height, kLargestPicturePixels);
+    EXPECT_EQ(p.height % 6, 0);
+    if (c.maxHeight == 0) {
+      EXPECT_GE(static_cast<long long>(p.width) * p.height, kLargestPicturePixels * 99 / 100);
+    }
+  }
+  EXPECT_EQ(tallestPicture(), 2508);
+  EXPECT_EQ(tallestPicture(12), 3);
+  EXPECT_EQ(tallestPicture(0), 1);
+}
+
 TEST(PictureFit, CellSizeComesFromTheAnswersFirst) {
   TerminalAnswers a;
   EXPECT_EQ(cellGeometry(-1, a).cellWidth, 10);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,38 @@ TEST_F(TerminalKeyboardTest, JoinsASequenceSplitAcrossReads) {
   EXPECT_EQ(key(keyboard), (KeyPair{0, 63}));
   close(fds[1]);
   close(fds[0]);
+}
+
+// However long a sequence runs (here longer than a pipe holds, so it comes
+// in many reads), it is one unknown key, dropped up to its end: none of its
+// bytes is left in front of the answer typed next.
+TEST_F(TerminalKeyboardTest, ARunawaySequenceIsOneKeyDroppedToItsEnd) {
+  const std::string cases[] = {
+      "\x1b[" + std::string(5000, '1') + "~",
+      "\x1b[<" + std::string(100000, '9') + ";1;1M",
+      "\x1bO" + std::string(70000, '5') + "P",
+      "\x1b[" + std::string(40, '2') + ";" + std::string(40, '3') + " !q",
+  };
+  for (const auto& sequence : cases) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    StdinInput in(fds[0]);
+    TerminalKeyboard keyboard(in);
+    std::thread typist([&] {
+      const std::string bytes = sequence + "N\n";
+      for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n =
+            write(fds[1], bytes.data() + at, std::min<std::size_t>(4096, bytes.size() - at));
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      close(fds[1]);
+    });
+    EXPECT_EQ(key(keyboard), (KeyPair{0, 0})) << sequence.size();
+    EXPECT_EQ(in.readLine(), "N") << sequence.size();
+    typist.join();
+    close(fds[0]);
+  }
 }
 
 }  // namespace

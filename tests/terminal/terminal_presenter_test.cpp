@@ -295,6 +295,58 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
   }
 }
 
+// A terminal claiming cells of a million pixels and a graphic as large, or
+// a thousand columns and lines of 100x200-pixel cells, gets a picture within
+// the limits, in every protocol, and the bytes sent for it stay bounded.
+TEST_F(TerminalPresenterTest, NoClaimOfTheTerminalMakesAPictureLargerThanTheLimits) {
+  struct Case {
+    TerminalPicture picture;
+    unsigned short size;  // columns and lines
+    int cell;             // cell width; the height is twice it
+    int graphic;
+  } cases[] = {
+      {TerminalPicture::Sixel, 80, 1048576, 1048576}, {TerminalPicture::Sixel, 1000, 100, 0},
+      {TerminalPicture::Kitty, 1000, 100, 0},         {TerminalPicture::Inline, 80, 1048576, 0},
+      {TerminalPicture::HalfBlocks, 65535, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(terminalPictureName(c.picture)) + " " + std::to_string(c.size));
+    winsize w{};
+    w.ws_col = w.ws_row = c.size;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &w), 0);
+    TerminalAnswers answers;
+    answers.answered = true;
+    answers.sixel = c.picture == TerminalPicture::Sixel;
+    answers.cellWidth = c.cell;
+    answers.cellHeight = 2 * c.cell;
+    answers.graphicWidth = answers.graphicHeight = c.graphic;
+    PresentedDisplay rig(slave_, c.picture, answers);
+    drawEdges(rig.display);
+    rig.out.text.clear();
+    rig.presenter.present();
+    ASSERT_FALSE(rig.out.text.empty());
+    EXPECT_LT(rig.out.text.size(), 64u << 20);
+    int width = 0, height = 0;
+    if (c.picture == TerminalPicture::Sixel) {
+      const auto raster = rig.out.text.find("\"1;1;");
+      ASSERT_NE(raster, std::string::npos);
+      ASSERT_EQ(std::sscanf(rig.out.text.c_str() + raster, "\"1;1;%d;%d", &width, &height), 2);
+    } else if (c.picture != TerminalPicture::HalfBlocks) {
+      const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(
+          rl::testing::carriedPng(rig.out.text, c.picture == TerminalPicture::Kitty));
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      width = decoded.width;
+      height = decoded.height;
+    } else {
+      continue;  // the layout's own limit is checked with the layout
+    }
+    EXPECT_LE(width, kLargestPictureSide);
+    EXPECT_LE(height, kLargestPictureSide);
+    EXPECT_LE(static_cast<long long>(width) * height, kLargestPicturePixels);
+    EXPECT_GT(static_cast<long long>(width) * height, kLargestPicturePixels / 2);
+  }
+}
+
 TEST_F(TerminalPresenterTest, AnImageOfANewSizeClearsWhatTheLastOneLeft) {
   PresentedDisplay rig(slave_, TerminalPicture::Sixel, vt340Answers());
   drawEdges(rig.display);

@@ -180,8 +180,7 @@ TEST_F(TextIOTest, ReadEndsThePromptLineOnlyWhenBothEndsAreTheTerminal) {
     t.writeFormatted(kConsole, kText, {"  next"});
   };
   const std::string prompt = "    Enter 1, 2 or 3 ==> ";
-  const std::string ask =
-      "File name missing or blank - please enter file name\r\nUNIT 2? ";
+  const std::string ask = "File name missing or blank - please enter file name\r\nUNIT 2? ";
   const std::string stopLine = "Stop - Program terminated.\r\n";
   const std::vector<Case> cases = {
       {"terminal: the next line starts after the answer", Both, nextLine,
@@ -617,8 +616,8 @@ TEST_F(TextIOTest, AFileOnOneUnitCannotBeConnectedToAnother) {
     t.openUnit(2, path, "UNKNOWN");
     t.rewindUnit(2);
     EXPECT_EQ(runEndStatus([&] { t.openUnit(3, alias, "OLD"); }), 1) << alias;
-    EXPECT_EQ(e.text, "\r\nrun-time error 24: OPEN(" + alias +
-                          ")\r\n- file already in use by unit 2\r\n");
+    EXPECT_EQ(e.text,
+              "\r\nrun-time error 24: OPEN(" + alias + ")\r\n- file already in use by unit 2\r\n");
     EXPECT_EQ(slurp(path), "   0   .1000E+02\r\n");
   }
   // The same unit opened on another name of its file lets the first go.
@@ -694,8 +693,7 @@ TEST_F(TextIOTest, AttemptShowsAnExcusedFailureOnTheConsoleAndGoesOn) {
       // Redirected, the answer leaves the prompt's line open; the report
       // ends it first.
       {"letter after a prompt, redirected", letterAfterPrompt,
-       "points? \r\nrun-time error 1: READ(CON)\r\n- character not allowed in a number\r\n",
-       false},
+       "points? \r\nrun-time error 1: READ(CON)\r\n- character not allowed in a number\r\n", false},
       {"failure while a console line is open",
        [](TextIO& t, ScriptedInput&) {
          t.writeFormatted(kConsole, kText, {" open"});
@@ -731,6 +729,43 @@ TEST_F(TextIOTest, AttemptShowsAnExcusedFailureOnTheConsoleAndGoesOn) {
       always);
   io().writeFormatted(2, kText, {" kept"});
   EXPECT_EQ(printer.text, "kept");
+}
+
+// A name's control characters would act on a terminal (here: set its title
+// and clear it); the report shows them as escapes on standard error and on a
+// console that is a terminal, and as they are on a console that is a file.
+TEST(TextIOReport, ShowsTheControlCharactersOfANameAsEscapesWhereTheyWouldAct) {
+  const std::string name = "\x1b]2;PWNED\a\x1b[2J/x.dat";
+  const std::string shown = "\\033]2;PWNED\\007\\033[2J/x.dat";
+  auto report = [](const std::string& n) {
+    return "run-time error 6: OPEN(" + n + ")\r\n- file not found: " + n + "\r\n";
+  };
+  const Excuse always = [](const FailedStatement&) { return true; };
+  struct Case {
+    const char* name;
+    bool excused;
+    bool terminal;
+    std::string wantOut;
+    std::string wantErr;
+  } cases[] = {
+      {"excused at a terminal", true, true, report(shown), ""},
+      {"excused, the console a file", true, false, report(name), ""},
+      {"the error stop at a terminal", false, true, "", "\r\n" + report(shown)},
+      {"the error stop, redirected", false, false, "", "\r\n" + report(shown)},
+  };
+  for (const auto& c : cases) {
+    StringOutput o, e, p, a;
+    ScriptedInput i;
+    o.terminal = i.terminal = c.terminal;
+    TextIO t(Devices{o, e, i, p, a, {}});
+    auto open = [&] { t.openUnit(3, name, "OLD"); };
+    if (c.excused)
+      EXPECT_FALSE(t.attempt(open, always)) << c.name;
+    else
+      EXPECT_THROW(open(), RunEnd) << c.name;
+    EXPECT_EQ(o.text, c.wantOut) << c.name;
+    EXPECT_EQ(e.text, c.wantErr) << c.name;
+  }
 }
 
 TEST_F(TextIOTest, AttemptLeavesAFailureNotExcusedToTheErrorStop) {
@@ -795,7 +830,8 @@ TEST_F(TextIOTest, AttemptHandsTheExcuseTheStatementUnitAndCondition) {
       {"blank name asked at the end of input",
        [](TextIO& t, ScriptedInput&) { t.openUnit(3, "", "OLD"); }, Statement::Open, 3,
        ErrorCode::EndOfFile},
-      {"record refused", [&](TextIO& t, ScriptedInput&) {
+      {"record refused",
+       [&](TextIO& t, ScriptedInput&) {
          t.openUnit(3, path, "OLD");
          t.refuseRecord(3, "order");
        },
@@ -806,10 +842,11 @@ TEST_F(TextIOTest, AttemptHandsTheExcuseTheStatementUnitAndCondition) {
     ScriptedInput i;
     TextIO t(Devices{o, e, i, p, a, {}});
     std::vector<FailedStatement> seen;
-    t.attempt([&] { c.run(t, i); }, [&](const FailedStatement& f) {
-      seen.push_back(f);
-      return true;
-    });
+    t.attempt([&] { c.run(t, i); },
+              [&](const FailedStatement& f) {
+                seen.push_back(f);
+                return true;
+              });
     ASSERT_EQ(seen.size(), 1u) << c.name;
     EXPECT_EQ(seen[0].kind, c.kind) << c.name;
     EXPECT_EQ(seen[0].unit, c.unit) << c.name;

@@ -1,12 +1,12 @@
-#include "dialogue/branch_plot.h"
+#include "view/branch_plot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "dialogue/window_clip.h"
 #include "plot/plot_layer.h"
+#include "view/window_clip.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 // Points handed over in one plotPoints call; a longer run goes in pieces that
@@ -75,4 +75,4 @@ void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const tra
     for (const WindowRun& run : windowRuns(b, w.xMin, w.xMax, w.yMin, w.yMax)) plotRun(plot, run);
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

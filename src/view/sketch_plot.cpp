@@ -1,4 +1,4 @@
-#include "dialogue/sketch_plot.h"
+#include "view/sketch_plot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "dialogue/window_clip.h"
 #include "plot/plot_layer.h"
+#include "view/window_clip.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 // Direction of an angle in degrees, exact along the axes.
@@ -89,4 +89,4 @@ void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
   markPoints(plot, kCrossingMarker, colour, x, y);
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -14,7 +14,7 @@ namespace rl::plot {
 class PlotLayer;
 }
 
-namespace rl::dialogue {
+namespace rl::view {
 
 inline constexpr std::int16_t kAsymptoteDash = 4;  // setPen style: dashes of 4
 inline constexpr std::int16_t kBreakMarker = 'B';
@@ -36,4 +36,4 @@ std::optional<WindowSegment> clipRay(double x0, double y0, double angleDeg, floa
 void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
                      const sketch::SketchRules& r, std::int16_t colour);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -2,10 +2,10 @@
 // reaches the plotting layer.
 #pragma once
 
-namespace rl::dialogue {
+namespace rl::view {
 
 // Narrows [t0, t1] to the t where a + t d lies within [lo, hi]; false when
 // no such t is left. With d = 0 the range is kept when a itself lies within.
 bool clipToInterval(double a, double d, double lo, double hi, double& t0, double& t1);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

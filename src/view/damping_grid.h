@@ -16,7 +16,7 @@ namespace rl::plot {
 class PlotLayer;
 }
 
-namespace rl::dialogue {
+namespace rl::view {
 
 struct GridCurve {
   trace::Branch points;  // the curve as a polyline (gains unused)
@@ -30,4 +30,4 @@ std::vector<GridCurve> dampingGridCurves(const problem::PlotWindow& w);
 // Draws the curves and labels and leaves the pen as it found it.
 void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::int16_t colour);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -1,4 +1,4 @@
-#include "dialogue/pass_figure.h"
+#include "view/pass_figure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "figure/open_loop_text.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 using problem::Polynomial;
@@ -78,4 +78,4 @@ void addSweptGain(figure::PlotFigure& figure, float gain, const Roots& poles) {
   for (const figure::WorldPoint& p : pointsOf(poles)) figure.closedLoop.push_back(p);
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -2,7 +2,7 @@
 // circles at the x axis's major steps, both in the left half plane; drawn,
 // every pixel lies in the window, the rays and circles show where they
 // should, and the pen is left as it was.
-#include "dialogue/damping_grid.h"
+#include "view/damping_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <complex>
 
 #include "plot/plot_layer.h"
-#include "support/dialogue_rig.h"
+#include "plot/plot_rig.h"
 #include "support/ega_frame.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
-using testing::DialogueRig;
+using testing::PlotRig;
 
 constexpr std::int16_t kColour = 7;
 
@@ -54,7 +54,7 @@ TEST(DampingGrid, RaysAtTheirDampingAndCirclesAtTheMajorSteps) {
 }
 
 TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
-  DialogueRig rig("");
+  PlotRig rig;
   rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   const problem::PlotWindow st = window();
   float yMax = st.yMax;
@@ -90,4 +90,4 @@ TEST(DampingGrid, DrawnDottedInsideTheWindowOnItsCurves) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::view

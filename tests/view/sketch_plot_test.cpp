@@ -1,7 +1,7 @@
 // The sketching rules on the plot: asymptote rays clipped to the window, and
 // where their dashes and the break and crossing markers land on the screen,
 // found from the frame's own world-to-pixel mapping.
-#include "dialogue/sketch_plot.h"
+#include "view/sketch_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_rig.h"
 #include "problem/open_loop.h"
-#include "support/dialogue_rig.h"
 #include "support/ega_frame.h"
-#include "support/ega_screen.h"
-#include "support/problem_setup.h"
+#include "support/polynomial_setup.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
-using testing::DialogueRig;
+using testing::PlotRig;
 using testing::set;
 using testing::setProblem;
-using testing::useEgaColours;
-using testing::useEgaPlotArea;
 
 // ------------------------------------------------------------ clipRay
 
@@ -91,12 +88,11 @@ struct Pixel {
 // unfactored and unity feedback.
 struct SketchScreen {
   SketchScreen(float xMin, float xMax, float yMin, float yMax) {
-    RunState& st = rig.state();
-    setProblem(st, {1}, {1, 3, 2, 0});
+    setProblem(problem, {1}, {1, 3, 2, 0});
     window.xMin = xMin, window.xMax = xMax, window.yMin = yMin, window.yMax = yMax;
     frame(rig);
   }
-  void frame(DialogueRig& r) {
+  void frame(PlotRig& r) {
     r.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float yMax = window.yMax;
     r.plot.setUpFrame(testing::egaFrame(window.xMin, window.xMax, window.yMin, yMax));
@@ -104,14 +100,15 @@ struct SketchScreen {
   Pixel at(float x, float y) const {
     return {rig.plot.columnOf(x), rig.plot.topPixelRow() - rig.plot.yOf(y)};
   }
-  std::vector<Pixel> lit(const DialogueRig& r) const {
+  std::vector<Pixel> lit(const PlotRig& r) const {
     std::vector<Pixel> out;
     for (int row = 0; row < r.display.height(); ++row)
       for (int c = 0; c < r.display.width(); ++c)
         if (r.display.readPixel(c, row) == kColour) out.push_back({c, row});
     return out;
   }
-  DialogueRig rig{""};
+  PlotRig rig;
+  problem::Problem problem;
   problem::PlotWindow window;
 };
 
@@ -132,7 +129,7 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
   // lie inside; the asymptotes from -1 leave through the top, the left edge
   // and the bottom.
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.problem), kColour);
 
   const float exitX = -1.0f + 2.0f / kSqrt3;
   const std::vector<Ray> rays = {
@@ -178,9 +175,9 @@ TEST(SketchMarks, DashedAsymptotesAndMarkersLandWhereTheMappingPutsThem) {
 
 TEST(SketchMarks, MarkersAreTheLettersBAndC) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.problem), kColour);
   // The same letters drawn alone on a second screen.
-  DialogueRig reference("");
+  PlotRig reference;
   s.frame(reference);
   const std::vector<float> bx = {-0.4226497f}, by = {0};
   const std::vector<float> cx = {0, 0}, cy = {1.4142136f, -1.4142136f};
@@ -197,7 +194,7 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
   // A window away from every rule's point: the centroid -1, the break point
   // and the crossings lie outside; only the 60 and -60 degree rays cross it.
   SketchScreen s(0.5f, 2.0f, -4.0f, 4.0f);
-  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.problem), kColour);
   const Pixel low = s.at(0.5f, -4.0f);
   const Pixel high = s.at(2.0f, 4.0f);
   const std::vector<Pixel> lit = s.lit(s.rig);
@@ -212,31 +209,9 @@ TEST(SketchMarks, NothingOutsideTheWindowIsDrawn) {
 
 TEST(SketchMarks, UnanalysableOpenLoopDrawsNothing) {
   SketchScreen s(-3.0f, 1.0f, -2.0f, 2.0f);
-  set(s.rig.state().problem.gNum, {0});
-  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
+  set(s.problem.gNum, {0});
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.problem), kColour);
   EXPECT_TRUE(s.lit(s.rig).empty());
-}
-
-// The whole pass: with --sketch the sweep still starts with the locus pen.
-TEST(SketchMarks, PassSetsTheLocusPenAfterTheMarks) {
-  DialogueRig rig("\n", {}, true);
-  RunState& st = rig.state();
-  useEgaPlotArea(st);
-  useEgaColours(st);
-  setProblem(st, {1}, {1, 3, 2, 0});
-  st.sweep.points = 0;
-  const problem::Problem& gh = st.problem;  // H = 1: GH is G
-  const problem::OpenLoop report{gh.gNum,
-                                 gh.gDen,
-                                 problem::rootsOfOpenLoop(gh.gNum, gh.gDen),
-                                 {-2.0f, 0.5f, 1.0f},
-                                 problem::sketchOf(gh)};
-  EXPECT_EQ(rig.run([&] { rig.dialogue.drawRootLocus(report); }), -1);
-  const plot::Pen pen = rig.plot.pen();
-  EXPECT_EQ(pen.style, plot::kSolidLine);
-  EXPECT_EQ(pen.colour, 14);
-  EXPECT_EQ(pen.marker, '*');
-  EXPECT_EQ(pen.markerColour, 14);
 }
 
 namespace reproducer {
@@ -247,22 +222,22 @@ namespace reproducer {
 // degrees; N D' - N' D has the real roots -8.1794 (K = 26928), -5.4524
 // (K = 261.08) and -0.72977 (K = 6.9647), and a pair -6.1939 +- 0.2121j that
 // is no break point; the locus crosses at +-j1.2977.
-void typeProblem(RunState& st) {
-  auto typed = [](TypedRoots& t, std::initializer_list<float> reals,
+void typeProblem(problem::Problem& p) {
+  auto typed = [](problem::TypedRoots& t, std::initializer_list<float> reals,
                   std::initializer_list<std::pair<float, float>> pairs) {
-    t = TypedRoots{true};
+    t = problem::TypedRoots{true};
     for (float r : reals) t.real[t.reals++] = r;
     for (auto [re, im] : pairs) {
       t.pairRe[t.pairs] = re;
       t.pairIm[t.pairs++] = im;
     }
   };
-  typed(st.problem.typedRoots[kTypedGNum], {-6.1f, -7.4f}, {});
-  typed(st.problem.typedRoots[kTypedGDen], {-5.9f, -2.2f, -6.4f, -2.1f, -0.2f}, {{-2.5f, 2.2f}});
-  typed(st.problem.typedRoots[kTypedHNum], {}, {});
-  typed(st.problem.typedRoots[kTypedHDen], {}, {});
+  typed(p.typedRoots[problem::kTypedGNum], {-6.1f, -7.4f}, {});
+  typed(p.typedRoots[problem::kTypedGDen], {-5.9f, -2.2f, -6.4f, -2.1f, -0.2f}, {{-2.5f, 2.2f}});
+  typed(p.typedRoots[problem::kTypedHNum], {}, {});
+  typed(p.typedRoots[problem::kTypedHDen], {}, {});
   // The coefficients the entry multiplied out, to seven digits.
-  setProblem(st, {1, 13.5f, 45.14f},
+  setProblem(p, {1, 13.5f, 45.14f},
              {1, 21.8f, 193.68f, 917.51f, 2502.893f, 3768.511f, 2595.287f, 386.9328f});
 }
 
@@ -270,10 +245,10 @@ void typeProblem(RunState& st) {
 
 TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
   SketchScreen s(-9.0f, 1.0f, -5.0f, 5.0f);
-  reproducer::typeProblem(s.rig.state());
-  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.rig.state().problem), kColour);
+  reproducer::typeProblem(s.problem);
+  drawSketchMarks(s.rig.plot, s.window, problem::sketchOf(s.problem), kColour);
 
-  DialogueRig reference("");
+  PlotRig reference;
   s.frame(reference);
   bool first = true;
   for (double angle : {36.0, 108.0, 180.0, -108.0, -36.0}) {
@@ -300,4 +275,4 @@ TEST(SketchMarks, FollowTheRulesWorkedFromTheTypedRoots) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -1,14 +1,14 @@
-#include "dialogue/damping_grid.h"
+#include "view/damping_grid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
-#include "dialogue/branch_plot.h"
 #include "plot/plot_layer.h"
+#include "view/branch_plot.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 constexpr std::int16_t kDotted = 2;
@@ -122,4 +122,4 @@ void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::i
   plot.setPen(pen.style, pen.colour, pen.marker, pen.markerColour);
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

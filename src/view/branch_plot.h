@@ -13,7 +13,7 @@ namespace rl::plot {
 class PlotLayer;
 }
 
-namespace rl::dialogue {
+namespace rl::view {
 
 // The parts of a branch inside the window [xMin, xMax] x [yMin, yMax], each
 // a run of joined points in single precision; a piece that leaves the window
@@ -30,4 +30,4 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
 void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const trace::Trace& trace,
                   std::int16_t colour);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -1,7 +1,7 @@
 // The traced branches cut to the window: every point handed to the plotting
 // layer lies in the window, a branch that leaves and comes back is two runs,
 // and the pieces inside keep the branch's own points.
-#include "dialogue/branch_plot.h"
+#include "view/branch_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace rl::dialogue {
+namespace rl::view {
 namespace {
 
 trace::Branch branchThrough(const std::vector<std::complex<double>>& points) {
@@ -67,4 +67,4 @@ TEST(WindowRunsEdge, AnEmptyWindowGivesNothing) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::view

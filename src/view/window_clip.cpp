@@ -1,9 +1,9 @@
-#include "dialogue/window_clip.h"
+#include "view/window_clip.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace rl::dialogue {
+namespace rl::view {
 
 bool clipToInterval(double a, double d, double lo, double hi, double& t0, double& t1) {
   if (d == 0.0) return a >= lo && a <= hi;
@@ -15,4 +15,4 @@ bool clipToInterval(double a, double d, double lo, double hi, double& t0, double
   return t0 <= t1;
 }
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -9,7 +9,7 @@
 #include "problem/roots.h"
 #include "trace/locus_trace.h"
 
-namespace rl::dialogue {
+namespace rl::view {
 
 struct PassFigureOptions {
   bool branches = false;     // the traced locus is drawn
@@ -25,4 +25,4 @@ figure::PlotFigure passFigure(const problem::PlotWindow& window, const problem::
 // One swept gain and its closed-loop poles (those the root finder found).
 void addSweptGain(figure::PlotFigure& figure, float gain, const problem::Roots& poles);
 
-}  // namespace rl::dialogue
+}  // namespace rl::view

@@ -1,0 +1,43 @@
+// What every plot pass draws in its window: the grid of major steps, the
+// open loop's zero and pole markers, and each gain's closed-loop poles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "problem/plot_window.h"
+#include "problem/roots.h"
+
+namespace rl::plot {
+class PlotLayer;
+}
+
+namespace rl::view {
+
+inline constexpr std::int16_t kPoleMarker = 'X';
+inline constexpr std::int16_t kZeroMarker = '0';
+
+// Lines at minimum + k x step, k = 0 to 10, along both axes, in the pen the
+// plot holds.
+void drawGrid(plot::PlotLayer& plot, const problem::PlotWindow& w);
+
+// The roots as `marker` in `colour`, as the root finder gave them; the pen
+// keeps that colour and marker. Nothing for no roots.
+void markRoots(plot::PlotLayer& plot, const problem::Roots& roots, std::int16_t marker,
+               std::int16_t colour);
+
+// The closed-loop poles inside the window, both ends included, in root order.
+// Only the first `count` places are set: a sweep makes one of these for
+// every gain, and clearing all 2 x 101 places each time was a measurable
+// part of a long sweep's drawing thread.
+struct WindowPoints {
+  std::int16_t count = 0;
+  std::array<float, problem::kSlots> x, y;
+};
+WindowPoints insideWindow(const problem::PlotWindow& window, const problem::Roots& poles);
+
+// One gain's poles inside the window, in the pen the plot holds.
+void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
+               const problem::Roots& poles);
+
+}  // namespace rl::view
