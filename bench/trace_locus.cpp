@@ -4,6 +4,13 @@
 // lie evenly on a line, as Wilkinson's roots do, so its double coefficients
 // fix only the first few pairs: rounding alone moves the others by more than
 // their spacing, and what its trace follows there is largely noise.
+//
+// The high orders the tracer must finish in time (at most 100 ms at order
+// 50 and 300 ms at order 100 on one core, every branch traced to its zero or
+// out of the region): poles evenly around the unit circle, which double
+// coefficients do fix (at order 100 the open loop of the sweep benchmarks),
+// with and without a pair of zeros. "arrived" is 1 when the trace ended
+// where its rule says rather than at a cap.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +68,15 @@ void traceAndCount(benchmark::State& state, const std::vector<double>& num,
   state.counters["capped"] = t.capped ? 1.0 : 0.0;
   state.counters["outOfWork"] = t.outOfWork ? 1.0 : 0.0;
   state.counters["overlong"] = static_cast<double>(overlongSteps(t));
+  state.counters["arrived"] = t.status == rl::trace::TraceStatus::Ok && !t.capped ? 1.0 : 0.0;
+}
+
+// s^n + 1: n poles evenly around the unit circle.
+std::vector<double> circle(int n) {
+  std::vector<double> p(static_cast<std::size_t>(n) + 1, 0.0);
+  p.front() = 1.0;
+  p.back() = 1.0;
+  return p;
 }
 
 void BM_TraceOrderTen(benchmark::State& state) {
@@ -77,6 +93,17 @@ void BM_TraceOrderFifty(benchmark::State& state) {
   traceAndCount(state, fromPairs(zeros), fromPairs(poles));
 }
 BENCHMARK(BM_TraceOrderFifty)->Unit(benchmark::kMillisecond);
+
+void BM_TraceCircle(benchmark::State& state) {
+  traceAndCount(state, {1.0}, circle(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_TraceCircle)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Two zeros at -1 +- j, inside the circle of poles.
+void BM_TraceCircleWithZeros(benchmark::State& state) {
+  traceAndCount(state, {1.0, 2.0, 2.0}, circle(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_TraceCircleWithZeros)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

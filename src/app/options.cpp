@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace rl::app {
@@ -27,6 +29,42 @@ std::optional<PictureStyle> styleFrom(std::string_view v) {
   return std::nullopt;
 }
 
+// A number written in full, as strtod reads it; none for anything else.
+std::optional<double> numberFrom(std::string_view v) {
+  double x = 0.0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+// "A,B" split at its one comma.
+std::optional<std::pair<std::string_view, std::string_view>> pairFrom(std::string_view v) {
+  const auto comma = v.find(',');
+  if (comma == std::string_view::npos || v.find(',', comma + 1) != std::string_view::npos)
+    return std::nullopt;
+  return std::pair{v.substr(0, comma), v.substr(comma + 1)};
+}
+
+std::optional<design::Target> targetFrom(std::string_view v) {
+  const auto parts = pairFrom(v);
+  if (!parts) return std::nullopt;
+  const auto zeta = numberFrom(parts->first), omegaN = numberFrom(parts->second);
+  if (!zeta || !omegaN || !(*zeta > 0.0 && *zeta < 1.0) || !(*omegaN > 0.0)) return std::nullopt;
+  return design::Target{*zeta, *omegaN};
+}
+
+std::optional<design::ErrorRequirement> requirementFrom(std::string_view v) {
+  const auto parts = pairFrom(v);
+  if (!parts) return std::nullopt;
+  const auto value = numberFrom(parts->second);
+  if (!value || !(*value > 0.0)) return std::nullopt;
+  const std::string_view kind = parts->first;
+  if (kind == "p") return design::ErrorRequirement{design::ErrorKind::Position, *value};
+  if (kind == "v") return design::ErrorRequirement{design::ErrorKind::Velocity, *value};
+  if (kind == "a") return design::ErrorRequirement{design::ErrorKind::Acceleration, *value};
+  return std::nullopt;
+}
+
 // Applies one option word; returns an error text, empty when it was good.
 std::string applyOption(std::string_view arg, Options& o) {
   std::string v;
@@ -46,6 +84,16 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
     o.traceCsv = v;
+  } else if (takeValue(arg, "--design", v)) {
+    o.design = targetFrom(v);
+    if (!o.design)
+      return "invalid value for --design: '" + v + "' (ZETA,WN with 0 < ZETA < 1 and WN > 0)";
+  } else if (takeValue(arg, "--design-error", v)) {
+    o.designError = requirementFrom(v);
+    if (!o.designError)
+      return "invalid value for --design-error: '" + v + "' (KIND,VALUE: KIND p, v or a, VALUE > 0)";
+  } else if (takeValue(arg, "--design-file", v)) {
+    o.designFile = v;
   } else if (arg == "--png-native") {
     o.pngNative = true;
   } else if (takeValue(arg, "--printer", v)) {
@@ -92,6 +140,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     r.error = applyOption(arg, r.options);
     if (!r.error.empty()) return r;
   }
+  if (!r.options.design && (r.options.designError || r.options.designFile)) {
+    r.error = std::string(r.options.designError ? "--design-error" : "--design-file") +
+              " needs --design=ZETA,WN";
+    return r;
+  }
   r.options.nameWords.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   return r;
 }
@@ -126,6 +179,13 @@ std::string usageText() {
          "                    constant natural frequency on the plot\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
+         "  --design=ZETA,WN  list a design by the root locus for every problem: the\n"
+         "                    gain and lead networks that put closed-loop poles at\n"
+         "                    damping ratio ZETA and natural frequency WN\n"
+         "  --design-error=KIND,VALUE  add a lag network that raises the error\n"
+         "                    constant KIND (p, v or a) to VALUE\n"
+         "  --design-file=FILE  write the compensated loop of the least-gain design as\n"
+         "                    a problem file; %d is the problem number\n"
          "  --strict          at a terminal too, an answer or file name that cannot be\n"
          "                    read ends the run with the error report, as with\n"
          "                    redirected input (default: it is reported and asked again)\n"

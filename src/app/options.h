@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/root_locus_design.h"
 #include "terminal/terminal_picture.h"
 
 namespace rl::app {
@@ -34,6 +35,9 @@ struct Options {
   std::optional<std::string> svgPattern;
   std::optional<std::string> pdfPattern;
   PictureStyle style = PictureStyle::Screen;
+  std::optional<design::Target> design;   // --design=ZETA,WN
+  std::optional<design::ErrorRequirement> designError;  // --design-error=KIND,VALUE
+  std::optional<std::string> designFile;  // --design-file=FILE, may hold one %d
   bool help = false;
   bool version = false;
   std::vector<std::string> nameWords;  // words after the options

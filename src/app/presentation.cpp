@@ -85,6 +85,7 @@ struct PresentationBuilder {
     p.display_.setObserver(p.terminal_.get());
     p.mouseKeys_ = parts.terminalKeys;
     if (p.mouseKeys_) p.mouseKeys_->setMouseListener(p.terminal_.get());
+    if (p.mouseKeys_) p.mouseKeys_->setAnswerListener(p.terminal_.get());
   }
 };
 
@@ -94,6 +95,7 @@ Presentation::Presentation(const PresentationParts& parts)
 Presentation::~Presentation() {
   display_.setObserver(nullptr);
   if (mouseKeys_) mouseKeys_->setMouseListener(nullptr);
+  if (mouseKeys_) mouseKeys_->setAnswerListener(nullptr);
 }
 
 std::string Presentation::describe() const {

@@ -115,6 +115,11 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
   services.pointer = view.live();
+  std::optional<dialogue::DesignRequest> design;
+  if (options.design) {
+    design = dialogue::DesignRequest{*options.design, options.designError, options.designFile};
+    services.design = &*design;
+  }
   services.recorder = csv.exporter.get();
 
   // Every plot pass is heard by the interrupt check first (a pending signal

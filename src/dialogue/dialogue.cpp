@@ -198,6 +198,7 @@ void Dialogue::runDialogue() {
     passNumber_ = 0;
     askStartUpQuestions(c);
     const OpenLoop openLoop = reportOpenLoop();
+    const std::optional<design::DesignReport> design = reportDesign();
     if (svc_.sketch) svc_.io.writeRecords(kConsole, listing::gainAdviceListing(advice_));
     st_.plotPassDone = false;
 
@@ -207,7 +208,7 @@ void Dialogue::runDialogue() {
       if (st_.plotPassDone) offerOutputChange(c);
       st_.plotPassDone = true;
       ++passNumber_;
-      drawRootLocus(openLoop);
+      drawRootLocus(openLoop, design ? &*design : nullptr);
     } while (askYesNoUntilAnswered(c, kRerunPrompt));
 
     offerSave(c);

@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "dialogue/design_step.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "figure/plot_figure.h"
@@ -90,6 +93,7 @@ struct Services {
   // The pass observer is told what each pass shows (the report style lays
   // the plot out from it); off, nothing of it is gathered.
   bool describePasses = false;
+  const DesignRequest* design = nullptr;  // --design; may be null
 };
 
 class Dialogue {
@@ -114,6 +118,9 @@ class Dialogue {
   // GH, its zeros and poles and their listing; returns what the plot passes
   // of the problem need.
   OpenLoop reportOpenLoop();
+  // The design block of the problem on the listing unit, and its problem
+  // file, when --design asks for them; none without --design.
+  std::optional<design::DesignReport> reportDesign();
   // Initial gain, increment, multiplier and number of points.
   void askGainSweep();
   // The block of one gain's closed-loop poles on the listing unit (nothing
@@ -130,7 +137,8 @@ class Dialogue {
   // One plot pass, from text mode back to text mode, scaled to the open
   // loop's extent with its zeros and poles (and sketching rules) marked;
   // returns the window it showed.
-  PlotWindow drawRootLocus(const OpenLoop& openLoop);
+  PlotWindow drawRootLocus(const OpenLoop& openLoop,
+                           const design::DesignReport* design = nullptr);
   // One axis scale; see the plot driver for the flag protocol.
   void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
 
@@ -138,6 +146,7 @@ class Dialogue {
   friend struct testing::DialogueProbe;  // the test rig's view of the state
 
   PlotWindow chooseScales(const PlotExtent& extent);
+  void saveDesign(const design::DesignReport& report, const std::string& name);
   // The problem's traced locus, once a trace found on its own thread is in.
   const trace::Trace& tracedLocus();
   void sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain);

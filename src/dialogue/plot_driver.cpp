@@ -11,6 +11,7 @@
 #include "seams/keyboard.h"
 #include "textio/textio.h"
 #include "view/branch_plot.h"
+#include "view/design_plot.h"
 #include "view/damping_grid.h"
 #include "view/pass_figure.h"
 #include "view/plot_marks.h"
@@ -116,6 +117,13 @@ std::int16_t penColour(const RunState& st, std::int16_t field) {
   return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
+// The design's own colour: light green on the sixteen-colour screen, the
+// open-loop markers' colour on the others.
+std::int16_t designColour(const RunState& st) {
+  return st.displayModeAnswer == kSixteenColourAnswer ? std::int16_t{10}
+                                                      : penColour(st, st.markerColour);
+}
+
 bool asksForMore(std::int16_t kind, std::int16_t code) {
   return kind == 1 && (code == 'A' || code == 'a');
 }
@@ -178,10 +186,11 @@ PlotWindow Dialogue::chooseScales(const PlotExtent& e) {
   return w;
 }
 
-PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop) {
+PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::DesignReport* design) {
   const RunState& st = st_;
   plot::PlotLayer& plot = svc_.plot;
-  const PlotWindow w = chooseScales(openLoop.extent);
+  const PlotWindow w =
+      chooseScales(design != nullptr ? view::withTargets(openLoop.extent, *design) : openLoop.extent);
 
   plot.setScreenMode(st.screenMode);
   plot.setUpFrame({.leftColumn = st.leftColumn,
@@ -207,6 +216,7 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop) {
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
   if (svc_.branches) view::drawBranches(plot, w, traced, locus);
+  if (design != nullptr) view::drawDesign(plot, w, *design, svc_.branches, designColour(st));
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);

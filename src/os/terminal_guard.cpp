@@ -84,10 +84,21 @@ void TerminalGuard::writeSequences() const {
 }
 
 void TerminalGuard::handleContinue() const {
-  sig_atomic_t now = continues_;
-  if (now == continuesHandled_) return;
-  continuesHandled_ = now;
-  if (continueHook_) continueHook_();
+  const sig_atomic_t continued = continues_;
+  if (continued != continuesHandled_) {
+    continuesHandled_ = continued;
+    if (continueHook_) continueHook_();
+  }
+  const sig_atomic_t resized = resizes_;
+  if (resized != resizesHandled_) {
+    resizesHandled_ = resized;
+    if (resizeHook_) resizeHook_();
+  }
+}
+
+void TerminalGuard::onResize(int) {
+  TerminalGuard* guard = installedGuard.load();
+  if (guard != nullptr) guard->resizes_ = guard->resizes_ + 1;
 }
 
 void TerminalGuard::onStop(int) {
@@ -138,6 +149,11 @@ bool TerminalGuard::installSignalHandlers() {
   stop.sa_handler = &TerminalGuard::onStop;
   sigaction(SIGTSTP, nullptr, &previousStop_);
   if (previousStop_.sa_handler != SIG_IGN) sigaction(SIGTSTP, &stop, nullptr);
+  struct sigaction resize {};
+  resize.sa_handler = &TerminalGuard::onResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &previousResize_);
   installed_ = true;
   return true;
 }
@@ -146,6 +162,7 @@ void TerminalGuard::removeSignalHandlers() {
   if (!installed_) return;
   for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   sigaction(SIGTSTP, &previousStop_, nullptr);
+  sigaction(SIGWINCH, &previousResize_, nullptr);
   installed_ = false;
   installedGuard.store(nullptr);
 }

@@ -27,6 +27,12 @@
 // to its output descriptor on restore, such as "leave the alternate screen,
 // show the cursor", registered by whoever changed that state.
 //
+// A change of the window's size (SIGWINCH) is counted by its handler, which
+// is installed with SA_RESTART so that reads and writes go on; a wait for
+// input (poll, which is never restarted) and the live view's ticks call
+// handleContinue(), which then runs the resize hook once per change, as
+// for a continue.
+//
 // One instance rule: a signal handler cannot be handed an object, so the
 // guard whose handlers are installed is reached through one static pointer.
 // Only one guard may have its handlers installed at a time; a second
@@ -91,8 +97,12 @@ class TerminalGuard : public seams::DeferredSignals {
   // Run by handleContinue() once after each continue from a stop; it puts
   // back what the stop undid (the alternate screen and its picture).
   void setContinueHook(std::function<void()> hook) { continueHook_ = std::move(hook); }
+  // Run by handleContinue() once after each change of the window's size;
+  // it draws the picture again at the new size.
+  void setResizeHook(std::function<void()> hook) { resizeHook_ = std::move(hook); }
   // Runs the continue hook when the process was continued after a stop
-  // since the last call. Not for signal handlers.
+  // since the last call, and the resize hook when the window's size
+  // changed since then. Not for signal handlers.
   void handleContinue() const override;
 
   // The deferred signal received and not yet acted on; 0 when none.
@@ -107,6 +117,7 @@ class TerminalGuard : public seams::DeferredSignals {
   // The handlers; public only so the signal machinery can reach them.
   static void onSignal(int signo);
   static void onStop(int signo);
+  static void onResize(int signo);
 
  private:
   void writeSequences() const;
@@ -127,9 +138,13 @@ class TerminalGuard : public seams::DeferredSignals {
   bool installed_ = false;
   std::array<struct sigaction, kHandledSignals> previous_{};
   struct sigaction previousStop_ {};
+  struct sigaction previousResize_ {};
   volatile sig_atomic_t continues_ = 0;
   mutable sig_atomic_t continuesHandled_ = 0;
   std::function<void()> continueHook_;
+  volatile sig_atomic_t resizes_ = 0;
+  mutable sig_atomic_t resizesHandled_ = 0;
+  std::function<void()> resizeHook_;
 };
 
 // Switches a terminal to one-key input for the life of the scope: no line

@@ -48,8 +48,10 @@ std::vector<DampingCrossing> dampingLineCrossings(const UncertainPoly& num, cons
   const long double z = zeta;
   const LongComplex u(-z, std::sqrt(1.0L - z * z));
   const long double angle = std::numbers::pi_v<long double> - std::acos(z);
-  const UncertainAxisParts dr = uncertainOnRay(den, angle);
-  const UncertainAxisParts nr = uncertainOnRay(num, angle);
+  // The data taken as exact: within their error close crossings could merge,
+  // though a rounding of the data moves each far less than they lie apart.
+  const UncertainAxisParts dr = uncertainOnRay({den.value, den.magnitude, 0.0L}, angle);
+  const UncertainAxisParts nr = uncertainOnRay({num.value, num.magnitude, 0.0L}, angle);
   // Im(D conj N) = B_D A_N - A_D B_N; B vanishes at r = 0, so r divides it.
   const UncertainPoly q = dividedByR(
       uncertainDifference(uncertainProduct(dr.im, nr.re), uncertainProduct(dr.re, nr.im)));

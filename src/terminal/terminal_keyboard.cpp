@@ -11,7 +11,7 @@ void TerminalKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
   Key key = nextKey();
   // Reports that came with the key are dropped, so none is left in front
   // of the answers that follow.
-  while (takeMouseReport()) {
+  while (takeMouseReport() || takeAnswer()) {
   }
   kind = key.kind;
   code = key.code;
@@ -26,16 +26,27 @@ bool TerminalKeyboard::takeMouseReport() {
   return true;
 }
 
+// A complete answer to one of the terminal's questions at the front of the
+// input is taken out and told.
+bool TerminalKeyboard::takeAnswer() {
+  TerminalAnswers answers;
+  const std::size_t length = takeAnswerAtFront(input_.buffered(), answers);
+  if (length == 0) return false;
+  input_.consume(length);
+  if (answerListener_ != nullptr) answerListener_->answered(answers);
+  return true;
+}
+
 // Decodes from the buffered bytes, reading more while they are only the start
 // of a sequence; a sequence left unfinished for kEscapeWaitMs is resolved as
 // it stands (a cut-off mouse report is dropped, never a key).
 Key TerminalKeyboard::nextKey() {
   for (;;) {
-    if (takeMouseReport()) continue;
+    if (takeMouseReport() || takeAnswer()) continue;
     std::string_view pending = input_.buffered();
     bool havePending = !pending.empty();
     const bool partReport = parseMouseReport(pending).state == MouseParse::State::Incomplete;
-    if (havePending && !partReport) {
+    if (havePending && !partReport && !answerBegun(pending)) {
       DecodedKey decoded = decodeKey(pending, false);
       if (decoded.complete) return taken(decoded);
     }

@@ -10,6 +10,7 @@
 #include "seams/keyboard.h"
 #include "terminal/key_decoder.h"
 #include "terminal/mouse_report.h"
+#include "terminal/terminal_query.h"
 
 namespace rl::host {
 
@@ -27,14 +28,19 @@ class TerminalKeyboard : public seams::Keyboard {
   // `listener` (or nowhere when it is null) and the wait goes on.
   void readKey(std::int16_t& kind, std::int16_t& code) override;
   void setMouseListener(MouseListener* listener) { listener_ = listener; }
+  // Answers to the terminal's questions (terminal_query.h) are never keys
+  // either: they go to `listener` (or nowhere) and the wait goes on.
+  void setAnswerListener(AnswerListener* listener) { answerListener_ = listener; }
 
  private:
   Key nextKey();
   Key taken(const DecodedKey& decoded);
   bool takeMouseReport();
+  bool takeAnswer();
 
   StdinInput& input_;
   MouseListener* listener_ = nullptr;
+  AnswerListener* answerListener_ = nullptr;
 };
 
 }  // namespace rl::host

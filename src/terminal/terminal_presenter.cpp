@@ -94,10 +94,12 @@ TerminalPresenter::TerminalPresenter(adapter::DisplayAdapter& display, seams::Ou
       pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
   display_.keepDrawnText(true);  // half-block pictures carry the text as characters
   if (guard_) guard_->setContinueHook([this] { showAgain(); });
+  if (guard_) guard_->setResizeHook([this] { resized(); });
 }
 
 TerminalPresenter::~TerminalPresenter() {
   if (guard_) guard_->setContinueHook(nullptr);
+  if (guard_) guard_->setResizeHook(nullptr);
   if (showing_) leave();
 }
 
@@ -140,6 +142,27 @@ void TerminalPresenter::showAgain() {
   if (mouseOn_) send(kMouseOn);
   shown_ = Picture{};
   draw(true);
+}
+
+// The window's size changed: the picture is drawn at the new size (the
+// cells are read again), and a sixel terminal is asked its largest graphic
+// again, as xterm's follows its window.
+void TerminalPresenter::resized() {
+  // A text area answered at the start is another size now.
+  answers_.areaWidth = answers_.areaHeight = 0;
+  if (!showing_) return;
+  if (picture_ == TerminalPicture::Sixel) send(kGraphicSizeQuery);
+  draw(true);
+}
+
+void TerminalPresenter::answered(const TerminalAnswers& answers) {
+  if (answers.graphicWidth <= 0 || answers.graphicHeight <= 0) return;
+  if (answers.graphicWidth == answers_.graphicWidth &&
+      answers.graphicHeight == answers_.graphicHeight)
+    return;
+  answers_.graphicWidth = answers.graphicWidth;
+  answers_.graphicHeight = answers.graphicHeight;
+  if (showing_) draw(true);
 }
 
 void TerminalPresenter::leave() {

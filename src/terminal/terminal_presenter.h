@@ -9,7 +9,11 @@
 // same restore bytes are registered with the terminal guard while the
 // alternate screen is up, so a signal or the error stop restores it too.
 // After a stop (Ctrl-Z) and a continue the alternate screen is entered
-// again and the whole picture redrawn (the guard's continue hook).
+// again and the whole picture redrawn (the guard's continue hook). A change
+// of the window's size (the guard's resize hook, at the key wait or during
+// the sweep) redraws the picture at the new size; a sixel picture also asks
+// the terminal its largest graphic again, and is drawn once more when the
+// answer comes (the key wait hands it over).
 //
 // Everything is written through the console's own output stream, so it
 // stays in order with the dialogue's text. Drawing is paced: at most
@@ -62,7 +66,9 @@ inline constexpr std::string_view kLeaveWithMouse =
 // click (or a drag with the left button) picks the locus: the pick is marked
 // on the picture and its read-out stands on the bottom line, which the
 // picture never uses; a click away from the locus shows the point there.
-class TerminalPresenter : public adapter::DisplayObserver, public MouseListener {
+class TerminalPresenter : public adapter::DisplayObserver,
+                          public MouseListener,
+                          public AnswerListener {
  public:
   static constexpr int kFramesPerSecond = 10;
   static constexpr unsigned kStride = 4;
@@ -93,6 +99,8 @@ class TerminalPresenter : public adapter::DisplayObserver, public MouseListener 
   // and leaves mouse reporting off. Set it before the plot is shown.
   void setPointerReader(const PointerReader* reader) { reader_ = reader; }
   void mouse(const MouseReport& report) override;
+  // A new largest graphic (the answer to kGraphicSizeQuery) redraws.
+  void answered(const TerminalAnswers& answers) override;
   // The bottom line's read-out now (empty before a click).
   const std::string& readout() const { return readout_; }
 
@@ -104,6 +112,7 @@ class TerminalPresenter : public adapter::DisplayObserver, public MouseListener 
   void enter();
   void leave();
   void showAgain();
+  void resized();
   void draw(bool full);
   void drawHalfBlocks(bool full);
   void drawSixel();

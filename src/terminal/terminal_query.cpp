@@ -197,6 +197,23 @@ AnswerScan scanAnswers(std::string_view bytes) {
   return scan;
 }
 
+std::size_t takeAnswerAtFront(std::string_view bytes, TerminalAnswers& answers) {
+  if (bytes.empty() || bytes[0] != kEsc) return 0;
+  const Sequence q = sequenceAt(bytes);
+  if (q.found != Found::kWhole) return 0;
+  AnswerScan scan;
+  scan.answers = answers;
+  const bool answer =
+      q.introducer == '[' ? takeControlSequence(q, scan) : takeControlString(q, scan);
+  if (!answer) return 0;
+  answers = scan.answers;
+  return q.length;
+}
+
+bool answerBegun(std::string_view bytes) {
+  return bytes.size() >= 2 && bytes[0] == kEsc && sequenceAt(bytes).found == Found::kPartial;
+}
+
 TerminalKind terminalKindFrom(const char* term, const char* tmux, const char* sty) {
   const std::string_view t = term ? term : "";
   if (t.empty() || t == "dumb") return TerminalKind::kDumb;

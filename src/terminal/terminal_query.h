@@ -95,6 +95,28 @@ struct AnswerScan {
 };
 AnswerScan scanAnswers(std::string_view bytes);
 
+// The answer at the front of `bytes`, when a whole one is there: its
+// length, with what it says added to `answers`; 0 when the front is no
+// answer or only the start of one. The key wait uses it to take answers
+// that come while it waits (late ones, or those to kGraphicSizeQuery).
+std::size_t takeAnswerAtFront(std::string_view bytes, TerminalAnswers& answers);
+
+// The front of `bytes` is the start of a sequence that may become an answer
+// (more than a lone ESC): the key wait waits a little for the rest before it
+// reads the bytes as keys.
+bool answerBegun(std::string_view bytes);
+
+// The largest sixel graphic alone, asked again after the window's size
+// changed (xterm answers its window's size).
+inline constexpr std::string_view kGraphicSizeQuery = "\x1b[?2;1;0S";
+
+// Told of answers the key wait took out of the input.
+class AnswerListener {
+ public:
+  virtual ~AnswerListener() = default;
+  virtual void answered(const TerminalAnswers& answers) = 0;
+};
+
 // Sends `query` on `out` and reads the answers from `input` (raw mode for
 // the wait) for at most `firstMs` until the first byte comes, and then for
 // at most `allMs` from the start, then removes them from the input. Nothing

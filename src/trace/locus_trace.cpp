@@ -28,8 +28,10 @@ constexpr double kUnresolvedStepBounds = 0.1;
 constexpr double kSeparateSpreads = 1e-5;
 // A step ending within this fraction below a key gain ends at it.
 constexpr double kKeyGainReach = 1e-9;
-// How near a key event's point a root must be to be put on it, in spreads.
+// How near a key event's point a root must be to be put on it, in spreads
+// or in rounding reaches of the root.
 constexpr double kEventSpreads = 1e-4;
+constexpr double kEventReaches = 4.0;
 // The first step, and the start of an improper locus, in gain scales.
 constexpr double kFirstStepScales = 1e-6;
 // Steps below this fraction of the gain reached are no longer halved.
@@ -215,30 +217,36 @@ class Stepper {
     lastStep_ = gain - gain_;
     roots_ = next;
     gain_ = gain;
-    placeOnKeyEvents();
     reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
+    if (placeOnKeyEvents()) reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
     record();
   }
 
   // At a key gain the roots that meet an event's point are put on it: the
-  // solver's roots there carry its rounding, a meeting of two branches
-  // split by the square root of it.
-  void placeOnKeyEvents() {
-    const double near = kEventSpreads * t_.spread;
+  // solver's roots there carry its rounding, which a meeting of branches
+  // magnifies to the root of it (the rounding reach says how far). True
+  // when a root was moved.
+  bool placeOnKeyEvents() {
+    bool moved = false;
+    auto within = [&](std::size_t i, std::complex<double> p) {
+      return std::abs(roots_[i] - p) <= std::max(kEventSpreads * t_.spread, kEventReaches * reach_[i]);
+    };
     for (const KeyEvent& e : t_.keyEvents) {
       if (e.gain != gain_) continue;
       if (e.s.imag() == 0.0) {
-        for (auto& r : roots_)
-          if (std::abs(r - e.s) <= near) r = e.s;
+        for (std::size_t i = 0; i < roots_.size(); ++i)
+          if (roots_[i] != e.s && within(i, e.s)) roots_[i] = e.s, moved = true;
         continue;
       }
       for (const std::complex<double> p : {e.s, std::conj(e.s)}) {
-        auto nearest = std::min_element(roots_.begin(), roots_.end(), [&](auto a, auto b) {
-          return std::abs(a - p) < std::abs(b - p);
-        });
-        if (nearest != roots_.end() && std::abs(*nearest - p) <= near) *nearest = p;
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < roots_.size(); ++i)
+          if (std::abs(roots_[i] - p) < std::abs(roots_[nearest] - p)) nearest = i;
+        if (!roots_.empty() && roots_[nearest] != p && within(nearest, p))
+          roots_[nearest] = p, moved = true;
       }
     }
+    return moved;
   }
 
   void record() {

@@ -188,6 +188,44 @@ class TerminalPictureTest : public ::testing::Test {
   TempDir dir;
 };
 
+// A resize at the key wait draws the picture again at the new size: grown
+// from 80x24 to 120x40 it fills the larger pane, shrunk back it fits the
+// smaller one again, with nothing of the larger one left; the key wait
+// still takes its one key.
+TEST_F(TerminalPictureTest, AResizeAtTheKeyWaitDrawsThePictureAgainAtTheNewSize) {
+  TmuxPane pane(command(), dir.path(), 80, 24);
+  ASSERT_TRUE(pane.started());
+  typeProblem(pane);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << pane.screen();
+  ASSERT_GE(countHalfBlocks(waitForPicture(pane, 23)).lines, 23u) << pane.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  pane.resize(120, 40);
+  ASSERT_EQ(waitForFormat(pane, "#{pane_width}x#{pane_height}", "120x40"), "120x40");
+  const std::string grown = waitForPicture(pane, 39);
+  const HalfBlocks big = countHalfBlocks(grown);
+  EXPECT_GE(big.lines, 39u) << grown;
+  EXPECT_GE(4 * big.widest, 3u * 120u) << grown;
+
+  pane.resize(80, 24);
+  ASSERT_EQ(waitForFormat(pane, "#{pane_width}x#{pane_height}", "80x24"), "80x24");
+  std::string shrunk;
+  for (int i = 0; i < 100; ++i) {
+    shrunk = pane.screen();
+    const HalfBlocks h = countHalfBlocks(shrunk);
+    if (h.lines == 23 && h.widest <= 80) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const HalfBlocks small = countHalfBlocks(shrunk);
+  EXPECT_EQ(small.lines, 23u) << shrunk;
+  EXPECT_GE(4 * small.widest, 3u * 80u) << shrunk;
+
+  pane.type("q", false);
+  ASSERT_TRUE(pane.waitFor("Change gain range and run again? (Y/N)")) << pane.screen();
+  EXPECT_TRUE(pane.declineToTheEnd()) << pane.screen();
+}
+
 // Ctrl-Z at the key wait gives the shell back its terminal: main screen,
 // cursor shown, line editing. fg brings the picture back whole on the
 // alternate screen and the key wait takes one key without Enter again.

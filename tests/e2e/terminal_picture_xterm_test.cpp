@@ -6,6 +6,7 @@
 // ten-by-ten grid each way, none cut at the top by a scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -99,6 +100,62 @@ TEST_P(SixelXtermTest, TheWholePlotIsSeenAtTheKeyWait) {
   }
   EXPECT_EQ(across, 11) << "horizontal grid lines seen";
   EXPECT_EQ(down, 11) << "vertical grid lines seen";
+  run("kill " + pid);
+}
+
+// The longest run of grid grey along any row of the shot: the picture's
+// width, near enough, since the top and bottom grid lines span it.
+int widestGridRun(const Screenshot& shot) {
+  int widest = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    int run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      run = gridGrey(shot.at(x, y)) ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+// Grown at the key wait from 100x30 to 132x43, xterm's largest sixel
+// graphic grows with its window: asked again, it lets the picture grow to
+// what a fresh start at 132x43 shows, wider than the 100-column cap.
+TEST_F(SixelXtermTest, AResizeAtTheKeyWaitGrowsThePictureWithTheWindow) {
+  writeFile(dir.file("three_poles.dat"),
+            readFile(std::string(RL_SOURCE_DIR) + "/examples/three_poles.dat"));
+  const std::string program = shellQuote(RL_PROGRAM) +
+                              " --display=terminal --png=" + shellQuote(dir.file("p%d.png")) +
+                              " 2>" + shellQuote(dir.file("err.txt")) + "; sleep 30";
+  const std::string xterm = "cd " + shellQuote(dir.path()) + " && DISPLAY=" + server.display() +
+                            " xterm -ti vt340 -fn fixed -geometry 100x30+0+0 -e sh -c " +
+                            shellQuote(program) + " >/dev/null 2>&1 & echo $!";
+  const std::string pid = run(xterm);
+  const std::string xdotool = "DISPLAY=" + server.display() + " xdotool ";
+  std::string window = run(xdotool + "search --sync --onlyvisible --class xterm | head -n 1");
+  while (!window.empty() && window.back() == '\n') window.pop_back();
+  ASSERT_FALSE(window.empty());
+  run(xdotool + "windowfocus --sync " + window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (const char* answer : {"1", "0", "2", "three_poles.dat", "0 0.5 1", "20"}) type(answer);
+  ASSERT_TRUE(waitForFile(dir.file("p1.png"))) << readFile(dir.file("err.txt"));
+  int before = 0;
+  for (int i = 0; i < 50 && before < 400; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    before = widestGridRun(screenshot(server.display()));
+  }
+  // 100 columns of 6 pixels, 29 lines of 13 above the bottom line: 4:3 fits
+  // 502 pixels wide or less.
+  EXPECT_GT(before, 400);
+  EXPECT_LE(before, 100 * 6);
+
+  run(xdotool + "windowsize --usehints " + window + " 132 43");
+  int after = 0;
+  for (int i = 0; i < 100 && after <= 100 * 6; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    after = widestGridRun(screenshot(server.display()));
+  }
+  // 42 lines of 13 pixels: 546 high, 728 wide.
+  EXPECT_GT(after, 100 * 6) << "before " << before;
   run("kill " + pid);
 }
 

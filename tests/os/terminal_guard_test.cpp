@@ -158,6 +158,30 @@ TEST(TerminalGuardPlain, RemovingHandlersPutsPreviousOnesBack) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+// A change of the window's size runs the resize hook once, at the next
+// handleContinue() and not inside the handler; a read under way goes on.
+TEST(TerminalGuardPlain, AResizeRunsTheResizeHookOnceAtTheNextHandleContinue) {
+  TerminalGuard guard(-1, -1);
+  ASSERT_TRUE(guard.installSignalHandlers());
+  int resizes = 0;
+  guard.setResizeHook([&] { ++resizes; });
+  guard.handleContinue();
+  EXPECT_EQ(resizes, 0);
+  raise(SIGWINCH);
+  raise(SIGWINCH);
+  EXPECT_EQ(resizes, 0);
+  guard.handleContinue();
+  EXPECT_EQ(resizes, 1);
+  guard.handleContinue();
+  EXPECT_EQ(resizes, 1);
+  struct sigaction during {};
+  sigaction(SIGWINCH, nullptr, &during);
+  EXPECT_NE(during.sa_flags & SA_RESTART, 0);
+  guard.removeSignalHandlers();
+  sigaction(SIGWINCH, nullptr, &during);
+  EXPECT_NE(during.sa_handler, &TerminalGuard::onResize);
+}
+
 TEST(TerminalGuardPlain, LeavesAnIgnoredSignalIgnored) {
   struct sigaction ignore {
   }, before{}, during{};

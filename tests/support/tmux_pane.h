@@ -123,6 +123,11 @@ class TmuxPane {
     if (!text.empty()) tmux("send-keys -t main -l -- " + shellQuote(text));
     if (enter) tmux("send-keys -t main Enter");
   }
+  // Makes the pane `columns` x `lines`, as a person resizing the window
+  // would; the program is sent SIGWINCH.
+  void resize(int columns, int lines) {
+    tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+  }
   // A key by its tmux name, such as C-d.
   void key(const std::string& name) { tmux("send-keys -t main " + name); }
 

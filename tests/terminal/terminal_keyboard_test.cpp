@@ -98,6 +98,40 @@ TEST_F(TerminalKeyboardTest, MouseReportsAreNeverKeys) {
   EXPECT_EQ(key(keyboard), (KeyPair{1, 13}));
 }
 
+struct HeardAnswers : AnswerListener {
+  void answered(const TerminalAnswers& a) override {
+    heard.push_back({a.graphicWidth, a.graphicHeight});
+  }
+  std::vector<std::pair<int, int>> heard;
+};
+
+// Answers to the terminal's questions that come during the key wait (the
+// largest graphic asked again after a resize, a late answer to the
+// start-up question) are told, never keys; one cut in two is joined.
+TEST_F(TerminalKeyboardTest, AnswersAreNeverKeys) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  StdinInput in(fds[0]);
+  TerminalKeyboard keyboard(in);
+  HeardAnswers listener;
+  keyboard.setAnswerListener(&listener);
+  auto put = [&](std::string_view bytes) {
+    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
+  put("\x1b[?2;0;792;559S\x1b[?1;3;0S\x1b[6;13;6t\x1b[?63;4c\x1bP>|XTerm(379)\x1b\\");
+  put("\x1b[?2;0;4");
+  ASSERT_EQ(in.awaitMore(-1), StdinInput::Arrival::kReady);
+  put("80;312Sq\x1b[?2;0;1;1SN\n");
+  EXPECT_EQ(key(keyboard), (KeyPair{1, 'q'}));
+  EXPECT_EQ(in.buffered(), "N\n");
+  ASSERT_GE(listener.heard.size(), 3u);
+  EXPECT_EQ(listener.heard.front(), (std::pair<int, int>{792, 559}));
+  EXPECT_EQ(listener.heard[listener.heard.size() - 2], (std::pair<int, int>{480, 312}));
+  EXPECT_EQ(listener.heard.back(), (std::pair<int, int>{1, 1}));
+  close(fds[1]);
+  close(fds[0]);
+}
+
 TEST_F(TerminalKeyboardTest, LoneEscapeIsEscapeKey) {
   StdinInput in(slave_);
   TerminalKeyboard keyboard(in);

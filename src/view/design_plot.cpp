@@ -1,0 +1,48 @@
+#include "view/design_plot.h"
+
+#include <array>
+
+#include "view/branch_plot.h"
+#include "plot/plot_layer.h"
+#include "trace/locus_trace.h"
+
+namespace rl::view {
+namespace {
+
+void markTargets(plot::PlotLayer& plot, const problem::PlotWindow& w, design::Complex sd,
+                 std::int16_t colour) {
+  std::array<float, 2> x{}, y{};
+  std::int16_t count = 0;
+  for (const design::Complex s : {sd, std::conj(sd)}) {
+    const auto re = static_cast<float>(s.real()), im = static_cast<float>(s.imag());
+    if (!problem::contains(w, re, im)) continue;
+    x[static_cast<std::size_t>(count)] = re;
+    y[static_cast<std::size_t>(count)] = im;
+    ++count;
+  }
+  if (count == 0) return;
+  plot.setPen(plot::kSolidLine, colour, kTargetMarker, colour);
+  plot.plotPoints(plot::Join::MarkersOnly, count, x, y);
+}
+
+}  // namespace
+
+problem::PlotExtent withTargets(problem::PlotExtent e, const design::DesignReport& design) {
+  const auto re = static_cast<float>(design.sd.real()), im = static_cast<float>(design.sd.imag());
+  if (re < e.lowestReal) e.lowestReal = re;
+  if (re > e.highestReal) e.highestReal = re;
+  if (im > e.highestImag) e.highestImag = im;
+  return e;
+}
+
+void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
+                const design::DesignReport& design, bool branches, std::int16_t colour) {
+  if (branches && design.chosen >= 0) {
+    const design::Design& d = design.designs[static_cast<std::size_t>(design.chosen)];
+    const design::DesignedLoop& l = d.withLag ? *d.withLag : d.result;
+    drawBranches(plot, w, trace::traceLocus(l.loop.num, l.loop.den), colour);
+  }
+  markTargets(plot, w, design.sd, colour);
+}
+
+}  // namespace rl::view
