@@ -49,8 +49,8 @@ void BM_PlusMarker(benchmark::State& state) {
 void BM_AxisPair(benchmark::State& state) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
   for (auto _ : state) {
-    b.plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
-    b.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+    b.plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, rl::plot::AxisLabels::TicksAndOrigin, 0);
+    b.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, rl::plot::AxisLabels::TicksAndOrigin, 0);
     benchmark::ClobberMemory();
   }
 }

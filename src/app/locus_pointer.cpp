@@ -33,6 +33,10 @@ std::optional<host::PointerPick> LocusPointer::pick(double x, double y, double r
     p.poles.emplace_back(map_.screenX(pole.real()), map_.screenY(pole.imag()));
   p.lines = trace::readoutLines(*found);
   p.summary = trace::readoutLine(*found);
+  p.gain = found->gain;
+  p.pole = found->s;
+  p.damping = found->zeta;
+  p.naturalFrequency = found->wn;
   return p;
 }
 

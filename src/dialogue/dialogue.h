@@ -50,6 +50,18 @@ using problem::PlotExtent;
 using problem::PlotWindow;
 using problem::Roots;
 
+// Which axis a scale is chosen for: the x axis, or the y axis, which an
+// automatic scale makes symmetric about the real axis; or a scale asked for
+// whatever the extent.
+enum class ScaleRequest : std::int16_t { XAxis = 0, YAxis = -1, Ask = 1 };
+
+// An axis's top, major step and the decimals of its labels.
+struct AxisScale {
+  float top = 0.0f;
+  float step = 0.0f;
+  std::int16_t decimals = 0;
+};
+
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
 class SweepRecorder;
@@ -86,10 +98,10 @@ struct Services {
   // drawing and the listing, and above 1 a thread of its own for a traced
   // locus only the plot reads; 1 keeps all of it on the dialogue's thread.
   int threads = 1;
-  bool branches = false;              // --branches: the traced locus on the plot
-  SweepRecorder* recorder = nullptr;  // --csv, --trace-csv; may be null
-  bool pointer = false;               // a live view reads the locus under the pointer
-  bool dampingGrid = false;           // --damping-grid: constant damping and frequency
+  bool branches = false;                  // --branches: the traced locus on the plot
+  SweepRecorder* recorder = nullptr;      // --csv, --trace-csv; may be null
+  bool pointer = false;                   // a live view reads the locus under the pointer
+  bool dampingGrid = false;               // --damping-grid: constant damping and frequency
   // The pass observer is told what each pass shows (the report style lays
   // the plot out from it); off, nothing of it is gathered.
   bool describePasses = false;
@@ -137,10 +149,12 @@ class Dialogue {
   // One plot pass, from text mode back to text mode, scaled to the open
   // loop's extent with its zeros and poles (and sketching rules) marked;
   // returns the window it showed.
-  PlotWindow drawRootLocus(const OpenLoop& openLoop,
-                           const design::DesignReport* design = nullptr);
-  // One axis scale; see the plot driver for the flag protocol.
-  void chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag);
+  PlotWindow drawRootLocus(const OpenLoop& openLoop, const design::DesignReport* design = nullptr);
+  // One axis scale for the extent from `low` to `high`: from the step table,
+  // or asked for when the range is outside it or the request says so. A
+  // manual maximum is read into `topAnswer`, which keeps the old top when
+  // the answer leaves it out.
+  AxisScale chooseAxisScale(float high, float low, ScaleRequest request, float& topAnswer);
 
  private:
   friend struct testing::DialogueProbe;  // the test rig's view of the state

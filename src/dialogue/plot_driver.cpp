@@ -11,8 +11,8 @@
 #include "seams/keyboard.h"
 #include "textio/textio.h"
 #include "view/branch_plot.h"
-#include "view/design_plot.h"
 #include "view/damping_grid.h"
+#include "view/design_plot.h"
 #include "view/pass_figure.h"
 #include "view/plot_marks.h"
 #include "view/sketch_plot.h"
@@ -124,30 +124,37 @@ std::int16_t designColour(const RunState& st) {
                                                       : penColour(st, st.markerColour);
 }
 
-bool asksForMore(std::int16_t kind, std::int16_t code) {
-  return kind == 1 && (code == 'A' || code == 'a');
+bool asksForMore(seams::Key key) {
+  return key.kind == 1 && (key.code == 'A' || key.code == 'a');
 }
 
 }  // namespace
 
-void Dialogue::chooseAxisScale(float high, float low, float& top, float& step, std::int16_t& flag) {
-  const std::int16_t incoming = flag;
-  if (incoming > 0) return askScale(svc_.io, questions_, top, step);
+AxisScale Dialogue::chooseAxisScale(float high, float low, ScaleRequest request, float& topAnswer) {
+  // Asked for, the scale's labels keep the request's own decimals: none on
+  // the x axis, -1 on the y axis, 1 when the range is beyond the step table.
+  const auto asked = [&](std::int16_t decimals) {
+    AxisScale s{topAnswer, 0.0f, decimals};
+    askScale(svc_.io, questions_, topAnswer, s.step);
+    s.top = topAnswer;
+    return s;
+  };
+  const auto requested = static_cast<std::int16_t>(request);
+  if (request == ScaleRequest::Ask) return asked(requested);
   const float range = high - low;
   if (range < 0.1f) {
     svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
-    return askScale(svc_.io, questions_, top, step);
+    return asked(requested);
   }
-  flag = 1;
   const StepRow* row = stepFor(range);
   if (row == nullptr) {
     svc_.io.writeFormatted(textio::kConsole, kMessage, {kOutOfRange});
-    return askScale(svc_.io, questions_, top, step);
+    return asked(1);
   }
-  step = row->step;
-  flag = row->decimals;
-  top = high >= 0.0f ? topFromZero(high, step) : topBelowZero(high, step);
-  if (incoming < 0) top = 5.0f * step;
+  AxisScale s{0.0f, row->step, row->decimals};
+  s.top = high >= 0.0f ? topFromZero(high, s.step) : topBelowZero(high, s.step);
+  if (request == ScaleRequest::YAxis) s.top = 5.0f * s.step;
+  return s;
 }
 
 // Each point takes the next gain by the rule and its closed-loop poles (found
@@ -174,14 +181,16 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
 // the real axis unless its scale was asked for. A manual maximum left out
 // keeps the top the axis had in the last pass.
 PlotWindow Dialogue::chooseScales(const PlotExtent& e) {
+  const AxisScale x =
+      chooseAxisScale(e.highestReal, 1.2f * e.lowestReal, ScaleRequest::XAxis, st_.xTop);
+  st_.xTop = x.top;
+  const AxisScale y =
+      chooseAxisScale(1.3f * e.highestImag, -1.3f * e.highestImag, ScaleRequest::YAxis, st_.yTop);
+  st_.yTop = y.top;
   PlotWindow w;
-  w.xDecimals = 0;
-  chooseAxisScale(e.highestReal, 1.2f * e.lowestReal, st_.xTop, w.xStep, w.xDecimals);
-  w.xMax = st_.xTop;
+  w.xMax = x.top, w.xStep = x.step, w.xDecimals = x.decimals;
   w.xMin = w.xMax - 10.0f * w.xStep;
-  w.yDecimals = -1;
-  chooseAxisScale(1.3f * e.highestImag, -1.3f * e.highestImag, st_.yTop, w.yStep, w.yDecimals);
-  w.yMax = st_.yTop;
+  w.yMax = y.top, w.yStep = y.step, w.yDecimals = y.decimals;
   w.yMin = w.yMax - 10.0f * w.yStep;
   return w;
 }
@@ -189,8 +198,8 @@ PlotWindow Dialogue::chooseScales(const PlotExtent& e) {
 PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::DesignReport* design) {
   const RunState& st = st_;
   plot::PlotLayer& plot = svc_.plot;
-  const PlotWindow w =
-      chooseScales(design != nullptr ? view::withTargets(openLoop.extent, *design) : openLoop.extent);
+  const PlotWindow w = chooseScales(design != nullptr ? view::withTargets(openLoop.extent, *design)
+                                                      : openLoop.extent);
 
   plot.setScreenMode(st.screenMode);
   plot.setUpFrame({.leftColumn = st.leftColumn,
@@ -202,8 +211,8 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
                    .yMin = w.yMin,
                    .yMax = w.yMax});
   if (st.displayModeAnswer == kFourColourAnswer) plot.setScreenColours(0, 1);
-  plot.drawXAxis(w.xMin, w.xMax, w.xStep, 1, -1, w.xDecimals);
-  plot.drawYAxis(w.yMin, w.yMax, w.yStep, 1, -1, w.yDecimals);
+  plot.drawXAxis(w.xMin, w.xMax, w.xStep, 1, plot::AxisLabels::TicksAndOrigin, w.xDecimals);
+  plot.drawYAxis(w.yMin, w.yMax, w.yStep, 1, plot::AxisLabels::TicksAndOrigin, w.yDecimals);
   // On the two-colour screen the grid keeps the pen setUpFrame left: colour 1.
   if (st.displayModeAnswer != kTwoColourAnswer)
     plot.setPen(plot::kSolidLine, st.gridColour, plot::kNoMarker, st.gridColour);
@@ -231,10 +240,7 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
     if (svc_.passObserver != nullptr && svc_.describePasses)
       svc_.passObserver->passDescribed(figure_);
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
-    std::int16_t kind = 0;
-    std::int16_t code = 0;
-    svc_.keyboard.readKey(kind, code);
-    if (!asksForMore(kind, code)) break;
+    if (!asksForMore(svc_.keyboard.readKey())) break;
     st_.sweep.points = kMorePoints;
   }
   st_.lastGain = gain;

@@ -98,7 +98,7 @@ void PlotLayer::label(float p, int x, int y, std::int16_t ndec) {
 }
 
 void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor,
-                          std::int16_t label, std::int16_t ndec) {
+                          AxisLabels labels, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
@@ -118,12 +118,12 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
   drawLine(columnOf(xstart), ya, columnOf(xend), ya, kAxisColour);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
-  if (label == -1) this->label(frame_.xOrigin, labelX(xo), yl, ndec);
+  if (labels == AxisLabels::TicksAndOrigin) label(frame_.xOrigin, labelX(xo), yl, ndec);
   if (step == 0.0f) return;
   eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t c = columnOf(p);
     drawLine(c, ya, c, yMajor, kAxisColour);
-    if (label != 0) this->label(p, labelX(c), yl, ndec);
+    if (labels != AxisLabels::None) label(p, labelX(c), yl, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
@@ -134,7 +134,7 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
 }
 
 void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor,
-                          std::int16_t label, std::int16_t ndec) {
+                          AxisLabels labels, std::int16_t ndec) {
   const ModeRow row = currentRow();
   const int cw = row.cellWidth;
   const int ch = row.cellHeight;
@@ -154,11 +154,11 @@ void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nm
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
-  if (label == -1) this->label(frame_.yOrigin, xl, yo - ch / 2, ndec);
+  if (labels == AxisLabels::TicksAndOrigin) label(frame_.yOrigin, xl, yo - ch / 2, ndec);
   eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
     const std::int16_t r = yOf(p);
     drawLine(xa, r, xMajor, r, kAxisColour);
-    if (label != 0) this->label(p, xl, r - ch / 2, ndec);
+    if (labels != AxisLabels::None) label(p, xl, r - ch / 2, ndec);
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);

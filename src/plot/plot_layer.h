@@ -78,6 +78,10 @@ struct FrameOutcome {
   float yMax = 0.0f;
 };
 
+// Which major ticks of an axis carry their value: none, every tick but the
+// crossing point, or every tick and the crossing point too.
+enum class AxisLabels : std::int16_t { None = 0, Ticks = 1, TicksAndOrigin = -1 };
+
 class PlotLayer {
  public:
   PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
@@ -113,9 +117,9 @@ class PlotLayer {
   void plotPoints(Join join, std::int16_t n, std::span<const float> x, std::span<const float> y);
 
   // --- axes and pen ---
-  void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, std::int16_t label,
+  void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, AxisLabels labels,
                  std::int16_t ndec);
-  void drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor, std::int16_t label,
+  void drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor, AxisLabels labels,
                  std::int16_t ndec);
   void setPen(std::int16_t style, std::int16_t colour, std::int16_t marker,
               std::int16_t markerColour);

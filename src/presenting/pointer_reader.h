@@ -5,6 +5,7 @@
 // knows the plot's frame and locus, the presenter only the picture.
 #pragma once
 
+#include <complex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,13 @@ struct PointerPick {
   std::vector<std::pair<double, double>> poles;  // every closed-loop pole of its gain
   std::vector<std::string> lines;                // the box's read-out, plain ASCII
   std::string summary;                           // the read-out on one line (UTF-8)
+  // The numbers the read-out shows, in the s-plane: the gain, the picked
+  // closed-loop pole (imaginary part >= 0), its damping ratio and natural
+  // frequency.
+  double gain = 0.0;
+  std::complex<double> pole;
+  double damping = 0.0;
+  double naturalFrequency = 0.0;
 };
 
 class PointerReader {

@@ -16,7 +16,7 @@ class LineKeyboard : public Keyboard {
   // Takes the next line: its first character is the key (kind 1, the byte
   // value 0..255) and the rest of the line is dropped. An empty line, and the
   // end of input, are Enter (kind 1, code 13).
-  void readKey(std::int16_t& kind, std::int16_t& code) override;
+  Key readKey() override;
 
  private:
   ConsoleInput& input_;

@@ -1,9 +1,10 @@
 // The byte streams the program talks through: standard output and error,
 // the printer and auxiliary-line sinks, and the console's line input.
 //
-// These are the seams between the program and the operating system. `main`
-// wires real ones over file descriptors; tests wire the string-backed ones
-// in tests/support/fakes.h, so a whole dialogue runs in-process.
+// These are the seams between the program and the operating system. The
+// wiring in app/program.cpp makes real ones over file descriptors (os/);
+// tests wire the string-backed ones in tests/support/fakes.h, so a whole
+// dialogue runs in-process.
 #pragma once
 
 #include <cstddef>

@@ -36,34 +36,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "seams/keyboard.h"
+
 namespace rl::host {
 
-struct Key {
-  std::int16_t kind = 1;
-  std::int16_t code = 0;
-  friend bool operator==(const Key&, const Key&) = default;
-};
-
-// The PC scan codes the decoder reports.
-namespace scan {
-inline constexpr std::int16_t kF1 = 59;  // F2..F10 follow: 60..68
-inline constexpr std::int16_t kF11 = 133;
-inline constexpr std::int16_t kF12 = 134;
-inline constexpr std::int16_t kHome = 71;
-inline constexpr std::int16_t kUp = 72;
-inline constexpr std::int16_t kPgUp = 73;
-inline constexpr std::int16_t kLeft = 75;
-inline constexpr std::int16_t kRight = 77;
-inline constexpr std::int16_t kEnd = 79;
-inline constexpr std::int16_t kDown = 80;
-inline constexpr std::int16_t kPgDn = 81;
-inline constexpr std::int16_t kIns = 82;
-inline constexpr std::int16_t kDel = 83;
-}  // namespace scan
-
-inline constexpr Key kEnterKey{1, 13};
-inline constexpr Key kEscapeKey{1, 27};
-inline constexpr Key kUnknownKey{0, 0};
+using seams::kEnterKey;
+using seams::kEscapeKey;
+using seams::Key;
+using seams::kUnknownKey;
+namespace scan = seams::scan;
 
 // An escape sequence longer than this is reported as unknown once it is
 // this long, so a runaway sequence cannot make the wait collect bytes for

@@ -6,15 +6,14 @@
 
 namespace rl::host {
 
-void TerminalKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
+Key TerminalKeyboard::readKey() {
   RawModeScope oneKeyMode(input_.fd());
   Key key = nextKey();
   // Reports that came with the key are dropped, so none is left in front
   // of the answers that follow.
   while (takeMouseReport() || takeAnswer()) {
   }
-  kind = key.kind;
-  code = key.code;
+  return key;
 }
 
 // A complete mouse report at the front of the input is taken out and told.

@@ -26,7 +26,7 @@ class TerminalKeyboard : public seams::Keyboard {
   // of input counts as Enter.
   // Mouse reports (when the terminal sends them) are never keys: they go to
   // `listener` (or nowhere when it is null) and the wait goes on.
-  void readKey(std::int16_t& kind, std::int16_t& code) override;
+  Key readKey() override;
   void setMouseListener(MouseListener* listener) { listener_ = listener; }
   // Answers to the terminal's questions (terminal_query.h) are never keys
   // either: they go to `listener` (or nowhere) and the wait goes on.

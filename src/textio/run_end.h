@@ -1,5 +1,10 @@
 // The end of a run. `stopRun` and the error stop throw it after every unit
-// is closed; the program's run catches it and returns its exit status.
+// is closed; the wiring in app/program.cpp catches it around the dialogue
+// and hands its exit status to `main`. The process also ends without it
+// when the window's display server is lost (a report, the units closed,
+// then _Exit(1), as the window library cannot go on), and by a signal
+// (os/terminal_guard.h): an interrupt, terminate or hang-up once the files
+// are flushed, any other at once.
 //
 // It is a std::exception so that one reaching a place that does not expect
 // it (a test, the last-resort report) says why the run ended rather than

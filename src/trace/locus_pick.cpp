@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "sketch/sketch_rules.h"
+
 namespace rl::trace {
 namespace {
 
@@ -14,7 +16,9 @@ struct Nearest {
   std::complex<double> s;
 };
 
-bool finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool finite(std::complex<double> z) {
+  return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
 
 // The point of segment a-b nearest (sx, sy) on the screen, as a fraction of
 // the way from a to b, and its distance.
@@ -71,12 +75,13 @@ bool complexPole(std::complex<double> p) {
 // it is in the left half plane; its damping sets the second-order measures.
 std::optional<DominantPair> dominantPair(const std::vector<std::complex<double>>& poles) {
   if (poles.empty()) return std::nullopt;
-  const auto rightmost = std::max_element(
-      poles.begin(), poles.end(), [](auto a, auto b) { return a.real() < b.real(); });
+  const auto rightmost = std::max_element(poles.begin(), poles.end(),
+                                          [](auto a, auto b) { return a.real() < b.real(); });
   const std::complex<double> p = *rightmost;
   if (!complexPole(p) || !(p.real() < 0.0)) return std::nullopt;
-  const double wn = std::abs(p);
-  const double zeta = -p.real() / wn;
+  const sketch::DampingFrequency df = sketch::dampingOf(p.real(), p.imag());
+  const double wn = df.omegaN;
+  const double zeta = df.zeta;
   DominantPair pair;
   pair.overshootPercent = 100.0 * std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta));
   pair.settlingTime = 4.0 / (zeta * wn);
@@ -89,8 +94,9 @@ LocusPick readLocusAt(const Trace& t, double gain, std::complex<double> s) {
   LocusPick pick;
   pick.gain = gain;
   pick.s = s.imag() < 0.0 ? std::conj(s) : s;
-  pick.wn = std::abs(s);
-  pick.zeta = pick.wn > 0.0 ? -s.real() / pick.wn : 1.0;
+  const sketch::DampingFrequency df = sketch::dampingOf(s.real(), s.imag());
+  pick.wn = df.omegaN;
+  pick.zeta = df.zeta;
   for (std::size_t b = 0; b < t.branches.size(); ++b)
     if (auto p = pointOnBranch(t, b, gain)) pick.poles.push_back(*p);
   pick.dominant = dominantPair(pick.poles);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "presenting/pointer_reader.h"
-#include "window/sdl_presenter.h"
+#include "window/screen_rect.h"
 
 namespace rl::host {
 

@@ -6,21 +6,14 @@
 
 namespace rl::host {
 
-void PresentingKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
-  if (!window_.showing()) {
-    base_.readKey(kind, code);
-    return;
-  }
+Key PresentingKeyboard::readKey() {
+  if (!window_.showing()) return base_.readKey();
   // One-key mode for the whole wait, so a key typed in the terminal arrives
   // without Enter.
   std::optional<RawModeScope> raw;
   if (input_ && input_->isTerminal()) raw.emplace(input_->fd());
   for (;;) {
-    if (std::optional<Key> key = window_.pollKey()) {
-      kind = key->kind;
-      code = key->code;
-      return;
-    }
+    if (std::optional<Key> key = window_.pollKey()) return *key;
     if (!window_.showing()) break;
     if (!input_) {
       window_.waitForEvent(kSliceMs);
@@ -28,7 +21,7 @@ void PresentingKeyboard::readKey(std::int16_t& kind, std::int16_t& code) {
     }
     if (input_->waitForByte(kSliceMs) != StdinInput::Arrival::kTimedOut) break;
   }
-  base_.readKey(kind, code);
+  return base_.readKey();
 }
 
 }  // namespace rl::host

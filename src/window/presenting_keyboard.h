@@ -24,7 +24,7 @@ class PresentingKeyboard : public seams::Keyboard {
 
   // A window key, or the window's close (Escape, kind 1 code 27), or
   // whatever the wrapped keyboard reads once a byte has come.
-  void readKey(std::int16_t& kind, std::int16_t& code) override;
+  Key readKey() override;
 
  private:
   seams::Keyboard& base_;

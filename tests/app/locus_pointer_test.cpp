@@ -47,6 +47,12 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
   EXPECT_EQ(pick->poles.size(), 3u);
   EXPECT_EQ(pick->lines.front(), "K = 6.00");
   EXPECT_EQ(pick->summary.substr(0, 8), "K = 6.00");
+  // The same pick as numbers: K = 6 at s = j sqrt 2, damping 0.
+  EXPECT_NEAR(pick->gain, 6.0, 1e-3);
+  EXPECT_NEAR(pick->pole.real(), 0.0, 1e-3);
+  EXPECT_NEAR(pick->pole.imag(), std::sqrt(2.0), 1e-3);
+  EXPECT_NEAR(pick->damping, 0.0, 1e-3);
+  EXPECT_NEAR(pick->naturalFrequency, std::sqrt(2.0), 1e-3);
   EXPECT_FALSE(p.pick(100.0, 30.0, 8.0, 3.0));
 }
 

@@ -186,8 +186,8 @@ struct PlotPass {
     plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     float ymax = 2.5f;
     plot.setUpFrame(testing::egaFrame(-4.0f, 1.0f, -2.5f, ymax));
-    plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, -1, 1);
-    plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, -1, 1);
+    plot.drawXAxis(-4.0f, 1.0f, 0.5f, 1, plot::AxisLabels::TicksAndOrigin, 1);
+    plot.drawYAxis(-2.5f, 2.5f, 0.5f, 1, plot::AxisLabels::TicksAndOrigin, 1);
     plot.setPen(plot::kSolidLine, 7, plot::kNoMarker, 7);
     for (int k = 0; k <= 10; ++k) {
       float v = -2.5f + 0.5f * static_cast<float>(k);

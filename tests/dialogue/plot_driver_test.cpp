@@ -33,46 +33,52 @@ const std::string kQuestions =
     "    Enter number of major divisions ==> ";
 const std::string kRejected = " SCALE MAXIMUM MUST EXCEED MINIMUM, DIVISIONS MUST BE ABOVE 0\r\n";
 
+using dialogue::ScaleRequest;
+constexpr ScaleRequest kX = ScaleRequest::XAxis;
+constexpr ScaleRequest kY = ScaleRequest::YAxis;
+constexpr ScaleRequest kAsk = ScaleRequest::Ask;
+
 struct ScaleCase {
   const char* what;
   float high, low;
-  std::int16_t flagIn;
+  ScaleRequest request;
   const char* answers;
   float top, step;
-  std::int16_t flagOut;
+  std::int16_t decimals;
   std::string console;
 };
 
 const std::vector<ScaleCase> kScaleCases = {
-    {"poles 0 and -4, x axis", 0.5f, 1.2f * -4.0f, 0, "", 1.0f, 1.0f, 0, ""},
-    {"poles 0 and -4, y axis", 1.3f * 2.0f, -1.3f * 2.0f, -1, "", 5.0f, 1.0f, 0, ""},
-    {"range exactly 1", 1.0f, 0.0f, 0, "", 1.0f, 0.1f, 1, ""},
-    {"range 1.0001", 1.0001f, 0.0f, 0, "", 1.0f, 0.2f, 1, ""},
-    {"range 2.3", 2.3f, 0.0f, 0, "", 2.5f, 0.5f, 1, ""},
-    {"range 150", 150.0f, 0.0f, 0, "", 160.0f, 20.0f, 0, ""},
-    {"range exactly 10000", 10000.0f, 0.0f, 0, "", 10000.0f, 1000.0f, 0, ""},
-    {"high 0", 0.0f, -4.8f, 0, "", 0.0f, 0.5f, 1, ""},
-    {"high -3, low -10", -3.0f, -10.0f, 0, "", -3.0f, 1.0f, 0, ""},
-    {"y extent 0", 0.0f, 0.0f, -1, "1\n-1\n10\n", 1.0f, 0.2f, -1, kOutOfRange + kQuestions},
-    {"high below low", 1.0f, 5.0f, 0, "10\n0\n5\n", 10.0f, 2.0f, 0, kOutOfRange + kQuestions},
-    {"range above 10000", 20000.0f, 0.0f, 0, "10\n0\n5\n", 10.0f, 2.0f, 1,
+    {"poles 0 and -4, x axis", 0.5f, 1.2f * -4.0f, kX, "", 1.0f, 1.0f, 0, ""},
+    {"poles 0 and -4, y axis", 1.3f * 2.0f, -1.3f * 2.0f, kY, "", 5.0f, 1.0f, 0, ""},
+    {"range exactly 1", 1.0f, 0.0f, kX, "", 1.0f, 0.1f, 1, ""},
+    {"range 1.0001", 1.0001f, 0.0f, kX, "", 1.0f, 0.2f, 1, ""},
+    {"range 2.3", 2.3f, 0.0f, kX, "", 2.5f, 0.5f, 1, ""},
+    {"range 150", 150.0f, 0.0f, kX, "", 160.0f, 20.0f, 0, ""},
+    {"range exactly 10000", 10000.0f, 0.0f, kX, "", 10000.0f, 1000.0f, 0, ""},
+    {"high 0", 0.0f, -4.8f, kX, "", 0.0f, 0.5f, 1, ""},
+    {"high -3, low -10", -3.0f, -10.0f, kX, "", -3.0f, 1.0f, 0, ""},
+    {"y extent 0", 0.0f, 0.0f, kY, "1\n-1\n10\n", 1.0f, 0.2f, -1, kOutOfRange + kQuestions},
+    {"high below low", 1.0f, 5.0f, kX, "10\n0\n5\n", 10.0f, 2.0f, 0, kOutOfRange + kQuestions},
+    {"range above 10000", 20000.0f, 0.0f, kX, "10\n0\n5\n", 10.0f, 2.0f, 1,
      kOutOfRange + kQuestions},
-    {"flag above 0 asks at once", 0.5f, -4.8f, 2, "10\n0\n5\n", 10.0f, 2.0f, 2, kQuestions},
-    {"rejected answers asked again", 0.0f, 0.0f, 0, "5\n5\n1\n10\n0\n0\n10\n0\n5\n", 10.0f, 2.0f, 0,
-     kOutOfRange + kQuestions + kRejected + kQuestions + kRejected + kQuestions},
+    {"asked at once", 0.5f, -4.8f, kAsk, "10\n0\n5\n", 10.0f, 2.0f, 1, kQuestions},
+    {"rejected answers asked again", 0.0f, 0.0f, kX, "5\n5\n1\n10\n0\n0\n10\n0\n5\n", 10.0f, 2.0f,
+     0, kOutOfRange + kQuestions + kRejected + kQuestions + kRejected + kQuestions},
 };
 
 TEST(ChooseAxisScale, FollowsTheStepTableTheTopRuleAndTheManualQuestions) {
   for (const ScaleCase& c : kScaleCases) {
     DialogueRig rig(c.answers);
-    float top = -99.0f;
-    float step = -99.0f;
-    std::int16_t flag = c.flagIn;
-    EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(c.high, c.low, top, step, flag); }), -1)
+    float topAnswer = -99.0f;
+    dialogue::AxisScale scale;
+    EXPECT_EQ(
+        rig.run([&] { scale = rig.dialogue.chooseAxisScale(c.high, c.low, c.request, topAnswer); }),
+        -1)
         << c.what;
-    EXPECT_NEAR(top, c.top, 1e-5f * std::max(1.0f, std::fabs(c.top))) << c.what;
-    EXPECT_FLOAT_EQ(step, c.step) << c.what;
-    EXPECT_EQ(flag, c.flagOut) << c.what;
+    EXPECT_NEAR(scale.top, c.top, 1e-5f * std::max(1.0f, std::fabs(c.top))) << c.what;
+    EXPECT_FLOAT_EQ(scale.step, c.step) << c.what;
+    EXPECT_EQ(scale.decimals, c.decimals) << c.what;
     EXPECT_EQ(rig.out.text, c.console) << c.what;
     EXPECT_EQ(rig.in.linesRead, std::count(c.answers, c.answers + std::strlen(c.answers), '\n'))
         << c.what;
@@ -84,23 +90,20 @@ TEST(ChooseAxisScale, ATopCountThatOutgrowsSinglePrecisionStillEnds) {
   // single-precision sum stops growing by long before it reaches the high.
   for (float high : {1.0e11f, -1.0e11f}) {
     DialogueRig rig("");
-    float top = 0.0f;
-    float step = 0.0f;
-    std::int16_t flag = 0;
-    rig.dialogue.chooseAxisScale(high, high - 8192.0f, top, step, flag);
-    EXPECT_EQ(step, 1000.0f) << high;
-    EXPECT_EQ(flag, 0) << high;
-    EXPECT_TRUE(std::isfinite(top)) << high;
+    float topAnswer = 0.0f;
+    const dialogue::AxisScale scale =
+        rig.dialogue.chooseAxisScale(high, high - 8192.0f, kX, topAnswer);
+    EXPECT_EQ(scale.step, 1000.0f) << high;
+    EXPECT_EQ(scale.decimals, 0) << high;
+    EXPECT_TRUE(std::isfinite(scale.top)) << high;
     EXPECT_EQ(rig.out.text, "") << high;
   }
 }
 
 TEST(ChooseAxisScale, AnEndOfInputDuringTheQuestionsEndsTheRunWithTheErrorStop) {
   DialogueRig rig("5\n5\n");
-  float top = 0.0f;
-  float step = 0.0f;
-  std::int16_t flag = 1;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(0.0f, 0.0f, top, step, flag); }), 1);
+  float topAnswer = 0.0f;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.chooseAxisScale(0.0f, 0.0f, kAsk, topAnswer); }), 1);
 }
 
 // ---------------------------------------------------------------- passes

@@ -280,10 +280,9 @@ TEST(StdinInputKeyWait, OverAnEndlessLineTakesItsKeyAtOnce) {
   if (fd < 0) GTEST_SKIP() << "no /dev/zero";
   StdinInput input(fd);
   seams::LineKeyboard keyboard(input);
-  std::int16_t kind = -1, code = -1;
-  keyboard.readKey(kind, code);
-  EXPECT_EQ(kind, 1);
-  EXPECT_EQ(code, 0);
+  const seams::Key key = keyboard.readKey();
+  EXPECT_EQ(key.kind, 1);
+  EXPECT_EQ(key.code, 0);
   EXPECT_LE(input.buffered().size(), 4096u);
   close(fd);
 }

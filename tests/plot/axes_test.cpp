@@ -19,7 +19,7 @@ struct Axes : ::testing::Test {
 };
 
 TEST_F(Axes, XTicksGoUpAndLabelsSitBelowForAPositiveTick) {
-  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 0, 1, 0);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 0, plot::AxisLabels::Ticks, 0);
   EXPECT_TRUE(rig.blockIs(376, 180, 1, 5, 7));
   EXPECT_EQ(rig.at(376, 185), 0);
   EXPECT_EQ(rig.at(376, 179), 0);
@@ -32,7 +32,7 @@ TEST_F(Axes, XTicksGoUpAndLabelsSitBelowForAPositiveTick) {
 }
 
 TEST_F(Axes, XTicksGoDownAndLabelsSitAboveForANegativeTick) {
-  rig.plot.drawXAxis(-5.0f, 5.0f, -1.0f, 0, 1, 0);
+  rig.plot.drawXAxis(-5.0f, 5.0f, -1.0f, 0, plot::AxisLabels::Ticks, 0);
   EXPECT_TRUE(rig.blockIs(376, 176, 1, 5, 7));
   EXPECT_EQ(rig.at(376, 181), 0);
   EXPECT_EQ(rig.at(376, 175), 0);
@@ -40,7 +40,7 @@ TEST_F(Axes, XTicksGoDownAndLabelsSitAboveForANegativeTick) {
 }
 
 TEST_F(Axes, XAxisLineMinorTicksAndTheCrossingLabel) {
-  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   EXPECT_TRUE(rig.blockIs(40, 180, 561, 1, 7));
   EXPECT_EQ(rig.at(39, 180), 0);
   EXPECT_EQ(rig.at(601, 180), 0);
@@ -51,7 +51,7 @@ TEST_F(Axes, XAxisLineMinorTicksAndTheCrossingLabel) {
 }
 
 TEST_F(Axes, XTicksCountFromTheCrossingPointEvenOutsideTheRange) {
-  rig.plot.drawXAxis(2.0f, 5.0f, 1.0f, 0, 0, 0);
+  rig.plot.drawXAxis(2.0f, 5.0f, 1.0f, 0, plot::AxisLabels::None, 0);
   for (int c : {376, 432, 488, 544, 600}) EXPECT_TRUE(rig.blockIs(c, 180, 1, 5, 7)) << c;
   EXPECT_EQ(rig.at(264, 181), 0);
   EXPECT_EQ(rig.at(320, 181), 0);
@@ -60,21 +60,21 @@ TEST_F(Axes, XTicksCountFromTheCrossingPointEvenOutsideTheRange) {
 }
 
 TEST_F(Axes, AZeroXTickDrawsOnlyTheLineAndTheCrossingLabel) {
-  rig.plot.drawXAxis(-5.0f, 5.0f, 0.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 0.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   for (const auto& [x, y] : rig.lit())
     EXPECT_TRUE(y == 180 || (x >= 320 && x < 328 && y >= 159 && y < 173)) << x << "," << y;
   EXPECT_TRUE(rig.cellShows(320, 159, '0', 7));
 }
 
 TEST_F(Axes, AZeroYTickDrawsOnlyTheLine) {
-  rig.plot.drawYAxis(-4.0f, 4.0f, 0.0f, 1, -1, 0);
+  rig.plot.drawYAxis(-4.0f, 4.0f, 0.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   const auto lit = rig.lit();
   EXPECT_EQ(lit.size(), 321u);
   for (const auto& [x, y] : lit) EXPECT_EQ(x, 320);
 }
 
 TEST_F(Axes, YLabelsWithTwoDecimalsEndFourPixelsBeforeTheAxis) {
-  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 0, 1, 2);
+  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 0, plot::AxisLabels::Ticks, 2);
   // Tick at y = 1 on pixel y 220, labels centred: lower edge 213, first
   // column 320 - 76 = 244.
   EXPECT_TRUE(rig.blockIs(320, 220, 5, 1, 7));
@@ -87,7 +87,7 @@ TEST_F(Axes, YLabelsWithTwoDecimalsEndFourPixelsBeforeTheAxis) {
 }
 
 TEST_F(Axes, YTicksGoLeftAndLabelsSitRightForANegativeTick) {
-  rig.plot.drawYAxis(-4.0f, 4.0f, -1.0f, 1, -1, 0);
+  rig.plot.drawYAxis(-4.0f, 4.0f, -1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   EXPECT_TRUE(rig.blockIs(316, 220, 5, 1, 7));
   EXPECT_EQ(rig.at(321, 220), 0);
   EXPECT_TRUE(rig.blockIs(318, 200, 3, 1, 7));  // minor tick at 0.5
@@ -96,13 +96,13 @@ TEST_F(Axes, YTicksGoLeftAndLabelsSitRightForANegativeTick) {
 }
 
 TEST_F(Axes, YCrossingLabelIsCentredOnTheCrossingPoint) {
-  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 0, -1, 0);
+  rig.plot.drawYAxis(-4.0f, 4.0f, 1.0f, 0, plot::AxisLabels::TicksAndOrigin, 0);
   // First column 320 - (7 * 8 + 4) = 260, units digit in column 5.
   EXPECT_TRUE(rig.cellShows(300, 173, '0', 7));
 }
 
 TEST_F(Axes, ALabelIsNudgedAwayFromZeroBeforeItsDigitsAreTruncated) {
-  rig.plot.drawXAxis(0.0f, 1.0f, 0.7f, 0, 1, 1);
+  rig.plot.drawXAxis(0.0f, 1.0f, 0.7f, 0, plot::AxisLabels::Ticks, 1);
   // 0.7 falls on column trunc(359.2) = 359; with one decimal the point's
   // cell starts there.
   EXPECT_TRUE(rig.cellShows(351, 159, '0', 7));
@@ -117,7 +117,7 @@ TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
     PlotRig rig{16};
     float ymax = 5.0f;
     rig.plot.setUpFrame(egaFrame(-0.5f, 0.5f, -5.0f, ymax));
-    rig.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, ndec);
+    rig.plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, ndec);
     // 32 pixels per unit from row 180; labels centred on their ticks,
     // starting (ndec + 7) * 8 + 4 pixels left of the axis at column 320.
     const int xl = 320 - ((ndec + 7) * 8 + 4);
@@ -131,7 +131,7 @@ TEST(AxesLabels, LabelsWithoutDecimalsShowTheirTicksWhateverTheDecimals) {
   PlotRig rig{16};
   float ymax = 5.0f;
   rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -5.0f, ymax));
-  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, -1, -1);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, -1);
   // 56 pixels per unit from column 320; the units digit starts at the tick.
   EXPECT_EQ(rig.textAt(376 - 40, 159, 6), "     1");
   EXPECT_EQ(rig.textAt(432 - 40, 159, 6), "     2");
@@ -147,7 +147,7 @@ TEST(AxesFarFromTheCrossingPoint, EveryTickInsideTheWindowIsDrawnAndLabelled) {
     PlotRig rig{16};
     float ymax = 4.0f;
     rig.plot.setUpFrame(egaFrame(99990.0f, 100000.0f, -4.0f, ymax));
-    rig.plot.drawXAxis(99990.0f, 100000.0f, 1.0f, 1, -1, 0);
+    rig.plot.drawXAxis(99990.0f, 100000.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
     // 56 pixels per unit from column 41 (the offset -5599399.5 is kept
     // truncated); the axis at row 180.
     for (int k = 1; k < 10; ++k) {
@@ -160,7 +160,7 @@ TEST(AxesFarFromTheCrossingPoint, EveryTickInsideTheWindowIsDrawnAndLabelled) {
   PlotRig rig{16};
   float ymax = 100000.0f;
   rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, 99992.0f, ymax));
-  rig.plot.drawYAxis(99992.0f, 100000.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawYAxis(99992.0f, 100000.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   // 40 pixels per unit from row 21 (the offset -3999659.5 kept truncated);
   // the axis at column 320, labels 60 pixels left of it.
   for (int k = 3; k < 10; ++k) {
@@ -176,7 +176,7 @@ struct AxesOffZero : Axes {
 };
 
 TEST_F(AxesOffZero, ALabelCloseToZeroShowsZeroWithoutASign) {
-  rig.plot.drawXAxis(-5.0f, 5.0f, 0.0f, 0, -1, 2);
+  rig.plot.drawXAxis(-5.0f, 5.0f, 0.0f, 0, plot::AxisLabels::TicksAndOrigin, 2);
   // The crossing point falls on column 319; the label starts at 319 - 48.
   EXPECT_TRUE(rig.blockIs(303, 159, 8, 14, 0));
   EXPECT_TRUE(rig.cellShows(311, 159, '0', 7));
@@ -188,13 +188,13 @@ TEST_F(AxesOffZero, ALabelCloseToZeroShowsZeroWithoutASign) {
 TEST_F(Axes, TickLoopsEndOnTinyStepsAndOnStepsThatNoLongerAdvance) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  rig.plot.drawXAxis(-1e9f, 1e9f, 1e-6f, 1, 0, 0);
-  rig.plot.drawYAxis(-inf, inf, 1e-3f, 3, 0, 0);
-  rig.plot.drawXAxis(nan, nan, nan, 1, -1, 0);
-  rig.plot.drawYAxis(0.0f, 1.0f, inf, 1, -1, 3);
+  rig.plot.drawXAxis(-1e9f, 1e9f, 1e-6f, 1, plot::AxisLabels::None, 0);
+  rig.plot.drawYAxis(-inf, inf, 1e-3f, 3, plot::AxisLabels::None, 0);
+  rig.plot.drawXAxis(nan, nan, nan, 1, plot::AxisLabels::TicksAndOrigin, 0);
+  rig.plot.drawYAxis(0.0f, 1.0f, inf, 1, plot::AxisLabels::TicksAndOrigin, 3);
   float ymax = 4.0f;
   rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -4.0f, ymax, 1e8f));
-  rig.plot.drawXAxis(-1e9f, 1e9f, 1.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-1e9f, 1e9f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   SUCCEED();  // every loop above ended
 }
 

@@ -37,8 +37,8 @@ void drawFrame(plot::PlotLayer& plot, const FrameCase& f) {
                    .yMin = -5.0f,
                    .yMax = ymax});
   if (f.code == 4) plot.setScreenColours(0, 1);
-  plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, -1, 0);
-  plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, -1, 0);
+  plot.drawXAxis(-9.0f, 1.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
+  plot.drawYAxis(-5.0f, 5.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   plot.setPen(plot::kSolidLine, f.grid, plot::kNoMarker, f.grid);
   std::vector<float> x{-9.0f, 1.0f}, y{-5.0f, -5.0f};
   for (int k = 0; k < 11; ++k) {

@@ -203,8 +203,8 @@ TEST_F(FrameSetUp, ExtremeAspectArgumentsGiveInfiniteButHarmlessWindows) {
   EXPECT_EQ(aspectOption, 1);
   EXPECT_EQ(ymax, std::numeric_limits<float>::infinity());
   EXPECT_EQ(rig.plot.yOf(1.0f), 20);
-  rig.plot.drawXAxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
-  rig.plot.drawYAxis(-1.0f, 1.0f, 1.0f, 1, -1, 0);
+  rig.plot.drawXAxis(-1.0f, 1.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
+  rig.plot.drawYAxis(-1.0f, 1.0f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
 }
 
 // --- graphic text ---

@@ -16,9 +16,8 @@ std::vector<KeyPair> keysOf(testing::ScriptedInput& input, int count) {
   LineKeyboard keyboard(input);
   std::vector<KeyPair> keys;
   for (int i = 0; i < count; ++i) {
-    std::int16_t kind = -1, code = -1;
-    keyboard.readKey(kind, code);
-    keys.emplace_back(kind, code);
+    const Key key = keyboard.readKey();
+    keys.emplace_back(key.kind, key.code);
   }
   return keys;
 }

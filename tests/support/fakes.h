@@ -72,16 +72,12 @@ class ScriptedInput : public seams::ConsoleInput {
 class FakeKeyboard : public seams::Keyboard {
  public:
   void push(std::int16_t kind, std::int16_t code) { keys_.emplace_back(kind, code); }
-  void readKey(std::int16_t& kind, std::int16_t& code) override {
+  seams::Key readKey() override {
     ++waits;
-    if (keys_.empty()) {
-      kind = 1;
-      code = 13;
-      return;
-    }
-    kind = keys_.front().first;
-    code = keys_.front().second;
+    if (keys_.empty()) return seams::kEnterKey;
+    const seams::Key key{keys_.front().first, keys_.front().second};
     keys_.pop_front();
+    return key;
   }
   int waits = 0;
 

@@ -37,9 +37,8 @@ class TerminalKeyboardTest : public ::testing::Test {
     master_ = -1;
   }
   std::pair<std::int16_t, std::int16_t> key(TerminalKeyboard& keyboard) {
-    std::int16_t kind = -1, code = -1;
-    keyboard.readKey(kind, code);
-    return {kind, code};
+    const Key k = keyboard.readKey();
+    return {k.kind, k.code};
   }
   void expectSettingsAsFound() { rl::testing::expectSettingsAsFound(slave_, original_); }
 

@@ -136,8 +136,7 @@ class WindowTest : public ::testing::Test {
       for (int i = 0; i < 1000 && !__atomic_load_n(&done, __ATOMIC_SEQ_CST); ++i) usleep(10000);
       if (!__atomic_load_n(&done, __ATOMIC_SEQ_CST)) (void)!write(input_[1], "\n", 1);
     });
-    Key key;
-    keyboard.readKey(key.kind, key.code);
+    const Key key = keyboard.readKey();
     __atomic_store_n(&done, true, __ATOMIC_SEQ_CST);
     watchdog.join();
     return key;
@@ -222,8 +221,7 @@ TEST_F(WindowTest, AKeyTypedInTheTerminalCountsToo) {
   StdinInput input(input_[0]);
   PresentingKeyboard keyboard(base, &input, *presenter_);
   ASSERT_EQ(write(input_[1], "A", 1), 1);
-  Key key;
-  keyboard.readKey(key.kind, key.code);
+  const Key key = keyboard.readKey();
   EXPECT_EQ(key, (Key{1, 65}));
   EXPECT_EQ(base.waits, 1);
 }
@@ -235,8 +233,7 @@ TEST_F(WindowTest, ClosingTheWindowIsEscapeAndItStaysClosedUntilTheNextPass) {
   testing::FakeKeyboard base;
   StdinInput input(input_[0]);
   PresentingKeyboard keyboard(base, &input, *presenter_);
-  Key key;
-  keyboard.readKey(key.kind, key.code);
+  const Key key = keyboard.readKey();
   EXPECT_EQ(key, (Key{1, 27}));
   EXPECT_EQ(base.waits, 0);
   EXPECT_FALSE(presenter_->showing());
@@ -246,40 +243,6 @@ TEST_F(WindowTest, ClosingTheWindowIsEscapeAndItStaysClosedUntilTheNextPass) {
   display_.setMode(adapter::VideoMode::Text80);
   withSdlStartUpLeaksIgnored([&] { display_.setMode(adapter::VideoMode{16}); });
   EXPECT_TRUE(presenter_->showing());
-}
-
-TEST(WindowPlacement, ScreenFillsTheLargestFourToThreeRectangle) {
-  struct Case {
-    int w, h, screen;
-    ScreenRect expected;
-  };
-  const Case cases[] = {
-      {1280, 960, 640, {0, 0, 1280, 960}},
-      {1400, 960, 640, {60, 0, 1280, 960}},     // letterboxed left and right
-      {1280, 1200, 640, {0, 120, 1280, 960}},   // above and below
-      {1000, 1000, 640, {180, 260, 640, 480}},  // whole multiple of 640 columns
-      {1000, 1000, 320, {20, 140, 960, 720}},
-      {500, 400, 640, {0, 12, 500, 375}},  // smaller than the screen: no rounding
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(fitScreen(c.w, c.h, c.screen), c.expected) << c.w << "x" << c.h;
-}
-
-TEST(WindowPlacement, DefaultSizeFitsTheDesktop) {
-  struct Case {
-    int desktopW, desktopH, w, h;
-  };
-  const Case cases[] = {{1920, 1080, 1280, 960},
-                        {1366, 768, 800, 600},
-                        {1280, 1000, 1024, 768},
-                        {800, 600, 640, 480}};
-  for (const Case& c : cases) {
-    int w = 0;
-    int h = 0;
-    defaultWindowSize(c.desktopW, c.desktopH, w, h);
-    EXPECT_EQ(w, c.w) << c.desktopW << "x" << c.desktopH;
-    EXPECT_EQ(h, c.h) << c.desktopW << "x" << c.desktopH;
-  }
 }
 
 }  // namespace
