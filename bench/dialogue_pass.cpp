@@ -5,7 +5,9 @@
 //
 // BM_PlotPass is one pass at a time, on one thread or on every hardware
 // thread. BM_ThreadsOverSerial runs the same pass both ways in each
-// iteration and reports both times and their ratio.
+// iteration and reports both times and their ratio, and the threaded time
+// over the floor the machine allows: the serial time shared evenly over
+// every hardware thread (over_floor 1.0 would be a perfect share).
 //
 // Every allocation is counted, and the most blocks alive at once, so that a
 // pass of 30,000 gains can be seen to need no more memory than one of 3,000.
@@ -161,6 +163,8 @@ void BM_ThreadsOverSerial(benchmark::State& state) {
   state.counters["serial_ms"] = benchmark::Counter(1e3 * serial / n);
   state.counters["parallel_ms"] = benchmark::Counter(1e3 * parallel / n);
   state.counters["ratio"] = benchmark::Counter(serial / parallel);
+  state.counters["floor_ms"] = benchmark::Counter(1e3 * serial / n / machineThreads());
+  state.counters["over_floor"] = benchmark::Counter(parallel * machineThreads() / serial);
   state.counters["threads"] = benchmark::Counter(machineThreads());
   bench.report(state, 2.0 * static_cast<double>(points) * n);
 }

@@ -57,6 +57,12 @@ void CsvExport::sweptGain(int problem, int pass, float gain,
   std::string rows;
   for (std::size_t i = 0; i < poles.size(); ++i) {
     const problem::PoleRow& p = poles[i];
+    if (!p.found) {
+      // A root the finder did not find is no pole: its number fields stay empty.
+      rows += csvRecord({std::to_string(problem), std::to_string(pass), csvNumber(gain),
+                         std::to_string(i + 1), "", "", "", "", "", ""});
+      continue;
+    }
     rows +=
         csvRecord({std::to_string(problem), std::to_string(pass), csvNumber(gain),
                    std::to_string(i + 1), csvNumber(p.re), csvNumber(p.im), csvNumber(p.magnitude),
@@ -119,9 +125,8 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
 }
 
 bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
-  bool whole = !(csv.exporter && csv.exporter->failed());
   if (csv.exporter && normalStop) csv.exporter->finish();
-  if (csv.exporter && csv.exporter->failed()) whole = false;
+  bool whole = !(csv.exporter && csv.exporter->failed());
   for (auto& file : csv.files) {
     const std::string fault = file->close();
     if (fault.empty()) continue;

@@ -1,7 +1,9 @@
 // A gain's closed-loop poles in their block on the listing unit, and as
 // pole rows for the recorder.
+#include <string_view>
 #include <vector>
 
+#include "dialogue/closed_loop_source.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/sweep_recorder.h"
 #include "listing/closed_loop_listing.h"
@@ -27,6 +29,22 @@ void Dialogue::listClosedLoop(float gain, const Roots& poles) {
 void Dialogue::listClosedLoop(const textio::RecordText& block) {
   if (st_.outputDestination == 0) return;
   svc_.io.writeRecords(st_.outputDestination, block);
+}
+
+void Dialogue::listClosedLoopLines(std::string_view lines) {
+  if (st_.outputDestination == 0) return;
+  svc_.io.writeKeptLines(st_.outputDestination, lines);
+}
+
+void Dialogue::listSwept(const SweptGain& g) {
+  switch (g.listed) {
+    case ListedAhead::AsFileLines:
+      return listClosedLoopLines(g.lines);
+    case ListedAhead::AsRecords:
+      return listClosedLoop(g.block);
+    case ListedAhead::No:
+      return listClosedLoop(g.gain, g.poles);
+  }
 }
 
 }  // namespace rl::dialogue

@@ -1,10 +1,14 @@
 #include "dialogue/closed_loop_source.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "listing/closed_loop_listing.h"
 #include "parallel/ordered_parallel_map.h"
 #include "problem/closed_loop.h"
+#include "textio/disk_file.h"
 #include "textio/record_text.h"
 
 namespace rl::dialogue {
@@ -24,6 +28,10 @@ constexpr std::size_t kBatchesPerWorker = 2;
 constexpr std::size_t kAheadBytes = std::size_t{4} << 20;
 // About what one listed line of a gain's block holds, line end included.
 constexpr std::size_t kListedLineBytes = 72;
+// How many gains ahead of the one taken the sweep's reads are fetched, and
+// the poles' parts one cache line holds.
+constexpr std::size_t kPrefetchDistance = 4;
+constexpr std::size_t kFloatsPerLine = 16;
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -58,24 +66,45 @@ std::size_t workersFor(int threads, int points, int order) {
 
 class ClosedLoopSource::Ahead {
  public:
-  Ahead(const problem::OpenLoop& gh, const problem::GainSweep& sweep, float gain, bool listed,
-        bool sketch, std::size_t workers)
-      : listed_(listed),
-        sketch_(sketch),
+  Ahead(const problem::OpenLoop& gh, const problem::GainSweep& sweep, float gain, ListingPlan plan,
+        std::size_t workers)
+      : plan_(std::move(plan)),
         ghNum_(gh.num),
         ghDen_(gh.den),
         increment_(sweep.increment),
         multiplier_(sweep.multiplier),
         gain_(gain),
         left_(sweep.points),
+        order_(sweepOrder(gh)),
+        shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
+        scratch_(workers),
+        pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
         map_(
-            shapeFor(gh, sweep.points, listed, workers), [this](SweptGain& g) { return fill(g); },
-            [this](SweptGain& g, std::size_t) { work(g); }) {}
+            shape_, [this](SweptGain& g) { return fill(g); },
+            [this](SweptGain& g, std::size_t worker) { work(g, worker); }) {}
 
   // Null when the sweep has no more gains.
-  const SweptGain* next() { return map_.next(); }
+  const SweptGain* next() {
+    SweptGain* g = map_.next();
+    if (g == nullptr) return g;
+    if (g->listed == ListedAhead::AsFileLines)
+      g->lines = std::string_view(pieceOf(g->sequence)).substr(g->offset, g->lines.size());
+    const std::size_t index = g->sequence % shape_.batchSize;
+    if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
+    return g;
+  }
 
  private:
+  // The bytes of one batch's blocks, apart from every other batch's, so
+  // that two workers never write one cache line.
+  struct alignas(64) Piece {
+    std::string bytes;
+  };
+  // A worker's own block, formatted in memory that stays in its cache.
+  struct alignas(64) Scratch {
+    textio::RecordText block;
+  };
+
   static parallel::ParallelShape shapeFor(const problem::OpenLoop& gh, int points, bool listed,
                                           std::size_t workers) {
     const int order = sweepOrder(gh);
@@ -87,36 +116,90 @@ class ClosedLoopSource::Ahead {
     return {workers, size, std::min(batches, ahead)};
   }
 
+  // Pieces for the batches in hand and for those whose bytes the file may
+  // still hold unwritten: a file buffer's worth, and one more.
+  static std::size_t piecesFor(const problem::OpenLoop& gh, const parallel::ParallelShape& shape) {
+    const std::size_t lines = static_cast<std::size_t>(sweepOrder(gh)) + 4;
+    const std::size_t pieceBytes = shape.batchSize * lines * kListedLineBytes;
+    return shape.batchesAhead + 2 + textio::DiskFile::kBufferSize / pieceBytes;
+  }
+
+  // A later gain of the batch being taken: what the sweep reads of it was
+  // written on another processor, and reading it there cold was a tenth of
+  // the sweep's thread. The batch is done, so the gain is there to read; a
+  // stream's last batch may end before it, and then the place is unused.
+  void prefetchPoles(const SweptGain& later) const {
+    __builtin_prefetch(&later.gain);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
+      __builtin_prefetch(&later.poles.re[j]);
+      __builtin_prefetch(&later.poles.im[j]);
+    }
+  }
+
+  std::string& pieceOf(std::size_t sequence) {
+    return pieces_[sequence / shape_.batchSize % pieces_.size()].bytes;
+  }
+
   bool fill(SweptGain& g) {
     if (left_ <= 0) return false;
     --left_;
     gain_ = problem::gainAfter(gain_, increment_, multiplier_);
     g.gain = gain_;
+    g.sequence = filled_++;
+    const std::size_t index = g.sequence % shape_.batchSize;
+    g.endsBatch = index + 1 == shape_.batchSize || left_ == 0;
+    // The batch's piece is about to be written again: the file lets go of
+    // what it still holds of it first.
+    if (plan_.toFileLines && index == 0 && !pieceOf(g.sequence).empty())
+      plan_.release(pieceOf(g.sequence));
     return true;
   }
 
-  void work(SweptGain& g) const {
+  void work(SweptGain& g, std::size_t worker) {
     g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain);
-    g.listedAhead = listed_;
-    if (listed_) listing::formatClosedLoopBlock(g.gain, g.poles, sketch_, g.block);
+    g.listed = ListedAhead::No;
+    if (!plan_.listed) return;
+    if (!plan_.toFileLines) {
+      listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, g.block);
+      g.listed = ListedAhead::AsRecords;
+      return;
+    }
+    std::string& piece = pieceOf(g.sequence);
+    const bool first = g.sequence % shape_.batchSize == 0;
+    if (first) piece.clear();
+    textio::RecordText& block = scratch_[worker].block;
+    listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
+    // A block that failed is formatted again by the sweep, which reports it.
+    if (block.fault()) return;
+    const std::string_view bytes = block.asFileLines();
+    if (first) piece.reserve(shape_.batchSize * bytes.size());
+    g.offset = piece.size();
+    piece.append(bytes);
+    // Its length; next() finds its place again, as the piece may still move.
+    g.lines = std::string_view(piece.data() + g.offset, bytes.size());
+    g.listed = ListedAhead::AsFileLines;
   }
 
-  const bool listed_;
-  const bool sketch_;
+  const ListingPlan plan_;
   // Copies, so that the workers share nothing the dialogue may write.
   const problem::Polynomial ghNum_, ghDen_;
   const float increment_, multiplier_;
   float gain_;
   int left_;
+  std::size_t filled_ = 0;  // gains handed to the map so far
+  const int order_;
+  const parallel::ParallelShape shape_;
+  std::vector<Scratch> scratch_;  // one for each worker
+  std::vector<Piece> pieces_;
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
 
 ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
                                    const problem::GainSweep& sweep, float gain, int threads,
-                                   bool listed, bool sketch)
+                                   ListingPlan plan)
     : openLoop_(openLoop), sweep_(sweep) {
   const std::size_t workers = workersFor(threads, sweep.points, sweepOrder(openLoop));
-  if (workers > 0) ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, listed, sketch, workers);
+  if (workers > 0) ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;

@@ -6,10 +6,19 @@
 // find the poles (and format the listing block) of bounded batches ahead of
 // the sweep; the sweep takes them back in gain order and draws and lists them
 // itself, so the listing and the screen are the same bit for bit either way.
+//
+// When the listing goes to a regular file, the workers format each batch's
+// blocks one after another into one piece of memory, which the file writes
+// from where it is (textio::TextIO::writeKeptLines): the sweep's thread
+// copies no byte of them. The pieces are kept for as long as the file may
+// still have to write them; before one is used again, the plan's `release`
+// is told of it, so that the file copies what it still holds of it.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "problem/gain_sweep.h"
 #include "problem/open_loop.h"
@@ -18,30 +27,50 @@
 
 namespace rl::dialogue {
 
+// How a gain's listing block comes: not formatted (the sweep formats it), in
+// `block`, or as its file bytes in `lines`.
+enum class ListedAhead { No, AsRecords, AsFileLines };
+
 // One gain of the sweep and its closed-loop poles as the root finder left
 // them, with the gain's listing block when a worker formatted it ahead.
 struct SweptGain {
   float gain = 0;
   problem::Roots poles;
-  bool listedAhead = false;
-  textio::RecordText block;  // the listing block when listedAhead
+  ListedAhead listed = ListedAhead::No;
+  bool endsBatch = false;    // the last gain of a batch the workers found
+  textio::RecordText block;  // AsRecords: the listing block
+  std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
+  std::size_t sequence = 0;  // from 0 in the sweep: which piece holds its lines
+  std::size_t offset = 0;    // AsFileLines: where its bytes begin in the piece
+};
+
+// Told of a piece of memory of file lines before it is used again.
+using ReleaseLines = std::function<void(std::string_view)>;
+
+// What the sweep lists of each gain, and where to.
+struct ListingPlan {
+  bool listed = false;       // each gain's block is listed
+  bool sketch = false;       // with the damping columns
+  bool toFileLines = false;  // to a unit that writes kept file lines
+  ReleaseLines release;      // when toFileLines
 };
 
 class ClosedLoopSource {
  public:
   // The sweep's points gains after `gain` over the open loop, on up to
-  // `threads` worker threads; `listed` asks the workers to format each
-  // gain's block too, with the damping columns when `sketch`. The open loop
-  // and the sweep must outlive the source.
+  // `threads` worker threads, the workers formatting each gain's block as
+  // `plan` says. The open loop and the sweep must outlive the source.
   ClosedLoopSource(const problem::OpenLoop& openLoop, const problem::GainSweep& sweep, float gain,
-                   int threads, bool listed, bool sketch);
+                   int threads, ListingPlan plan);
   ~ClosedLoopSource();
   ClosedLoopSource(const ClosedLoopSource&) = delete;
   ClosedLoopSource& operator=(const ClosedLoopSource&) = delete;
 
   // The gain after `gain` by the rule and its poles. Beyond the gains the
   // sweep was made for, it goes on one gain at a time. The result stays
-  // valid until the following call: nothing of it is copied.
+  // valid until the following call: nothing of it is copied; its `lines`
+  // stay where they are until `release` is told of their piece, or the
+  // source goes.
   const SweptGain& next(float gain);
 
  private:

@@ -65,6 +65,7 @@ struct AxisScale {
 // Told about the moments of a plot pass that the outside world may want to
 // show or record (PNG snapshots, live presenters).
 class SweepRecorder;
+struct SweptGain;
 
 class PlotPassObserver {
  public:
@@ -166,6 +167,11 @@ class Dialogue {
   void sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain);
   // A gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
+  // A gain's block as a worker formatted it ahead into its file bytes, for
+  // a destination that keepsLines.
+  void listClosedLoopLines(std::string_view lines);
+  // A gain's block, whichever way it came.
+  void listSwept(const SweptGain& g);
   // A gain's poles to the recorder, whatever the destination.
   void recordClosedLoop(float gain, const Roots& poles);
 

@@ -2,7 +2,9 @@
 // automatic range), the frame, axes, grid and open-loop markers, the gain
 // sweep with its listing, and the key wait that ends or extends the pass.
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/closed_loop_source.h"
 #include "dialogue/dialogue.h"
@@ -117,6 +119,20 @@ std::int16_t penColour(const RunState& st, std::int16_t field) {
   return st.displayModeAnswer == kTwoColourAnswer ? std::int16_t{1} : field;
 }
 
+// Lets go of the file lines a sweep's source keeps, however the sweep ends,
+// before the source and its memory go.
+class KeptLinesRelease {
+ public:
+  KeptLinesRelease(textio::TextIO& io, textio::Unit unit) : io_(io), unit_(unit) {}
+  ~KeptLinesRelease() { io_.releaseKeptLines(unit_); }
+  KeptLinesRelease(const KeptLinesRelease&) = delete;
+  KeptLinesRelease& operator=(const KeptLinesRelease&) = delete;
+
+ private:
+  textio::TextIO& io_;
+  textio::Unit unit_;
+};
+
 // The design's own colour: light green on the sixteen-colour screen, the
 // open-loop markers' colour on the others.
 std::int16_t designColour(const RunState& st) {
@@ -160,21 +176,36 @@ AxisScale Dialogue::chooseAxisScale(float high, float low, ScaleRequest request,
 // Each point takes the next gain by the rule and its closed-loop poles (found
 // ahead on other threads in a long sweep), draws and lists them in order;
 // `gain` is the gain before the first point and then the last one swept.
+// The markers are drawn a batch at a time, and always before the sweep is
+// left, also by a failed write or an interrupt: the screen then holds the
+// markers of every gain reached, as if each had been drawn at once.
 void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain) {
-  ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, st_.outputDestination != 0,
-                          svc_.sketch);
-  for (int i = 1; i <= st_.sweep.points; ++i) {
-    const SweptGain& g = source.next(gain);
-    gain = g.gain;
-    view::markPoles(svc_.plot, window, g.poles);
-    if (g.listedAhead)
-      listClosedLoop(g.block);
-    else
-      listClosedLoop(gain, g.poles);
-    recordClosedLoop(gain, g.poles);
-    if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
-    if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
+  const textio::Unit unit = st_.outputDestination;
+  ListingPlan plan;
+  plan.listed = unit != 0;
+  plan.sketch = svc_.sketch;
+  plan.toFileLines = plan.listed && svc_.io.keepsLines(unit);
+  if (plan.toFileLines)
+    plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
+  ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
+  const KeptLinesRelease kept(svc_.io, unit);
+  view::PoleMarkers markers(svc_.plot, window);
+  try {
+    for (int i = 1; i <= st_.sweep.points; ++i) {
+      const SweptGain& g = source.next(gain);
+      gain = g.gain;
+      markers.add(g.poles);
+      listSwept(g);
+      recordClosedLoop(gain, g.poles);
+      if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
+      if (g.endsBatch) markers.draw();
+      if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
+    }
+  } catch (...) {
+    markers.draw();
+    throw;
   }
+  markers.draw();
 }
 
 // Both axes span ten steps below their top; the y axis is symmetric about

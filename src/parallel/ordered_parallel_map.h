@@ -11,7 +11,15 @@
 // that worker owns. Items are filled and worked on in batches of batchSize,
 // at most batchesAhead batches at a time, so the memory used is bounded
 // however long the stream is; a batch is filled again as soon as its last
-// item has been taken.
+// item has been taken. Every batch but the stream's last holds batchSize
+// items, and one worker works on a batch's items one after another, in
+// order.
+//
+// Workers are woken lazily: a filled batch wakes a sleeping worker only
+// once a good part of the batches are waiting for one, or when next() is
+// about to wait for a batch no worker has taken. A sweep that the taking
+// thread holds back (its workers keep far ahead) so costs a wake-up for a
+// handful of batches instead of one for each.
 //
 // An exception that work() throws comes out of next() when the failed item's
 // turn comes, after the items before it. An exception from fill() comes out
@@ -24,6 +32,7 @@
 // When no thread can be started, next() does the work itself.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -55,6 +64,7 @@ class OrderedParallelMap {
   OrderedParallelMap(ParallelShape shape, Fill fill, Work work)
       : batchSize_(shape.batchSize == 0 ? 1 : shape.batchSize),
         batches_(shape.batchesAhead == 0 ? 1 : shape.batchesAhead),
+        wakeAt_(std::max<std::size_t>(1, batches_.size() / 2)),
         items_(batchSize_ * batches_.size()),
         fill_(std::move(fill)),
         work_(std::move(work)) {
@@ -109,12 +119,14 @@ class OrderedParallelMap {
         ended_ = true;
     }
     if (count == 0) return;
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       batches_[b] = Batch{count, false, 0, nullptr};
       ++filled_;
+      wake = sleeping_ > 0 && filled_ - handedOut_ >= wakeAt_;
     }
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
   }
 
   // Waits until the batch being taken is done (working on it here when
@@ -129,6 +141,7 @@ class OrderedParallelMap {
       runBatch(sequence, 0);
     }
     std::unique_lock lock(mutex_);
+    if (!b.done && handedOut_ <= current_ && sleeping_ > 0) queued_.notify_one();
     finished_.wait(lock, [&] { return b.done; });
     ++taken_;
   }
@@ -138,7 +151,11 @@ class OrderedParallelMap {
       std::size_t sequence = 0;
       {
         std::unique_lock lock(mutex_);
-        queued_.wait(lock, [&] { return stopping_ || handedOut_ < filled_; });
+        if (!stopping_ && handedOut_ == filled_) {
+          ++sleeping_;
+          queued_.wait(lock, [&] { return stopping_ || handedOut_ < filled_; });
+          --sleeping_;
+        }
         if (stopping_) return;
         sequence = handedOut_++;
       }
@@ -174,6 +191,7 @@ class OrderedParallelMap {
 
   const std::size_t batchSize_;
   std::vector<Batch> batches_;
+  const std::size_t wakeAt_;  // batches waiting for a worker that wake one
   std::vector<Item> items_;
   Fill fill_;
   Work work_;
@@ -191,6 +209,7 @@ class OrderedParallelMap {
   std::condition_variable finished_;   // a batch is done
   std::size_t filled_ = 0;             // batches filled so far (guarded)
   std::size_t handedOut_ = 0;          // batches handed to a worker (guarded)
+  std::size_t sleeping_ = 0;           // workers waiting for a batch (guarded)
   std::atomic<bool> stopping_{false};  // set under the mutex, read anywhere
   std::vector<std::thread> threads_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/measures.h"
+#include "numerics/polynomial.h"
 #include "sketch/sketch_rules.h"
 
 namespace rl::problem {
@@ -25,7 +26,8 @@ PoleRow poleRowOf(float re, float im) {
           magnitude(re, im),
           numerics::angleInDegrees(re, im),
           static_cast<float>(df.zeta),
-          static_cast<float>(df.omegaN)};
+          static_cast<float>(df.omegaN),
+          !(re == numerics::kRootNotFound && im == numerics::kRootNotFound)};
 }
 
 }  // namespace rl::problem

@@ -14,6 +14,9 @@ struct PoleRow {
   float angleDeg = 0.0f;
   float damping = 0.0f;
   float naturalFrequency = 0.0f;
+  // False for a root the finder did not find (1.0E38 in both parts), which
+  // the listing shows as it is and a CSV row leaves without numbers.
+  bool found = true;
 };
 
 // The row of one pole already tidied.

@@ -2,9 +2,11 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 
@@ -92,6 +94,36 @@ int writeAll(int fd, std::string_view bytes) {
     if (k < 0) return errno;
     if (k == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(k));
+  }
+  return 0;
+}
+
+int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& written) {
+  written = 0;
+  constexpr std::size_t kMostPieces = 64;
+  std::array<iovec, kMostPieces> vec{};
+  std::size_t first = 0;   // the first piece not yet written whole
+  std::size_t within = 0;  // bytes of it already written
+  while (first < pieces.size()) {
+    std::size_t n = 0;
+    std::size_t asked = 0;
+    for (std::size_t i = first; i < pieces.size() && n < kMostPieces; ++i, ++n) {
+      const std::size_t skip = i == first ? within : 0;
+      vec[n] = {const_cast<char*>(pieces[i].data() + skip), pieces[i].size() - skip};
+      asked += vec[n].iov_len;
+    }
+    const ssize_t k = ::writev(fd, vec.data(), static_cast<int>(n));
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return errno;
+    auto left = static_cast<std::size_t>(k);
+    written += left;
+    if (left == 0 && asked > 0) return EIO;
+    while (first < pieces.size() && left >= pieces[first].size() - within) {
+      left -= pieces[first].size() - within;
+      ++first;
+      within = 0;
+    }
+    within += left;
   }
   return 0;
 }

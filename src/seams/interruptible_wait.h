@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "seams/deferred_signals.h"
@@ -41,5 +43,10 @@ int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard);
 // no reader to go away, and for a signal handler, which may do no more.
 // 0, or the errno of the failure (EIO when the descriptor takes nothing).
 int writeAll(int fd, std::string_view bytes);
+
+// The same for `pieces`, one after another, in as few gathered writes as
+// the system takes; `written` gets the bytes written, also when a write
+// failed part of the way.
+int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& written);
 
 }  // namespace rl::seams

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "presenting/four_three.h"
+
 namespace rl::host {
 namespace {
 
@@ -90,11 +92,11 @@ HalfBlockLayout halfBlockLayout(int columns, int lines) {
   HalfBlockLayout l;
   int usableLines = std::max(1, lines - 1);
   columns = std::max(1, columns);
-  int height = std::min(2 * usableLines, columns * 3 / 4);
+  int height = std::min(2 * usableLines, static_cast<int>(fourThreeHeight(columns)));
   height =
       static_cast<int>(std::min<long long>(height, tallestPicture(kLargestHalfBlockPixels))) & ~1;
   if (height < 2) height = 2;
-  int width = std::min(columns, std::max(1, (height * 4 + 1) / 3));
+  int width = std::min(columns, std::max(1, static_cast<int>(fourThreeWidthNearest(height))));
   l.pictureWidth = width;
   l.pictureHeight = height;
   l.leftColumn = (columns - width) / 2;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presenting/four_three.h"
+
 namespace rl::host {
 
 CellGeometry cellGeometry(int fd, const TerminalAnswers& answers) {
@@ -32,8 +34,8 @@ long long tallestPicture(long long pixels) {
   pixels = std::min(pixels, kLargestPicturePixels);
   // width * height = 4/3 height^2 <= pixels, and width = 4/3 height.
   auto h = static_cast<long long>(std::sqrt(static_cast<double>(pixels) * 3.0 / 4.0));
-  while (h > 1 && h * 4 / 3 * h > pixels) --h;
-  return std::max(1LL, std::min(h, kLargestPictureSide * 3 / 4));
+  while (h > 1 && fourThreeWidth(h) * h > pixels) --h;
+  return std::max(1LL, std::min(h, fourThreeHeight(kLargestPictureSide)));
 }
 
 PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep) {
@@ -43,12 +45,12 @@ PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, 
   const int usableLines = std::max(1, cells.lines - 1);
   const long long cw = std::max(1, cells.cellWidth);
   const long long ch = std::max(1, cells.cellHeight);
-  long long height = std::min(usableLines * ch, columns * cw * 3 / 4);
+  long long height = std::min(usableLines * ch, fourThreeHeight(columns * cw));
   if (maxHeight > 0) height = std::min<long long>(height, maxHeight);
-  if (maxWidth > 0) height = std::min<long long>(height, maxWidth * 3LL / 4);
+  if (maxWidth > 0) height = std::min<long long>(height, fourThreeHeight(maxWidth));
   height = std::min(height, tallestPicture());
   height = std::max<long long>(height - height % step, step);
-  const long long width = std::max<long long>(1, height * 4 / 3);
+  const long long width = std::max<long long>(1, fourThreeWidth(height));
   p.width = static_cast<int>(width);
   p.height = static_cast<int>(height);
   p.columns = static_cast<int>(std::min<long long>(columns, (width + cw - 1) / cw));

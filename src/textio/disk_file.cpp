@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -161,26 +162,73 @@ void DiskFile::claimForWriting() {
 // with no wait to watch and no SIGPIPE to hold off: a pass that lists tens
 // of megabytes would otherwise spend more on the watching than on the
 // writing. A FIFO or a device is written watching for signals.
-void DiskFile::put(std::string_view bytes) {
-  int failure =
-      writesMayWait_ ? seams::writeWatching(fd_, bytes, guard_) : seams::writeAll(fd_, bytes);
+//
+// The file offset is counted here rather than asked of the system after
+// every write: bytes a failed write still wrote count too.
+void DiskFile::put(std::span<const std::string_view> pieces) {
+  int failure = 0;
+  if (writesMayWait_) {
+    for (std::string_view piece : pieces)
+      if ((failure = seams::writeWatching(fd_, piece, guard_)) != 0) break;
+  } else {
+    std::size_t written = 0;
+    failure = seams::writeAll(fd_, pieces, written);
+    position_ += static_cast<long long>(written);
+  }
   if (failure != 0)
     throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(failure))};
 }
 
+// The buffer is dropped whether or not it could be written: a failed write
+// is reported once, at the line that found it.
 void DiskFile::flushWrites() {
-  if (wbuf_.empty()) return;
-  std::string pending;
-  pending.swap(wbuf_);
-  wbuf_.reserve(kBufferSize);
-  put(pending);
-  writeEnd_ = ::lseek(fd_, 0, SEEK_CUR);
+  if (buffered() == 0) return;
+  std::vector<std::string_view> pieces;
+  pieces.reserve(kept_.size() + 1);
+  if (!wbuf_.empty()) pieces.push_back(wbuf_);
+  pieces.insert(pieces.end(), kept_.begin(), kept_.end());
+  try {
+    put(pieces);
+  } catch (...) {
+    wbuf_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
+    throw;
+  }
+  wbuf_.clear();
+  kept_.clear();
+  keptBytes_ = 0;
+  writeEnd_ = position_;
+}
+
+void DiskFile::releaseKept() {
+  for (std::string_view lines : kept_) wbuf_.append(lines);
+  kept_.clear();
+  keptBytes_ = 0;
+}
+
+void DiskFile::releaseKept(std::string_view memory) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
+  const std::uintptr_t end = begin + memory.size();
+  std::size_t through = 0;  // kept lines up to here lie in or before `memory`
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    const auto at = reinterpret_cast<std::uintptr_t>(kept_[i].data());
+    if (at < end && at + kept_[i].size() > begin) through = i + 1;
+  }
+  for (std::size_t i = 0; i < through; ++i) {
+    wbuf_.append(kept_[i]);
+    keptBytes_ -= kept_[i].size();
+  }
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(through));
 }
 
 // Before writing after reading: the file position goes back to the first
 // byte not yet handed out as a line.
 void DiskFile::leaveReading() {
-  if (rbuf_.size() > rpos_) ::lseek(fd_, -static_cast<off_t>(rbuf_.size() - rpos_), SEEK_CUR);
+  if (rbuf_.size() > rpos_) {
+    const off_t at = ::lseek(fd_, -static_cast<off_t>(rbuf_.size() - rpos_), SEEK_CUR);
+    if (at >= 0) position_ = at;
+  }
   rbuf_.clear();
   rpos_ = 0;
   eof_ = false;
@@ -197,24 +245,47 @@ void DiskFile::writeLines(std::string_view endedLines) {
   writeBytes(endedLines, {});
 }
 
-void DiskFile::writeBytes(std::string_view first, std::string_view second) {
+void DiskFile::prepareWrite() {
   openForUse(Direction::Write);
   if (!canWrite_) throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, whyNot_)};
   claimForWriting();
   leaveReading();
   written_ = true;
+}
+
+void DiskFile::writeBytes(std::string_view first, std::string_view second) {
+  prepareWrite();
+  releaseKept();
   const std::size_t size = first.size() + second.size();
   if (wbuf_.size() + size > kBufferSize) {
     flushWrites();
     if (size > kBufferSize) {
-      put(first);
-      put(second);
-      writeEnd_ = ::lseek(fd_, 0, SEEK_CUR);
+      put({first, second});
+      writeEnd_ = position_;
       return;
     }
   }
   wbuf_.append(first);
   wbuf_.append(second);
+}
+
+void DiskFile::writeKeptLines(std::string_view endedLines) {
+  prepareWrite();
+  const std::size_t size = endedLines.size();
+  if (buffered() + size > kBufferSize) {
+    flushWrites();
+    if (size > kBufferSize) {
+      put({endedLines});
+      writeEnd_ = position_;
+      return;
+    }
+  }
+  if (size == 0) return;
+  if (!kept_.empty() && kept_.back().data() + kept_.back().size() == endedLines.data())
+    kept_.back() = std::string_view(kept_.back().data(), kept_.back().size() + size);
+  else
+    kept_.push_back(endedLines);
+  keptBytes_ += size;
 }
 
 bool DiskFile::readLine(std::string& line, std::size_t limit) {
@@ -256,6 +327,7 @@ bool DiskFile::readLine(std::string& line, std::size_t limit) {
       rbuf_.clear();
       throw IoError{ErrorCode::DiskReadFailed, withReason(path_, std::strerror(errno))};
     }
+    position_ += k;
     rbuf_.resize(static_cast<std::size_t>(k));
     if (k == 0) eof_ = true;
   }
@@ -277,6 +349,7 @@ void DiskFile::rewind() {
   rpos_ = 0;
   eof_ = false;
   ::lseek(fd_, 0, SEEK_SET);
+  position_ = 0;
 }
 
 void DiskFile::release() {

@@ -20,9 +20,12 @@
 
 #include <sys/types.h>
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "seams/deferred_signals.h"
 #include "textio/errors.h"
@@ -60,6 +63,21 @@ class DiskFile {
   // Lines already ended by CR LF, in one piece: the same bytes as writing
   // them line by line.
   void writeLines(std::string_view endedLines);
+  // True for a regular file (and a scratch file), whose buffer goes out in
+  // one write that never waits: writeKeptLines is worth having.
+  bool keepsLines() const { return connected_ && regular_ && !writesMayWait_; }
+  // The same bytes, written at the same points and failing the same way, as
+  // writeLines(endedLines), but the lines are not copied: they are written
+  // from where they are, and must stay there unchanged until releaseKept()
+  // lets them go or another call on this file writes them. Lines that
+  // follow the last kept ones in memory join them, so that the buffer goes
+  // out in one gathered write of a few pieces. REQUIRES: keepsLines().
+  void writeKeptLines(std::string_view endedLines);
+  // Copies the kept lines that lie in `memory`, and those kept before them,
+  // into the buffer, so that the caller may change that memory.
+  void releaseKept(std::string_view memory);
+  // Copies every kept line into the buffer.
+  void releaseKept();
   // The next line without its line end; false at the end of the file. A
   // line longer than `limit` characters fails as too long, read no further.
   bool readLine(std::string& line, std::size_t limit);
@@ -79,10 +97,15 @@ class DiskFile {
   void openForUse(Direction d);
   void claimForWriting();
   void flushWrites();
+  void prepareWrite();
   void writeBytes(std::string_view first, std::string_view second);
+  std::size_t buffered() const { return wbuf_.size() + keptBytes_; }
   void awaitBytes();
   void leaveReading();
-  void put(std::string_view bytes);
+  void put(std::initializer_list<std::string_view> pieces) {
+    put(std::span(pieces.begin(), pieces.size()));
+  }
+  void put(std::span<const std::string_view> pieces);
   void release();
 
   int fd_ = -1;
@@ -97,11 +120,15 @@ class DiskFile {
   std::string whyNot_;  // why the missing direction is missing
   bool exclusive_ = false;
   std::optional<FileIdentity> identity_;
+  // What is buffered for writing: wbuf_'s bytes, then the kept lines.
   std::string wbuf_;
+  std::vector<std::string_view> kept_;
+  std::size_t keptBytes_ = 0;
   std::string rbuf_;
   std::size_t rpos_ = 0;
   bool eof_ = false;
   bool written_ = false;
+  long long position_ = 0;  // the file offset, followed without asking the system
   long long writeEnd_ = 0;  // file offset just past the last byte written
 };
 

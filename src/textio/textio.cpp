@@ -435,6 +435,39 @@ void TextIO::writeRecords(Unit unit, const RecordText& records) {
   });
 }
 
+bool TextIO::keepsLines(Unit unit) {
+  const Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  return c != nullptr && !c->consoleType && c->file && c->file->keepsLines();
+}
+
+void TextIO::writeKeptLines(Unit unit, std::string_view endedLines) {
+  guarded(Statement::Write, unit, [&] {
+    Connection& c = connectionFor(unit, false);
+    if (!c.consoleType) {
+      if (c.file->keepsLines())
+        c.file->writeKeptLines(endedLines);
+      else
+        c.file->writeLines(endedLines);
+      return;
+    }
+    while (!endedLines.empty()) {
+      const std::size_t end = endedLines.find("\r\n");
+      rec_.assign(endedLines.substr(0, end));
+      emitRecord(c, rec_, 0, false);
+      endedLines.remove_prefix(end == std::string_view::npos ? endedLines.size() : end + 2);
+    }
+  });
+}
+
+void TextIO::releaseKeptLines(Unit unit, std::string_view memory) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  if (c == nullptr || c->consoleType || !c->file) return;
+  if (memory.empty())
+    c->file->releaseKept();
+  else
+    c->file->releaseKept(memory);
+}
+
 // ---- reading ---------------------------------------------------------------
 
 void TextIO::beginConsoleRead(Connection& c) {

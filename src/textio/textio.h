@@ -134,6 +134,17 @@ class TextIO {
   // statement: the same bytes those statements would have written, and a
   // fault the records carry ends the run as that statement would have.
   void writeRecords(Unit unit, const RecordText& records);
+  // True when `unit` is connected to a regular file, whose writeKeptLines
+  // writes lines from where they are (see DiskFile::writeKeptLines).
+  bool keepsLines(Unit unit);
+  // As writeRecords of records whose file form is `endedLines`, for a unit
+  // that keepsLines: the lines must stay unchanged until they are written
+  // or releaseKeptLines lets them go. A console-type unit, which never
+  // keepsLines, gets each line as a record.
+  void writeKeptLines(Unit unit, std::string_view endedLines);
+  // The kept lines of `unit` that lie in `memory` (every kept line when
+  // `memory` is empty) are copied, so that the memory may change.
+  void releaseKeptLines(Unit unit, std::string_view memory = {});
 
   void readFormatted(Unit unit, const Layout& layout, std::initializer_list<InItem> items) {
     readFormatted(unit, layout, std::span(items.begin(), items.size()));

@@ -73,12 +73,16 @@ bool complexPole(std::complex<double> p) {
 
 // The complex pair of largest real part, when no pole lies to its right and
 // it is in the left half plane; its damping sets the second-order measures.
+// A real pole as far right as the pair (to a part in a million: at a point
+// where branches meet) makes the slowest mode real, and there is none.
 std::optional<DominantPair> dominantPair(const std::vector<std::complex<double>>& poles) {
   if (poles.empty()) return std::nullopt;
   const auto rightmost = std::max_element(poles.begin(), poles.end(),
                                           [](auto a, auto b) { return a.real() < b.real(); });
   const std::complex<double> p = *rightmost;
   if (!complexPole(p) || !(p.real() < 0.0)) return std::nullopt;
+  for (const std::complex<double> q : poles)
+    if (!complexPole(q) && q.real() >= p.real() - 1e-6 * std::abs(p)) return std::nullopt;
   const sketch::DampingFrequency df = sketch::dampingOf(p.real(), p.imag());
   const double wn = df.omegaN;
   const double zeta = df.zeta;

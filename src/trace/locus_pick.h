@@ -57,12 +57,14 @@ std::optional<LocusPick> pickLocus(const Trace& t, const ScreenMap& map, double 
 // The readout of the locus at a gain and a pole on it (exposed for tests).
 LocusPick readLocusAt(const Trace& t, double gain, std::complex<double> s);
 
-// The read-out in plain ASCII, one line each: the gain, the pole, its
-// damping and natural frequency, the dominant pair's overshoot and settling
-// time (or "no dominant pair"); for a box drawn in the screen font.
+// The read-out in plain ASCII, one line each: the gain and the pole with four
+// significant digits, its damping and natural frequency, the dominant pair's
+// overshoot and settling time marked as estimates (or "no dominant pair"),
+// then every closed-loop pole of the gain, a pair once; for a box drawn in
+// the screen font.
 std::vector<std::string> readoutLines(const LocusPick& pick);
-// The same on one line with the usual symbols (UTF-8), for a terminal's
-// status line and a window title.
+// The same on one line with the usual symbols (UTF-8), the poles last, for a
+// terminal's status line (cut to its width) and a window title.
 std::string readoutLine(const LocusPick& pick);
 // A point of the plane as "σ + jω = -0.333 + 0.577j" (UTF-8).
 std::string pointText(std::complex<double> s);

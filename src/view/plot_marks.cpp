@@ -54,4 +54,25 @@ void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
   plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
 }
 
+void PoleMarkers::add(const problem::Roots& poles) {
+  if (count_ + static_cast<std::size_t>(poles.count) > x_.size()) draw();
+  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
+    const float re = poles.re[j];
+    const float im = poles.im[j];
+    if (contains(window_, re, im)) {
+      x_[count_] = re;
+      y_[count_] = im;
+      ++count_;
+    }
+  }
+  if (++gains_ == kGainsPerDraw) draw();
+}
+
+void PoleMarkers::draw() {
+  if (count_ > 0)
+    plot_.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(count_), x_, y_);
+  count_ = 0;
+  gains_ = 0;
+}
+
 }  // namespace rl::view

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "problem/plot_window.h"
@@ -39,5 +40,28 @@ WindowPoints insideWindow(const problem::PlotWindow& window, const problem::Root
 // One gain's poles inside the window, in the pen the plot holds.
 void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
                const problem::Roots& poles);
+
+// The poles inside the window of consecutive gains, drawn together in one
+// call when draw() is asked, when kGainsPerDraw gains are held, or before
+// the next gain's would not fit. One call draws the pixels that a
+// markPoles per gain would (the markers in the same order, the scratch cell
+// cleared last), for much less than a call per gain costs.
+class PoleMarkers {
+ public:
+  static constexpr std::size_t kGainsPerDraw = 64;
+  static constexpr std::size_t kMostMarkers = 4096;  // within plotPoints' 16-bit count
+
+  PoleMarkers(plot::PlotLayer& plot, const problem::PlotWindow& window)
+      : plot_(plot), window_(window) {}
+  void add(const problem::Roots& poles);
+  void draw();
+
+ private:
+  plot::PlotLayer& plot_;
+  const problem::PlotWindow window_;
+  std::size_t count_ = 0;
+  std::size_t gains_ = 0;
+  std::array<float, kMostMarkers> x_, y_;
+};
 
 }  // namespace rl::view

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "presenting/four_three.h"
+
 namespace rl::host {
 
 ScreenRect fitScreen(int windowWidth, int windowHeight, int screenWidth) {
   if (windowWidth < 1 || windowHeight < 1) return {};
-  int w = std::min(windowWidth, windowHeight * 4 / 3);
+  int w = std::min(windowWidth, static_cast<int>(fourThreeWidth(windowHeight)));
   if (screenWidth > 0 && w >= screenWidth) w -= w % screenWidth;
-  int h = std::max(1, w * 3 / 4);
+  int h = std::max(1, static_cast<int>(fourThreeHeight(w)));
   w = std::max(1, w);
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }

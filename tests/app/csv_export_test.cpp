@@ -48,6 +48,17 @@ TEST(CsvExport, WritesEachHeaderWithItsFirstRowsAndOneRowPerPole) {
   EXPECT_FALSE(csv.failed());
 }
 
+// A root the finder did not find (1.0E38 in both parts) is no pole: its row
+// is there, with the number fields empty, rather than numbers made from it.
+TEST(CsvExport, LeavesTheNumbersOfARootNotFoundEmpty) {
+  testing::StringOutput poles, err;
+  CsvExport csv(&poles, nullptr, err);
+  const problem::PoleRow p[] = {{-1.0f, 0.0f, 1.0f, 180.0f, 1.0f, 1.0f},
+                                {1.0e38f, 1.0e38f, 1.41421e38f, 45.0f, -0.7071f, 1.41421e38f, false}};
+  csv.sweptGain(1, 2, 4.0f, p);
+  EXPECT_TRUE(poles.text.ends_with("1,2,4,1,-1,0,1,180,1,1\r\n1,2,4,2,,,,,,\r\n")) << poles.text;
+}
+
 // The normal stop gives a file without rows its header, and only once.
 TEST(CsvExport, FinishHeadsAFileWithoutRows) {
   testing::StringOutput poles, branches, err;

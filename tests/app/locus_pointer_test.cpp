@@ -45,7 +45,7 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
   EXPECT_NEAR(pick->x, 320.5, 1e-6);
   EXPECT_NEAR(pick->y, y, 1e-6);
   EXPECT_EQ(pick->poles.size(), 3u);
-  EXPECT_EQ(pick->lines.front(), "K = 6.00");
+  EXPECT_EQ(pick->lines.front(), "K = 6.000");
   EXPECT_EQ(pick->summary.substr(0, 8), "K = 6.00");
   // The same pick as numbers: K = 6 at s = j sqrt 2, damping 0.
   EXPECT_NEAR(pick->gain, 6.0, 1e-3);

@@ -14,9 +14,12 @@
 #include "plot/plot_layer.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
+#include "support/file_size_cap.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
 #include "support/pass_setup.h"
+#include "support/run_program.h"
+#include "textio/run_end.h"
 #include "textio/textio.h"
 
 namespace rl::testing {
@@ -77,8 +80,11 @@ struct Recorder : dialogue::PlotPassObserver, dialogue::SweepRecorder {
   std::vector<std::uint8_t> screen;
 };
 
-// One pass with the listing on the printer.
+// One pass with the listing on the printer, or in the file `listing` when
+// one is named.
 struct Pass {
+  std::string listing;
+  std::string file;  // what the listing file held once closed
   StringOutput out, err, printer, aux;
   ScriptedInput in;
   textio::TextIO io{{out, err, in, printer, aux, {}}};
@@ -96,14 +102,19 @@ struct Pass {
     dialogue::Dialogue d(
         {io, plot, keys, speaker, &recorder, s.sketch, false, threads, false, &recorder});
     setUpPass(DialogueProbe::state(d), s.pass);
-    io.openUnit(1, "LPT1", "UNKNOWN");
+    io.openUnit(1, listing.empty() ? "LPT1" : listing, "UNKNOWN");
     try {
       d.drawRootLocus(reportFor(s.pass));
     } catch (const Recorder::Stop&) {
+      screen.assign(display.pixels().begin(), display.pixels().end());
+    } catch (const textio::RunEnd&) {
+      screen.assign(display.pixels().begin(), display.pixels().end());
     }
     final = DialogueProbe::state(d);
     gains = recorder.gains;
-    screen = recorder.screen;
+    if (!recorder.screen.empty()) screen = recorder.screen;
+    io.closeAllQuietly();
+    if (!listing.empty()) file = readFile(listing);
   }
 };
 
@@ -159,6 +170,71 @@ TEST(ClosedLoopSource, StoppedBetweenGainsTheListingEndsOnThatGainsBlockAndNoThr
     expectSameState(threaded.final, serial.final, std::to_string(stop));
     EXPECT_EQ(threadsRunning(), before) << stop;
   }
+}
+
+// A listing to a regular file is formatted by the workers into pieces the
+// file writes from where they are: the same bytes, also when the pass is
+// stopped between gains.
+TEST(ClosedLoopSource, ThreadsListTheSerialPassesBytesToAFileAlsoWhenStopped) {
+  TempDir dir;
+  for (const Sweep& s : kSweeps) {
+    for (int stop : {0, 1, 77, s.pass.points - 1}) {
+      if (stop >= s.pass.points) continue;
+      const std::string what = std::string(s.what) + ", stopped after " + std::to_string(stop);
+      Pass serial;
+      serial.listing = dir.file("serial.lst");
+      serial.run(s, 1, stop);
+      for (int threads : {2, 4, 15}) {
+        Pass threaded;
+        threaded.listing = dir.file("threaded.lst");
+        threaded.run(s, threads, stop);
+        EXPECT_TRUE(threaded.file == serial.file) << what << ", " << threads << " threads";
+        EXPECT_TRUE(threaded.screen == serial.screen) << what << ", " << threads << " threads";
+        EXPECT_EQ(threaded.gains.size(), serial.gains.size()) << what;
+      }
+      EXPECT_GT(serial.file.size(), 0u) << what;
+      if (stop == 0) continue;
+      // The markers of every gain reached are drawn, as a pass of just
+      // those gains draws them.
+      Sweep shorter = s;
+      shorter.pass.points = stop;
+      Pass reached;
+      reached.run(shorter, 1);
+      EXPECT_TRUE(serial.screen == reached.screen) << what;
+    }
+  }
+}
+
+// A write that fails ends the pass at the gain whose block found the
+// failure, with the markers of every gain up to it drawn and the file as
+// it was after the last write that went through.
+TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScreen) {
+  TempDir serialDir, threadedDir;  // one name in both, which the report names
+  const Sweep& s = kSweeps[0];
+  Pass serial;
+  serial.listing = serialDir.file("list.lst");
+  Pass threaded;
+  threaded.listing = threadedDir.file("list.lst");
+  {
+    const FileSizeCap cap(300000);
+    serial.run(s, 1);
+    threaded.run(s, 4);
+  }
+  ASSERT_NE(serial.err.text.find("File too large"), std::string::npos) << serial.err.text;
+  EXPECT_LT(serial.gains.size(), static_cast<std::size_t>(s.pass.points));
+  EXPECT_GT(serial.gains.size(), 300u);
+  EXPECT_EQ(threaded.gains.size(), serial.gains.size());
+  EXPECT_EQ(threaded.err.text.substr(threaded.err.text.rfind("list.lst")),
+            serial.err.text.substr(serial.err.text.rfind("list.lst")));
+  EXPECT_TRUE(threaded.file == serial.file);
+  EXPECT_LE(serial.file.size(), 300000u);
+  EXPECT_TRUE(threaded.screen == serial.screen);
+  // The screen is that of a pass made for just the gains reached.
+  Sweep shorter = s;
+  shorter.pass.points = static_cast<int>(serial.gains.size());
+  Pass reached;
+  reached.run(shorter, 1);
+  EXPECT_TRUE(serial.screen == reached.screen);
 }
 
 struct ShareCase {

@@ -100,7 +100,7 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
       EXPECT_EQ(cutGainAdvice(serial.run.out, advice), p.script.screen());
       ASSERT_GE(serial.files.size(), 2u);  // the listing and at least one picture
     }
-    for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2"}) {
+    for (const char* threads : {"RL_THREADS=4", "RL_THREADS=2", "RL_THREADS=3", "RL_THREADS=15"}) {
       const Outcome threaded = runWith(p, {threads});
       EXPECT_EQ(threaded.run.exitStatus, p.exitStatus) << threads << threaded.run.err;
       EXPECT_EQ(threaded.run.out, serial.run.out) << threads;
@@ -112,6 +112,41 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
             << threads << ": " << serial.files[i].first << " differs";
       }
     }
+  }
+}
+
+// The listing's file may grow to 600 blocks of 512 bytes (about 400 gains
+// of the order-10 pass); a write beyond that fails with EFBIG, not SIGXFSZ.
+Outcome runCapped(const LongPass& p, const std::string& threads) {
+  TempDir dir;
+  const std::vector<std::string> args = {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\" \"$@\"",
+                                         RL_PROGRAM, "--display=none"};
+  Outcome o{runProgram("/bin/sh", args, p.script.script(), dir.path(), {threads}), {}};
+  o.files = filesIn(dir);
+  return o;
+}
+
+TEST(ParallelSweepTest, AListingWriteThatFailsEndsTheRunAtTheSameGainWithTheFileWholeUpToThere) {
+  const LongPass p = passes()[0];
+  const Outcome whole = runWith(p, {"RL_THREADS=1"});
+  ASSERT_EQ(whole.files.front().first, "list.txt");
+  const std::string& full = whole.files.front().second;
+  const Outcome serial = runCapped(p, "RL_THREADS=1");
+  EXPECT_EQ(serial.run.exitStatus, 1) << serial.run.err;
+  EXPECT_NE(serial.run.err.find("WRITE(list.txt)"), std::string::npos) << serial.run.err;
+  EXPECT_NE(serial.run.err.find("File too large"), std::string::npos) << serial.run.err;
+  ASSERT_EQ(serial.files.size(), 1u);
+  const std::string& cut = serial.files.front().second;
+  EXPECT_GT(cut.size(), 100000u);
+  EXPECT_LE(cut.size(), 600u * 512u);
+  EXPECT_TRUE(full.compare(0, cut.size(), cut) == 0) << "the cut listing is not the whole one's start";
+  for (const char* threads : {"RL_THREADS=2", "RL_THREADS=3", "RL_THREADS=4", "RL_THREADS=15"}) {
+    const Outcome threaded = runCapped(p, threads);
+    EXPECT_EQ(threaded.run.exitStatus, serial.run.exitStatus) << threads;
+    EXPECT_EQ(threaded.run.out, serial.run.out) << threads;
+    EXPECT_EQ(threaded.run.err, serial.run.err) << threads;
+    ASSERT_EQ(threaded.files.size(), 1u) << threads;
+    EXPECT_TRUE(threaded.files.front().second == cut) << threads << ": the listing differs";
   }
 }
 

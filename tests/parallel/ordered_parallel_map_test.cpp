@@ -4,8 +4,10 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rl::parallel {
@@ -66,6 +68,59 @@ TEST(OrderedParallelMap, HandsBackEveryItemInOrderWhateverTheShape) {
       EXPECT_EQ(map.next(), nullptr) << what;
       EXPECT_FALSE(stream.overran) << what;
     }
+}
+
+// The sweep's listing relies on it: it appends a batch's blocks to one
+// piece of memory, item after item.
+TEST(OrderedParallelMap, OneWorkerWorksOnABatchsItemsInOrder) {
+  struct Worked {
+    int input = 0;
+    std::size_t worker = 0;
+    int before = -1;  // the item that worker had worked on just before
+  };
+  std::vector<int> last(4, -1);
+  int filled = 0;
+  OrderedParallelMap<Worked> map(
+      {4, 6, 5},
+      [&](Worked& w) {
+        if (filled == 3000) return false;
+        w.input = filled++;
+        return true;
+      },
+      [&](Worked& w, std::size_t worker) {
+        w.worker = worker;
+        w.before = last[worker];
+        last[worker] = w.input;
+        slowSquare(w.input);
+      });
+  std::size_t batchWorker = 0;
+  while (Worked* w = map.next()) {
+    if (w->input % 6 == 0) {
+      batchWorker = w->worker;
+    } else {
+      EXPECT_EQ(w->worker, batchWorker) << w->input;
+      EXPECT_EQ(w->before, w->input - 1) << w->input;
+    }
+  }
+}
+
+// Workers woken lazily: a taker that now falls behind its workers (which
+// then sleep) and now catches up is never left waiting for a batch that no
+// worker takes.
+TEST(OrderedParallelMap, ATakerThatFallsBehindAndCatchesUpIsNeverLeftWaiting) {
+  for (std::size_t workers : {1u, 2u, 7u}) {
+    Stream stream{4000, 1u << 30};
+    OrderedParallelMap<Item> map(
+        {workers, 3, 8}, [&](Item& i) { return stream.fill(i); },
+        [](Item& i, std::size_t) { i.output = i.input; });
+    int taken = 0;
+    while (Item* item = map.next()) {
+      ASSERT_EQ(item->output, taken);
+      if (taken % 500 < 20) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      ++taken;
+    }
+    EXPECT_EQ(taken, 4000) << workers << " workers";
+  }
 }
 
 TEST(OrderedParallelMap, AFailedItemThrowsInItsTurnAfterTheItemsBeforeIt) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "numerics/polynomial.h"
+
 namespace rl::problem {
 namespace {
 
@@ -31,6 +33,12 @@ TEST(PoleRow, ARootTheFinderDidNotFindHasAFiniteModulus) {
   const PoleRow row = poleRowOf(1.0e38f, 1.0e38f);
   EXPECT_TRUE(std::isfinite(row.magnitude));
   EXPECT_FLOAT_EQ(row.magnitude, 1.4142135e38f);
+}
+
+TEST(PoleRow, SaysWhetherTheFinderFoundTheRoot) {
+  EXPECT_TRUE(poleRowOf(-1.0f, 0.0f).found);
+  EXPECT_TRUE(poleRowOf(1.0e38f, 0.0f).found);
+  EXPECT_FALSE(poleRowOf(numerics::kRootNotFound, numerics::kRootNotFound).found);
 }
 
 TEST(PoleRow, RowOfRootsTakesTheRootAtItsIndex) {

@@ -12,6 +12,10 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/file_size_cap.h"
 
 namespace rl::seams {
 namespace {
@@ -78,6 +82,35 @@ TEST_F(InterruptibleWaitTest, ClosedPipeIsAFailureNotTheEndOfTheProcess) {
   EXPECT_EQ(writeWatching(fds_[1], "nobody reads", &guard_), EPIPE);
   EXPECT_EQ(writeWatching(fds_[1], "nobody reads", nullptr), EPIPE);
   EXPECT_EQ(guard_.pendingSignal(), 0);
+}
+
+// Pieces go out in order, however many there are and however long, and a
+// failure part of the way says how much was written.
+TEST(WriteAll, PiecesAreWrittenInOrderAndAFailureCountsWhatWentOut) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 150; ++i) texts.push_back(std::string(static_cast<std::size_t>(i % 7) * 300, static_cast<char>('a' + i % 26)));
+  std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  std::string expected;
+  for (const std::string& t : texts) expected += t;
+  char path[] = "/tmp/rootlocus-writeall-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::size_t written = 1;
+  EXPECT_EQ(writeAll(fd, pieces, written), 0);
+  EXPECT_EQ(written, expected.size());
+  std::string back(expected.size() + 1, '\0');
+  EXPECT_EQ(pread(fd, back.data(), back.size(), 0), static_cast<ssize_t>(expected.size()));
+  back.resize(expected.size());
+  EXPECT_TRUE(back == expected);
+  {
+    const rl::testing::FileSizeCap cap(expected.size() + 1000);
+    EXPECT_EQ(writeAll(fd, pieces, written), EFBIG);
+    EXPECT_EQ(written, 1000u);
+  }
+  close(fd);
+  unlink(path);
+  EXPECT_EQ(writeAll(-1, pieces, written), EBADF);
+  EXPECT_EQ(written, 0u);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "support/file_size_cap.h"
 #include "support/run_program.h"
 
 namespace rl::textio {
@@ -168,6 +171,153 @@ TEST(DiskFileReadOnlyTest, AFileOpenedReadOnlyFailsAtTheFirstLineWritten) {
                 path + " (Permission denied)");
   f.close(false);
   EXPECT_EQ(readFile(path), "kept\r\n");
+}
+
+// Lines of `count` bytes each, CR LF ended, told apart by their first
+// characters.
+std::string endedLines(std::size_t lines, std::size_t count, char first) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::string line(count - 2, static_cast<char>(first + i % 20));
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+// One step of writing: `lines` of `memory` from `at` on, kept or copied.
+struct WriteStep {
+  std::size_t at, length;
+  bool kept;
+};
+
+// The steps go to `path`; returns the index of the step that failed (the
+// number of steps when none did) and closes the file, as the error stop does.
+std::size_t writeSteps(const std::string& path, const std::string& memory,
+                       const std::vector<WriteStep>& steps) {
+  DiskFile f;
+  f.open(path, OpenStatus::Unknown);
+  std::size_t failed = steps.size();
+  for (std::size_t i = 0; i < steps.size() && failed == steps.size(); ++i) {
+    const std::string_view lines = std::string_view(memory).substr(steps[i].at, steps[i].length);
+    try {
+      if (steps[i].kept)
+        f.writeKeptLines(lines);
+      else
+        f.writeLines(lines);
+    } catch (const IoError&) {
+      failed = i;
+    }
+  }
+  try {
+    f.close(false);
+  } catch (const IoError&) {
+  }
+  return failed;
+}
+
+// Blocks of 748 bytes, as an order-10 listing has, kept and copied in turn,
+// with pieces that follow one another in memory and pieces that do not, and
+// one longer than the buffer.
+std::vector<WriteStep> mixedSteps(const std::string& memory) {
+  std::vector<WriteStep> steps;
+  const std::size_t block = 748;
+  for (std::size_t i = 0; i < 400; ++i) steps.push_back({i * block, block, i % 97 != 5});
+  steps.push_back({3 * block, 200000, true});
+  for (std::size_t i = 0; i < 50; ++i) steps.push_back({(400 - i) * block, block, true});
+  steps.push_back({0, 70000, false});
+  for (std::size_t i = 0; i < 50; ++i) steps.push_back({i * block, block, true});
+  EXPECT_LE(steps.back().at + steps.back().length, memory.size());
+  return steps;
+}
+
+TEST(DiskFileKeptLinesTest, KeptLinesAreTheBytesOfCopiedOnesWrittenAtTheSamePoints) {
+  TempDir dir;
+  const std::string memory = endedLines(20000, 31, 'A');
+  const std::vector<WriteStep> steps = mixedSteps(memory);
+  std::vector<WriteStep> copied = steps;
+  for (WriteStep& s : copied) s.kept = false;
+  EXPECT_EQ(writeSteps(dir.file("kept.lst"), memory, steps), steps.size());
+  EXPECT_EQ(writeSteps(dir.file("copied.lst"), memory, copied), steps.size());
+  const std::string kept = readFile(dir.file("kept.lst"));
+  EXPECT_GT(kept.size(), 400000u);
+  EXPECT_TRUE(kept == readFile(dir.file("copied.lst")));
+  // A file that cannot grow past a size fails at the same step either way,
+  // and is left whole up to the same write.
+  for (rlim_t cap : {rlim_t{1000}, rlim_t{65536}, rlim_t{100001}, rlim_t{250000}}) {
+    std::size_t keptFailed = 0;
+    std::size_t copiedFailed = 0;
+    {
+      const rl::testing::FileSizeCap limit(cap);
+      keptFailed = writeSteps(dir.file("kept" + std::to_string(cap)), memory, steps);
+      copiedFailed = writeSteps(dir.file("copied" + std::to_string(cap)), memory, copied);
+    }
+    EXPECT_EQ(keptFailed, copiedFailed) << cap;
+    EXPECT_LT(keptFailed, steps.size()) << cap;
+    EXPECT_TRUE(readFile(dir.file("kept" + std::to_string(cap))) ==
+                readFile(dir.file("copied" + std::to_string(cap))))
+        << cap;
+  }
+}
+
+TEST(DiskFileKeptLinesTest, ReleasedLinesAreCopiedAndTheMemoryMayChange) {
+  TempDir dir;
+  std::string first = endedLines(10, 50, 'a');
+  std::string second = endedLines(10, 50, 'k');
+  const std::string expected = first + second + "end\r\n";
+  DiskFile f;
+  f.open(dir.file("list.lst"), OpenStatus::Unknown);
+  ASSERT_TRUE(f.keepsLines());
+  f.writeKeptLines(first);
+  f.writeKeptLines(second);
+  f.releaseKept(std::string_view(first).substr(100, 10));  // a part is enough
+  first.assign(first.size(), '#');
+  f.releaseKept();
+  second.assign(second.size(), '#');
+  f.writeLine("end");
+  f.close(false);
+  EXPECT_EQ(readFile(dir.file("list.lst")), expected);
+}
+
+TEST(DiskFileKeptLinesTest, OnlyARegularFileKeepsLines) {
+  TempDir dir;
+  DiskFile regular;
+  regular.open(dir.file("list.lst"), OpenStatus::Unknown);
+  EXPECT_TRUE(regular.keepsLines());
+  DiskFile device;
+  device.open("/dev/null", OpenStatus::Unknown);
+  EXPECT_FALSE(device.keepsLines());
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  DiskFile fifo;
+  fifo.open(dir.file("pipe"), OpenStatus::Unknown);
+  EXPECT_FALSE(fifo.keepsLines());
+}
+
+// The offset is counted, not asked for: writing after reading part of a
+// file, and after a rewind, the file ends where the writing ended.
+TEST(DiskFileKeptLinesTest, TheFileEndsWhereWritingEndedAfterReadsAndRewinds) {
+  TempDir dir;
+  const std::string path = dir.file("list.lst");
+  writeFile(path, "one\r\ntwo\r\nthree\r\nfour\r\n");
+  {
+    DiskFile f;
+    f.open(path, OpenStatus::Old);
+    std::string line;
+    ASSERT_TRUE(f.readLine(line, 80));
+    ASSERT_TRUE(f.readLine(line, 80));
+    f.writeLine("2");
+    f.close(false);
+  }
+  EXPECT_EQ(readFile(path), "one\r\ntwo\r\n2\r\n");
+  {
+    DiskFile f;
+    f.open(path, OpenStatus::Old);
+    f.writeLine("a long first line");
+    f.rewind();
+    const std::string lines = "x\r\n";
+    f.writeKeptLines(lines);
+    f.close(false);
+  }
+  EXPECT_EQ(readFile(path), "x\r\n");
 }
 
 }  // namespace

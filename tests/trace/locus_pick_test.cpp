@@ -38,7 +38,7 @@ TEST(LocusPick, ImaginaryAxisCrossingSnapsToItsExactGain) {
     EXPECT_NEAR(p->s.imag(), std::sqrt(2.0), 1e-6);  // the upper member shown
     EXPECT_EQ(p->poles.size(), 3u);
     EXPECT_FALSE(p->dominant) << "a pair on the axis is not a decaying mode";
-    EXPECT_EQ(readoutLines(*p)[0], "K = 6.00");
+    EXPECT_EQ(readoutLines(*p)[0], "K = 6.000");
     EXPECT_EQ(readoutLines(*p)[1], "s = 0.000 +/- 1.414j");
   }
 }
@@ -63,7 +63,7 @@ TEST(LocusPick, DampingOneHalfReadsItsGainPolesAndMeasures) {
   EXPECT_NEAR(p->dominant->overshootPercent, 16.3, 0.3);
   EXPECT_NEAR(p->dominant->settlingTime, 12.0, 0.3);
   const auto lines = readoutLines(*p);
-  EXPECT_EQ(lines[0], "K = 1.04");
+  EXPECT_EQ(lines[0], "K = 1.037");
   EXPECT_EQ(lines[1].substr(0, 9), "s = -0.33") << lines[1];
 }
 
@@ -93,10 +93,49 @@ TEST(LocusPick, OneLineAndPointTextUseTheSymbols) {
   p.wn = 0.666;
   p.dominant = DominantPair{16.3, 12.01};
   EXPECT_EQ(readoutLine(p),
-            "K = 1.04  s = -0.333 \u00b1 0.577j  \u03b6 = 0.500  \u03c9n = 0.666  "
-            "overshoot 16.3 %, settling 12.01 s");
+            "K = 1.040  s = -0.3330 \u00b1 0.5770j  \u03b6 = 0.500  \u03c9n = 0.666  "
+            "overshoot 16.3 %, settling 12.01 s (estimates)");
+  p.poles = {{-2.334, 0.0}, {-0.333, 0.577}, {-0.333, -0.577}};
+  EXPECT_TRUE(readoutLine(p).ends_with("(estimates)  poles -2.334, -0.3330 \u00b1 0.5770j"))
+      << readoutLine(p);
   EXPECT_EQ(pointText({-0.0001, -1.5}), "\u03c3 + j\u03c9 = 0.000 - 1.500j");
   EXPECT_EQ(pointText({2.0, 0.0}), "\u03c3 + j\u03c9 = 2.000 + 0.000j");
+}
+
+// Gain term 1000 on 1/(s(s+1)(s+2)): the gains of the locus are a thousandth
+// of the textbook's, and read with four significant digits.
+TEST(LocusPick, SmallGainsReadWithFourSignificantDigits) {
+  const struct {
+    double gain;
+    const char* text;
+  } cases[] = {{0.001037, "K = 0.001037"}, {0.006, "K = 0.006000"}, {6.0, "K = 6.000"},
+               {27192.088, "K = 2.719e+04"}, {1.5e7, "K = 1.500e+07"}, {9.99996, "K = 10.00"}};
+  for (const auto& c : cases) {
+    LocusPick p;
+    p.gain = c.gain;
+    EXPECT_EQ(readoutLines(p)[0], c.text);
+  }
+}
+
+TEST(LocusPick, BoxListsEveryPoleOfTheGainAPairOnce) {
+  auto p = pickAt({-1.0 / 3.0, std::sqrt(3.0) / 3.0});
+  ASSERT_TRUE(p);
+  const auto lines = readoutLines(*p);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[3].substr(0, 10), "overshoot ") << lines[3];
+  EXPECT_TRUE(lines[3].ends_with(" s (estimates)")) << lines[3];
+  EXPECT_EQ(lines[4], "poles at this K:");
+  EXPECT_EQ(lines[5].substr(0, 6), "  -2.3") << lines[5];
+  EXPECT_EQ(lines[6].substr(0, 12), "  -0.3333 +/") << lines[6];
+}
+
+// (s+1)/(s^2(s+9)) at K = 27: all three poles at -3. The slowest mode is
+// real, so there is no pair whose figures could be estimated.
+TEST(LocusPick, TriplePointHasNoDominantPair) {
+  const Trace t = traceLocus(std::vector<double>{1.0, 1.0}, std::vector<double>{1.0, 9.0, 0.0, 0.0});
+  const LocusPick p = readLocusAt(t, 27.0, {-3.0, 0.0});
+  EXPECT_FALSE(p.dominant);
+  EXPECT_EQ(readoutLines(p)[3], "no dominant pair");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "plot/plot_rig.h"
 
 namespace rl::view {
@@ -50,6 +55,65 @@ TEST(MarkRoots, MarksInTheGivenColourAndKeepsThatPen) {
   int lit = 0;
   for (std::uint8_t p : rig.display.pixels()) lit += p == 13;
   EXPECT_GT(lit, 0);
+}
+
+// Gains whose poles cross the window and its edges, some near the scratch
+// cell, in a mode whose glyphs go straight to their cells (16) and in one
+// whose markers are drawn one at a time (4).
+std::vector<problem::Roots> sweptPoles() {
+  std::vector<problem::Roots> gains;
+  for (int g = 0; g < 300; ++g) {
+    problem::Roots r;
+    r.count = 10;
+    for (int i = 0; i < 10; ++i) {
+      r.re[i] = -5.2f + 0.019f * static_cast<float>(g) + 0.5f * static_cast<float>(i % 3);
+      r.im[i] = -1.1f + 0.2f * static_cast<float>(i) + 0.001f * static_cast<float>(g);
+    }
+    gains.push_back(r);
+  }
+  return gains;
+}
+
+TEST(PoleMarkers, ABatchDrawsWhatAMarkPolesPerGainDraws) {
+  for (std::int16_t mode : {16, 4}) {
+    for (std::int16_t marker : {std::int16_t{'*'}, std::int16_t{-1}}) {
+      testing::PlotRig each(mode);
+      testing::PlotRig batched(mode);
+      for (testing::PlotRig* rig : {&each, &batched}) {
+        rig->plot.setUpFrame(
+            testing::PlotRig::request(40, 300, 20, 180, -5.0f, 0.0f, -1.0f, 1.0f));
+        rig->plot.setPen(plot::kSolidLine, 3, marker, 3);
+        rig->display.takeDirty();
+      }
+      const std::uint64_t before = batched.display.changeCount();
+      PoleMarkers markers(batched.plot, window());
+      for (const problem::Roots& r : sweptPoles()) {
+        markPoles(each.plot, window(), r);
+        markers.add(r);
+      }
+      markers.draw();
+      const std::string what = "mode " + std::to_string(mode) + ", marker " + std::to_string(marker);
+      EXPECT_GT(batched.display.changeCount(), before) << what;
+      EXPECT_TRUE(std::ranges::equal(batched.display.pixels(), each.display.pixels())) << what;
+      EXPECT_EQ(batched.display.changeCount(), each.display.changeCount()) << what;
+      EXPECT_EQ(batched.display.takeDirty(), each.display.takeDirty()) << what;
+      EXPECT_EQ(batched.display.cursorColumn(), each.display.cursorColumn()) << what;
+      EXPECT_EQ(batched.display.cursorLine(), each.display.cursorLine()) << what;
+    }
+  }
+}
+
+TEST(PoleMarkers, NothingIsDrawnUntilAskedOrABatchIsFull) {
+  testing::PlotRig rig;
+  rig.plot.setUpFrame(testing::PlotRig::request(40, 600, 20, 340, -5.0f, 0.0f, -1.0f, 1.0f));
+  rig.plot.setPen(plot::kSolidLine, 3, '*', 3);
+  const std::uint64_t before = rig.display.changeCount();
+  PoleMarkers markers(rig.plot, window());
+  const std::vector<problem::Roots> gains = sweptPoles();
+  for (std::size_t g = 0; g + 1 < PoleMarkers::kGainsPerDraw; ++g) markers.add(gains[g]);
+  EXPECT_EQ(rig.display.changeCount(), before);
+  markers.add(gains[PoleMarkers::kGainsPerDraw]);
+  EXPECT_GT(rig.display.changeCount(), before);
 }
 
 }  // namespace
