@@ -26,11 +26,14 @@ void formatClosedLoopBlock(float gain, const problem::Roots& poles, bool sketch,
     block.add(kFormHeading);
   const problem::Roots shown = problem::tidied(poles);
   for (int i = 0; i < shown.count; ++i) {
-    const problem::PoleRow row = problem::poleRowOf(shown, i);
-    if (sketch)
-      addSketchPoleLine(block, row);
-    else
-      block.add(kPoleLine, {row.re, row.im, row.magnitude, row.angleDeg});
+    const float re = shown.re[i];
+    const float im = shown.im[i];
+    if (sketch) {
+      addSketchPoleLine(block, problem::poleRowOf(re, im));
+      continue;
+    }
+    const problem::PolarForm polar = problem::polarFormOf(re, im);
+    block.add(kPoleLine, {re, im, polar.magnitude, polar.angleDeg});
   }
 }
 

@@ -19,12 +19,17 @@ float magnitude(float re, float im) {
 
 }  // namespace
 
+PolarForm polarFormOf(float re, float im) {
+  return {magnitude(re, im), numerics::angleInDegrees(re, im)};
+}
+
 PoleRow poleRowOf(float re, float im) {
+  const PolarForm polar = polarFormOf(re, im);
   const sketch::DampingFrequency df = sketch::dampingOf(re, im);
   return {re,
           im,
-          magnitude(re, im),
-          numerics::angleInDegrees(re, im),
+          polar.magnitude,
+          polar.angleDeg,
           static_cast<float>(df.zeta),
           static_cast<float>(df.omegaN),
           !(re == numerics::kRootNotFound && im == numerics::kRootNotFound)};

@@ -22,6 +22,15 @@ struct PoleRow {
 // The row of one pole already tidied.
 PoleRow poleRowOf(float re, float im);
 
+// Only the polar form of the row, for the listing without the damping
+// columns: a long listed sweep spends a measurable part of its time on the
+// damping it would not show.
+struct PolarForm {
+  float magnitude = 0.0f;
+  float angleDeg = 0.0f;
+};
+PolarForm polarFormOf(float re, float im);
+
 // The row of pole i of roots already tidied.
 inline PoleRow poleRowOf(const Roots& tidiedPoles, int i) {
   return poleRowOf(tidiedPoles.re[static_cast<std::size_t>(i)],

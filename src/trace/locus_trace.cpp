@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sketch/polynomial_roots.h"
 #include "sketch/sketch_rules.h"
 #include "trace/trace_parts.h"
 
@@ -26,6 +27,12 @@ constexpr double kUnresolvedStepBounds = 0.1;
 // Polished roots closer than this many spreads are left to the solver, which
 // can tell a multiple root from a close pair.
 constexpr double kSeparateSpreads = 1e-5;
+// The hard cap is at least this many edge gains.
+constexpr double kEdgeGains = 1e3;
+// A step taken at once grows twice, or this much when no branch is left in
+// the region but those arrived at their zeros: there nothing is checked
+// against the step bound and the roots only spread.
+constexpr double kOutsideGrowth = 8.0;
 // A step ending within this fraction below a key gain ends at it.
 constexpr double kKeyGainReach = 1e-9;
 // How near a key event's point a root must be to be put on it, in spreads
@@ -75,6 +82,15 @@ double gainScale(const Trace& t) {
   return std::isfinite(g) && g > 0.0 ? g : 1.0;
 }
 
+// The gain at which K N and D are of one size on the region's edge: far
+// enough past it every branch bound for infinity has left the region, which
+// at a high order takes a gain many decades above the gain scale.
+double edgeGain(const Trace& t) {
+  const double r = std::abs(t.regionCentre) + t.regionRadius;
+  const double g = termSize(t.den, r) / termSize(t.num, r);
+  return std::isfinite(g) && g > 0.0 ? g : 0.0;
+}
+
 std::vector<double> distinctGains(const std::vector<KeyEvent>& events) {
   std::vector<double> g;
   for (const KeyEvent& e : events) g.push_back(e.gain);
@@ -97,7 +113,7 @@ class Stepper {
  public:
   Stepper(Trace& t, const sketch::SketchRules& rules, const TraceSettings& s)
       : t_(t), zeros_(rules.zeros), scale_(gainScale(t)) {
-    cap_ = s.capFactor * scale_;
+    cap_ = std::max(s.capFactor * scale_, kEdgeGains * edgeGain(t));
     lastKeyGain_ = lastGainInside(t.keyEvents, t);
     cap_ = std::max(cap_, 10.0 * lastKeyGain_);
     match_ = {t.regionCentre, t.regionRadius, t.stepBound, kCoincidentSpreads * t.spread,
@@ -116,14 +132,14 @@ class Stepper {
     gain_ = t_.num.size() > t_.den.size() ? kFirstStepScales * scale_ : 0.0;
     roots_ = closedLoopRoots(t_.num, t_.den, gain_, kExactCoefficients);
     if (roots_.size() != branches) return false;
-    reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
+    reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_, smallReach());
     t_.branches.assign(branches, {});
     record();
     return true;
   }
 
   void run() {
-    double h = kFirstStepScales * scale_;
+    double h = firstStep_ = firstStep();
     while (!arrived()) {
       if (gain_ >= cap_ || !workLeft()) {
         t_.capped = true;
@@ -151,21 +167,25 @@ class Stepper {
       const double step = target - gain_;
       const Roots guess = predicted(step);
       const Roots found = rootsNear(target, guess);
+      lastFound_ = found;
       ++solves_;
-      const std::vector<double> reach = roundingReach(closedLoop(t_.num, t_.den, target), found);
+      const std::vector<double> reach = roundingReach(closedLoop(t_.num, t_.den, target), found, smallReach());
       std::optional<Roots> next = matchRoots(roots_, reach_, guess, found, reach, match_);
       // Relative to the gain reached, not the gain scale: a locus whose gains
       // span many decades would otherwise pair roots unchecked over steps
       // that move them across the region.
-      // From K = 0 the first key gain can lie far below the gain scale.
+      // From K = 0, relative to the first step: a high order moves its
+      // roots a step bound at a gain far below the gain scale, and so can
+      // the first key gain lie.
+      const double first = firstStep_;
       const double base = gain_ > 0.0 ? gain_
-                          : t_.keyGains.empty() ? scale_
-                                                : std::min(scale_, t_.keyGains.front());
+                          : t_.keyGains.empty() ? first
+                                                : std::min(first, t_.keyGains.front());
       const bool smallest = step <= kSmallestRelativeStep * base;
       if (!next && smallest && found.size() == roots_.size()) next = pairNearest(guess, found);
       if (next) {
-        take(target, *next);
-        if (!halved && !clipped) h *= 2.0;
+        take(target, *next, reach);
+        if (!halved && !clipped) h *= onlyOutside() ? kOutsideGrowth : 2.0;
         return true;
       }
       if (smallest || !workLeft()) return false;
@@ -212,14 +232,59 @@ class Stepper {
     return p;
   }
 
-  void take(double gain, const Roots& next) {
+  // `found` and `reach` are the roots as found and their reaches; next is
+  // found matched to the branches.
+  void take(double gain, const Roots& next, const std::vector<double>& reach = {}) {
     older_ = roots_;
     lastStep_ = gain - gain_;
     roots_ = next;
     gain_ = gain;
-    reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
-    if (placeOnKeyEvents()) reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_);
+    reach_ = reach.size() == next.size() ? reorderedReach(next, reach)
+                                          : roundingReach(closedLoop(t_.num, t_.den, gain_), roots_, smallReach());
+    if (placeOnKeyEvents()) reach_ = roundingReach(closedLoop(t_.num, t_.den, gain_), roots_, smallReach());
     record();
+  }
+
+  // The reaches of `found`, in the order of `next`, which holds the same
+  // roots matched to the branches.
+  std::vector<double> reorderedReach(const Roots& next, const std::vector<double>& reach) const {
+    std::vector<double> out(next.size(), std::numeric_limits<double>::infinity());
+    std::vector<bool> used(next.size(), false);
+    for (std::size_t i = 0; i < next.size(); ++i)
+      for (std::size_t j = 0; j < lastFound_.size(); ++j)
+        if (!used[j] && lastFound_[j] == next[i]) {
+          out[i] = reach[j];
+          used[j] = true;
+          break;
+        }
+    return out;
+  }
+
+  // A reach this small decides nothing: roots that close are one multiple
+  // root already, and a branch that well placed is held to the step bound.
+  double smallReach() const { return 0.5 * match_.coincident; }
+
+  // The first step: a millionth of the gain scale, or less where a pole
+  // moves a step bound sooner (to first order by K N(p)/D'(p)), as every
+  // pole of a high order does long before the gain scale.
+  double firstStep() const {
+    double h = kFirstStepScales * scale_;
+    for (const auto& p : roots_) {
+      const double moves = std::abs(evaluate(t_.num, p) / derivativeAt(t_.den, p));
+      if (moves > 0.0 && std::isfinite(moves)) h = std::min(h, t_.stepBound / moves);
+    }
+    return h;
+  }
+
+  // No branch inside the region but those arrived at their zeros.
+  bool onlyOutside() const {
+    for (const auto& r : roots_) {
+      if (std::abs(r - t_.regionCentre) > t_.regionRadius) continue;
+      bool atZero = false;
+      for (const auto& z : zeros_) atZero = atZero || std::abs(r - z) <= t_.zeroReach;
+      if (!atZero) return false;
+    }
+    return true;
   }
 
   // At a key gain the roots that meet an event's point are put on it: the
@@ -281,6 +346,8 @@ class Stepper {
   Roots roots_;
   std::vector<double> reach_;  // how far rounding could have put each of roots_
   Roots older_;
+  Roots lastFound_;  // the roots of the last step tried, as found
+  double firstStep_ = 0.0;
   double lastStep_ = 0.0;
   int solves_ = 0;
   mutable int solverCalls_ = 0;
@@ -303,12 +370,46 @@ std::vector<KeyEvent> keyEventsOf(const sketch::SketchRules& r) {
 
 namespace {
 
+double rootSum(const std::vector<double>& p) {
+  return p.size() > 1 ? -p[1] / p[0] : 0.0;
+}
+
+// What the stepping needs of the rules when the key events come with the
+// call: the status, the zeros and poles and the asymptotes' centroid, not
+// the break points and crossings, which cost as much as the trace.
+sketch::SketchRules shapeOf(const Trace& t, double coefficientError) {
+  sketch::SketchRules r;
+  const auto finite = [](double c) { return std::isfinite(c); };
+  if (!std::all_of(t.num.begin(), t.num.end(), finite) ||
+      !std::all_of(t.den.begin(), t.den.end(), finite)) {
+    r.status = sketch::SketchStatus::NonFiniteCoefficient;
+    return r;
+  }
+  if (t.num.empty()) r.status = sketch::SketchStatus::ZeroNumerator;
+  if (t.den.empty()) r.status = sketch::SketchStatus::ZeroDenominator;
+  if (r.status != sketch::SketchStatus::Ok) return r;
+  const int m = static_cast<int>(t.num.size()) - 1;
+  const int n = static_cast<int>(t.den.size()) - 1;
+  if (m > sketch::kMaxSketchOrder || n > sketch::kMaxSketchOrder) {
+    r.status = sketch::SketchStatus::OrderTooHigh;
+    return r;
+  }
+  r.branches = std::max(m, n);
+  r.zeros = sketch::solvePolynomial(t.num, coefficientError);
+  r.poles = sketch::solvePolynomial(t.den, coefficientError);
+  r.asymptotes.count = std::abs(n - m);
+  if (n != m) r.asymptotes.centroid = (rootSum(t.den) - rootSum(t.num)) / (n - m);
+  return r;
+}
+
 Trace traceWith(std::span<const double> num, std::span<const double> den,
                 const TraceSettings& settings, const std::vector<KeyEvent>* events) {
   Trace t;
   t.num = withoutLeadingZeros(num);
   t.den = withoutLeadingZeros(den);
-  const sketch::SketchRules rules = sketch::computeSketch(num, den, settings.coefficientError);
+  const sketch::SketchRules rules = events != nullptr
+                                        ? shapeOf(t, settings.coefficientError)
+                                        : sketch::computeSketch(num, den, settings.coefficientError);
   if (rules.status != sketch::SketchStatus::Ok) return t;
   if (rules.branches == 0) {
     t.status = TraceStatus::NoBranches;

@@ -76,7 +76,7 @@ struct TraceSettings {
   // of the order (the cost of one step), and in calls of the full solver
   // times the square of the order; a trace that reaches either ends there,
   // capped, so that a high order cannot keep the program busy for long.
-  double stepWork = 2e6;
+  double stepWork = 1e7;
   double solverWork = 4e5;
 };
 

@@ -51,7 +51,7 @@ double termSize(std::span<const double> p, double modulus) {
   return v;
 }
 
-std::vector<double> roundingReach(std::span<const double> c, const Roots& roots) {
+std::vector<double> roundingReach(std::span<const double> c, const Roots& roots, double enough) {
   // Horner's rule errs by up to about twice the order rounding errors of the
   // term size; the margin over that keeps roots at the edge of resolution
   // from being held to the step bound one step and not the next.
@@ -70,6 +70,8 @@ std::vector<double> roundingReach(std::span<const double> c, const Roots& roots)
     for (int k = 0; k <= kReachTerms && size > 0; ++k, --size) {
       for (std::size_t i = 1; i < size; ++i) q[i] += times(q[i - 1], s);
       if (k > 0 && q[size - 1] != 0.0) r = std::min(r, kthRoot(error / std::abs(q[size - 1]), k));
+      // Further terms could only make a reach that is small enough smaller.
+      if (r <= enough) break;
     }
     reach.push_back(r);
   }

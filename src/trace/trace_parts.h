@@ -30,7 +30,10 @@ Roots closedLoopRoots(std::span<const double> num, std::span<const double> den, 
 // where it belongs: the nearest distance at which one of the first few Taylor
 // terms of c about the root reaches a few rounding errors of Horner's rule;
 // infinite when all of them vanish (a root of multiplicity above four).
-std::vector<double> roundingReach(std::span<const double> c, const Roots& roots);
+// A reach found to be at most `enough` is not looked at further: it may then
+// be above the least of the terms, but is still at most `enough`.
+std::vector<double> roundingReach(std::span<const double> c, const Roots& roots,
+                                  double enough = 0.0);
 
 // Where the match of one step looks: roots outside the disc are not held to
 // the step bound nor to an unambiguous match (they are off every picture).

@@ -198,7 +198,9 @@ TEST(RootLocusDesign, EveryDesignOfRandomLoopsPlacesTheTarget) {
     SCOPED_TRACE(trial);
     expectEveryDesignPlacesTheTarget(gh, r);
     for (const Design& d : r.designs)
-      if (d.lead) EXPECT_LT(d.lead->zero, d.lead->pole);
+      if (d.lead) {
+        EXPECT_LT(d.lead->zero, d.lead->pole);
+      }
     designs += static_cast<int>(r.designs.size());
   }
   EXPECT_GT(designs, 200);  // most trials get a design to check

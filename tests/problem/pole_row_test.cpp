@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "numerics/polynomial.h"
 
@@ -26,6 +27,15 @@ TEST(PoleRow, HoldsBothFormsTheDampingAndTheNaturalFrequency) {
     EXPECT_NEAR(row.angleDeg, c.angle, 1e-4f) << c.re << " " << c.im;
     EXPECT_NEAR(row.damping, c.damping, 1e-6f) << c.re << " " << c.im;
     EXPECT_FLOAT_EQ(row.naturalFrequency, c.frequency) << c.re << " " << c.im;
+  }
+}
+
+TEST(PoleRow, ThePolarFormIsTheRowsOwn) {
+  for (auto [re, im] : {std::pair{-1.0f, 1.0f}, {3.0f, -4.0f}, {0.0f, 0.0f}, {1.0e38f, 1.0e38f}}) {
+    const PoleRow row = poleRowOf(re, im);
+    const PolarForm polar = polarFormOf(re, im);
+    EXPECT_EQ(polar.magnitude, row.magnitude) << re << " " << im;
+    EXPECT_EQ(polar.angleDeg, row.angleDeg) << re << " " << im;
   }
 }
 

@@ -297,3 +297,45 @@ TEST(IllConditioned, HoldsEveryRootItCanPlaceToTheStepBound) {
 
 }  // namespace
 }  // namespace rl::trace
+
+namespace rl::trace {
+namespace {
+
+// s^n + 1: n poles evenly around the unit circle, which double coefficients
+// fix well; with two zeros at -1 +- j inside the circle.
+Poly circle(int n) {
+  Poly p(static_cast<std::size_t>(n) + 1, 0.0);
+  p.front() = 1.0;
+  p.back() = 1.0;
+  return p;
+}
+
+// Branches bound for infinity leave the region only at a gain many decades
+// above the gain scale at a high order: the trace still ends where its rule
+// says, every branch at its zero or out of the region, each key gain a vertex.
+TEST(HighOrder, IsTracedToItsEnd) {
+  for (int n : {50, 100}) {
+    for (const Poly& num : {Poly{1.0}, Poly{1.0, 2.0, 2.0}}) {
+      const Trace t = traceLocus(num, circle(n));
+      ASSERT_EQ(t.status, TraceStatus::Ok) << n;
+      EXPECT_FALSE(t.capped) << "order " << n << " stopped at K = " << t.finalGain;
+      std::size_t atZeros = 0;
+      for (const Branch& b : t.branches) {
+        const std::complex<double> end = b.back().s;
+        if (std::abs(end - std::complex<double>(-1.0, 1.0)) <= t.zeroReach ||
+            std::abs(end - std::complex<double>(-1.0, -1.0)) <= t.zeroReach)
+          ++atZeros;
+        else
+          EXPECT_FALSE(insideRegion(t, end)) << "order " << n << " ends at " << end;
+      }
+      EXPECT_EQ(atZeros, num.size() - 1) << n;
+      for (double k : t.keyGains) {
+        if (k > t.finalGain) continue;
+        EXPECT_EQ(rootsAtGain(t, k).size(), t.branches.size()) << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rl::trace
