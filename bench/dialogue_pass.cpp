@@ -27,6 +27,7 @@
 #include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/deferred_signals.h"
 #include "support/allocation_counter.h"
@@ -115,7 +116,8 @@ class PassBench {
   textio::TextIO io_{textio::Devices{out_, err_, in_, printer_, aux_, {}, &signals_}};
   dialogue::ConsoleFrameReporter reporter_{io_};
   adapter::DisplayAdapter display_;
-  plot::PlotLayer plot_{display_, reporter_};
+  plot::DisplayCanvas screen_{display_};
+  plot::PlotLayer plot_{screen_, reporter_};
   testing::FakeKeyboard keys_;  // Enter at every wait: one pass, no continuation
   testing::FakeSpeaker speaker_;
   long allocations_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "support/ega_frame.h"
 
@@ -21,7 +22,8 @@ struct SilentReporter : rl::plot::FrameReporter {
 struct Bench {
   rl::adapter::DisplayAdapter display;
   SilentReporter reporter;
-  rl::plot::PlotLayer plot{display, reporter};
+  rl::plot::DisplayCanvas screen{display};
+  rl::plot::PlotLayer plot{screen, reporter};
   explicit Bench(std::int16_t code) {
     plot.setScreenMode(rl::plot::ScreenMode{code});
     float ymax = 5.0f;

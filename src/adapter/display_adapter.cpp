@@ -93,7 +93,6 @@ void DisplayAdapter::setMode(VideoMode requested) {
   background_ = 0;
   paletteSelect_ = 1;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  drawnText_.clear();
   updatePalette();
   ++changes_;
   dirty_ = {0, 0, width_, height_};
@@ -131,7 +130,8 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   std::array<std::uint64_t, 256> masks{};
   for (unsigned bits = 0; bits < 256; ++bits)
     for (unsigned i = 0; i < 8; ++i)
-      if (bits & (0x80u >> i)) masks[bits] |= std::uint64_t{0xFF} << (8 * i);
+      if (glyphSets(static_cast<std::uint8_t>(bits), static_cast<int>(i)))
+        masks[bits] |= std::uint64_t{0xFF} << (8 * i);
   return masks;
 }();
 
@@ -174,7 +174,7 @@ void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_
       storeRow(row + cellX, kRowMasks[bits] & ink);
     } else {
       for (int x = cellX; x < x1; ++x)
-        row[x] = (bits & (0x80u >> (x - cellX))) ? colour : std::uint8_t{0};
+        row[x] = glyphSets(static_cast<std::uint8_t>(bits), x - cellX) ? colour : std::uint8_t{0};
     }
   }
   markDirty(cellX, y0, x1, y1);
@@ -231,7 +231,9 @@ void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t>
     const unsigned bits = glyph[static_cast<std::size_t>(y - topRow)];
     std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * stride;
     for (long long px = left; px < right; ++px)
-      row[px] = (bits & (0x80u >> (px - x))) ? ink : std::uint8_t{0};
+      row[px] = glyphSets(static_cast<std::uint8_t>(bits), static_cast<int>(px - x))
+                    ? ink
+                    : std::uint8_t{0};
   }
   markDirty(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
             static_cast<int>(bottom));
@@ -239,7 +241,6 @@ void DisplayAdapter::writeGlyph(int x, int topRow, std::span<const std::uint8_t>
 
 void DisplayAdapter::drawCharacter(int x, int topRow, unsigned char code, int colour) {
   writeGlyph(x, topRow, glyphFor(code, cellHeight_), colour);
-  noteText(x, topRow, code, colour);
 }
 
 void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigned char code,
@@ -264,7 +265,6 @@ void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigne
                        static_cast<std::size_t>(c.x);
     for (int r = 0; r < rows; ++r, at += stride) storeRow(at, painted[static_cast<std::size_t>(r)]);
     markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
-    noteText(c.x, c.topRow, code, colour);
   }
 }
 

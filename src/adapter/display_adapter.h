@@ -37,8 +37,6 @@
 #include <span>
 #include <vector>
 
-#include "adapter/drawn_text.h"
-
 namespace rl::adapter {
 
 struct Rgb {
@@ -107,8 +105,7 @@ class DisplayAdapter {
   // writePixel, it counts as one change when any pixel lands on the screen.
   void writeGlyph(int x, int topRow, std::span<const std::uint8_t> glyph, int colour);
   // Paints the character opaquely in the mode's cell, top-left pixel at (x,
-  // topRow), as writeGlyph does with the glyph of the mode's cell height,
-  // and notes it for presenters as noteText does.
+  // topRow), as writeGlyph does with the glyph of the mode's cell height.
   void drawCharacter(int x, int topRow, unsigned char code, int colour);
   // The top-left pixel of a cell.
   struct CellCorner {
@@ -122,22 +119,6 @@ class DisplayAdapter {
   // cell is painted once, since every later write would paint the very same
   // pixels, and the change count grows as the writes would make it grow.
   void writeCharacterRepeated(int character, int colour, int times);
-  // The plotting layer drew `code` in a cell whose top-left pixel is (x,
-  // topRow): kept in drawnText() for presenters, no pixel changes. Ignored
-  // in text modes, and unless keepDrawnText(true) was asked.
-  void noteText(int x, int topRow, unsigned char code, int colour) {
-    if (keepDrawnText_ && graphics())
-      drawnText_.note(x, topRow, cellHeight_, code,
-                      static_cast<std::uint8_t>(colour & colourMask_));
-  }
-  // Only a presenter that shows the text as characters reads the drawn
-  // text, and keeping it costs every marker of a sweep a map insertion, so
-  // it is kept only from when such a presenter asks for it.
-  void keepDrawnText(bool keep) {
-    keepDrawnText_ = keep;
-    if (!keep) drawnText_.clear();
-  }
-  const DrawnText& drawnText() const { return drawnText_; }
   // Video service 0Bh: sub-function 0 background, 1 palette select.
   void setPalette(int subFunction, int value);
 
@@ -209,8 +190,6 @@ class DisplayAdapter {
   std::array<Rgb, 16> rgb_{};
   std::uint64_t changes_ = 0;
   DirtyRect dirty_{};
-  DrawnText drawnText_;
-  bool keepDrawnText_ = false;
   DisplayObserver* observer_ = nullptr;
 };
 

@@ -20,4 +20,21 @@ inline std::span<const std::uint8_t> glyphFor(unsigned char c, int cellHeight) {
   return glyph8x8(c);
 }
 
+// Whether a glyph row sets the pixel in `column` of its cell (0 leftmost).
+constexpr bool glyphSets(std::uint8_t row, int column) {
+  return ((row >> (7 - column)) & 1u) != 0;
+}
+
+// The one walk over a glyph's pixels: visit(column, row) for every pixel
+// the glyph sets, row by row from the top of the cell, leftmost first.
+// Whatever paints a glyph pixel by pixel (the window's read-out) or reads
+// one back (whether a drawn character is still seen on the screen) walks
+// it here; the screen paints whole rows from glyphSets.
+template <class Visit>
+constexpr void eachSetPixel(std::span<const std::uint8_t> glyph, Visit visit) {
+  for (std::size_t row = 0; row < glyph.size(); ++row)
+    for (int column = 0; column < 8; ++column)
+      if (glyphSets(glyph[row], column)) visit(column, static_cast<int>(row));
+}
+
 }  // namespace rl::adapter

@@ -111,12 +111,11 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
   seams::OutputStream* streams[2] = {nullptr, nullptr};
   const std::optional<std::string>* names[2] = {&options.csv, &options.traceCsv};
   const char* optionNames[2] = {"--csv", "--trace-csv"};
-  std::optional<textio::FileIdentity> taken;
   for (int i = 0; i < 2; ++i) {
     if (!*names[i]) continue;
-    auto file = CsvFile::open(**names[i], optionNames[i], taken, c.error);
+    auto file = CsvFile::open(**names[i], optionNames[i], c.claimed, c.error);
     if (!file) return c;
-    if (!taken) taken = file->identity();
+    if (file->identity()) c.claimed.push_back({*file->identity(), optionNames[i]});
     streams[i] = file.get();
     c.files.push_back(std::move(file));
   }
@@ -126,8 +125,13 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {
 
 bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err) {
   if (csv.exporter && normalStop) csv.exporter->finish();
-  bool whole = !(csv.exporter && csv.exporter->failed());
-  for (auto& file : csv.files) {
+  const bool whole = !(csv.exporter && csv.exporter->failed());
+  return closeExportFiles(csv.files, err) && whole;
+}
+
+bool closeExportFiles(std::vector<std::unique_ptr<CsvFile>>& files, seams::OutputStream& err) {
+  bool whole = true;
+  for (auto& file : files) {
     const std::string fault = file->close();
     if (fault.empty()) continue;
     whole = false;

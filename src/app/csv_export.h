@@ -63,6 +63,7 @@ class CsvExport : public dialogue::SweepRecorder {
 // The files the options name, claimed for the export (see csv_file.h).
 struct CsvFiles {
   std::vector<std::unique_ptr<CsvFile>> files;
+  std::vector<ClaimedFile> claimed;     // the files that have an identity
   std::unique_ptr<CsvExport> exporter;  // null when no CSV option is given
   std::string error;                    // a file that cannot be had
 };
@@ -72,5 +73,9 @@ CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err);
 // owed, then every file written out and closed, a failure reported on
 // `err`. True when every file is complete.
 bool closeCsvFiles(CsvFiles& csv, bool normalStop, seams::OutputStream& err);
+
+// Writes out and closes each file, reporting on `err` each that is not
+// complete; true when all are.
+bool closeExportFiles(std::vector<std::unique_ptr<CsvFile>>& files, seams::OutputStream& err);
 
 }  // namespace rl::app

@@ -44,8 +44,7 @@ std::string refusal(const char* option, const std::string& path, const std::stri
 }  // namespace
 
 std::unique_ptr<CsvFile> CsvFile::open(const std::string& path, const char* option,
-                                       const std::optional<textio::FileIdentity>& taken,
-                                       std::string& error) {
+                                       std::span<const ClaimedFile> taken, std::string& error) {
   bool created = false;
   const int fd = path.find('\0') == std::string::npos ? openUntouched(path, created) : -1;
   if (fd < 0) {
@@ -60,9 +59,12 @@ std::unique_ptr<CsvFile> CsvFile::open(const std::string& path, const char* opti
     file->identity_ = textio::FileIdentity{st.st_dev, st.st_ino};
   // Checked before the lock: this process's own lock on the other CSV file
   // would otherwise be reported as another program's.
-  if (file->identity_ && taken && *file->identity_ == *taken) {
-    error = refusal(option, path, "file already in use by the --csv file");
-    return nullptr;
+  for (const ClaimedFile& other : taken) {
+    if (file->identity_ && *file->identity_ == other.identity) {
+      error = refusal(option, path, std::string("file already in use by the ") + other.option +
+                                        " file");
+      return nullptr;
+    }
   }
   if (regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     error = refusal(option, path, "file already in use by another program");

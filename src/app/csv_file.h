@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,14 +25,19 @@
 
 namespace rl::app {
 
+// A file one of the run's export options already holds.
+struct ClaimedFile {
+  textio::FileIdentity identity;
+  const char* option;  // "--csv"
+};
+
 class CsvFile : public seams::OutputStream {
  public:
   // Opens `path` for `option` ("--csv"); null and `error` set when the file
-  // cannot be had, or when it is `taken` (the other CSV file), with nothing
-  // changed on disk.
+  // cannot be had, or when it is one of the `taken` files (another export
+  // option's), with nothing changed on disk.
   static std::unique_ptr<CsvFile> open(const std::string& path, const char* option,
-                                       const std::optional<textio::FileIdentity>& taken,
-                                       std::string& error);
+                                       std::span<const ClaimedFile> taken, std::string& error);
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
   ~CsvFile() override;  // closes, ignoring failures

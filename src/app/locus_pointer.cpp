@@ -1,5 +1,7 @@
 #include "app/locus_pointer.h"
 
+#include "response/figures_text.h"
+
 namespace rl::app {
 
 trace::ScreenMap LocusPointer::screenMap(const plot::PlotFrame& f, std::int16_t topPixelRow) {
@@ -31,12 +33,25 @@ std::optional<host::PointerPick> LocusPointer::pick(double x, double y, double r
   p.y = map_.screenY(found->s.imag());
   for (const auto& pole : found->poles)
     p.poles.emplace_back(map_.screenX(pole.real()), map_.screenY(pole.imag()));
-  p.lines = trace::readoutLines(*found);
-  p.summary = trace::readoutLine(*found);
   p.gain = found->gain;
   p.pole = found->s;
   p.damping = found->zeta;
   p.naturalFrequency = found->wn;
+  const response::StepResponse* step = steps_ ? steps_->picked(found->gain) : nullptr;
+  if (!step) {
+    p.lines = trace::readoutLines(*found);
+    p.summary = trace::readoutLine(*found);
+    return p;
+  }
+  p.lines = trace::pointReadoutLines(*found);
+  // The figures two to a line, to keep the box narrow.
+  const std::vector<std::string> pieces = response::figurePieces(*step);
+  for (std::size_t i = 0; i < pieces.size(); i += 2)
+    p.lines.push_back(i + 1 < pieces.size() ? pieces[i] + "  " + pieces[i + 1] : pieces[i]);
+  for (const std::string& line : trace::poleReadoutLines(*found)) p.lines.push_back(line);
+  p.summary = trace::pointReadoutLine(*found) + "  " + response::figuresText(*step, ", ") +
+              trace::poleReadoutLine(*found);
+  p.step = &steps_->picture();
   return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/step_export.h"
 #include "plot/plot_layer.h"
 #include "presenting/pointer_reader.h"
 #include "trace/locus_pick.h"
@@ -20,6 +21,10 @@ class LocusPointer : public host::PointerReader {
   std::optional<host::PointerPick> pick(double x, double y, double reach,
                                         double snap) const override;
 
+  // Picks read the true step response of their gain from `steps` (which
+  // must outlive the pointer) instead of the dominant pair's estimates.
+  void readStepsFrom(StepExport* steps) { steps_ = steps; }
+
   // The frame's mapping in screen pixels, y downward, through pixel centres.
   static trace::ScreenMap screenMap(const plot::PlotFrame& frame, std::int16_t topPixelRow);
 
@@ -27,6 +32,7 @@ class LocusPointer : public host::PointerReader {
   bool framed_ = false;
   trace::ScreenMap map_;
   const trace::Trace* locus_ = nullptr;
+  StepExport* steps_ = nullptr;
 };
 
 }  // namespace rl::app

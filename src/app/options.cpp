@@ -37,6 +37,21 @@ std::optional<double> numberFrom(std::string_view v) {
   return x;
 }
 
+// Gains separated by commas, each a number written in full.
+bool gainsFrom(std::string_view v, std::vector<double>& gains) {
+  std::vector<double> read;
+  for (;;) {
+    const std::size_t comma = v.find(',');
+    const std::optional<double> k = numberFrom(v.substr(0, comma));
+    if (!k) return false;
+    read.push_back(*k);
+    if (comma == std::string_view::npos) break;
+    v.remove_prefix(comma + 1);
+  }
+  gains = std::move(read);
+  return true;
+}
+
 // "A,B" split at its one comma.
 std::optional<std::pair<std::string_view, std::string_view>> pairFrom(std::string_view v) {
   const auto comma = v.find(',');
@@ -84,6 +99,15 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
     o.traceCsv = v;
+  } else if (takeValue(arg, "--step-at", v)) {
+    if (!gainsFrom(v, o.stepGains))
+      return "invalid value for --step-at: '" + v + "' (gains separated by commas)";
+  } else if (takeValue(arg, "--step-csv", v)) {
+    o.stepCsv = v;
+  } else if (takeValue(arg, "--step-figures", v)) {
+    o.stepFigures = v;
+  } else if (takeValue(arg, "--step-png", v)) {
+    o.stepPng = v;
   } else if (takeValue(arg, "--design", v)) {
     o.design = targetFrom(v);
     if (!o.design)
@@ -179,6 +203,12 @@ std::string usageText() {
          "                    constant natural frequency on the plot\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
+         "  --step-at=K[,K...]  the closed loop's unit step response at these gains,\n"
+         "                    for every problem (and at every gain picked on the plot)\n"
+         "  --step-csv=FILE   write each step response to FILE as CSV: gain,time,response\n"
+         "  --step-figures=FILE  write each response's final value, overshoot, peak,\n"
+         "                    rise and settling time and stability to FILE as CSV\n"
+         "  --step-png=PATTERN  write a PNG of each step response; %d is its number\n"
          "  --design=ZETA,WN  list a design by the root locus for every problem: the\n"
          "                    gain and lead networks that put closed-loop poles at\n"
          "                    damping ratio ZETA and natural frequency WN\n"

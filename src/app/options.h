@@ -35,6 +35,10 @@ struct Options {
   std::optional<std::string> svgPattern;
   std::optional<std::string> pdfPattern;
   PictureStyle style = PictureStyle::Screen;
+  std::vector<double> stepGains;          // --step-at=K[,K...]
+  std::optional<std::string> stepCsv;     // --step-csv=FILE
+  std::optional<std::string> stepFigures; // --step-figures=FILE
+  std::optional<std::string> stepPng;     // --step-png=PATTERN, may hold one %d
   std::optional<design::Target> design;   // --design=ZETA,WN
   std::optional<design::ErrorRequirement> designError;  // --design-error=KIND,VALUE
   std::optional<std::string> designFile;  // --design-file=FILE, may hold one %d

@@ -9,19 +9,10 @@
 
 namespace rl::app {
 
-ScreenDrawing::ScreenDrawing(plot::PlotLayer& plot, const adapter::DisplayAdapter& display)
-    : plot_(plot), display_(display) {
-  plot_.setDrawingTap(&record_);
-}
-
-ScreenDrawing::~ScreenDrawing() {
-  plot_.setDrawingTap(nullptr);
-}
-
 vector::Picture ScreenDrawing::screenPicture() const {
   std::vector<vector::Rgb> palette;
   for (const adapter::Rgb& c : display_.rgbPalette()) palette.push_back({c.r, c.g, c.b});
-  return vector::screenPicture(record_, palette);
+  return vector::screenPicture(recording_.items(), palette);
 }
 
 PictureFiles::PictureFiles(const Options& options, const ScreenPictureSource* screen,

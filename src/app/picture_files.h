@@ -22,8 +22,8 @@
 #include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
+#include "draw/recording.h"
 #include "figure/plot_figure.h"
-#include "plot/plot_layer.h"
 #include "seams/streams.h"
 #include "vector/picture.h"
 
@@ -36,21 +36,19 @@ class ScreenPictureSource {
   virtual vector::Picture screenPicture() const = 0;
 };
 
-// The screen style's source in a run: the drawing the plotting layer
-// records (it is this object's tap from construction on) in the display's
-// colours of the moment.
+// The screen style's source in a run: a recording of the drawing
+// description (added to the plotting layer's canvas), shown in the
+// display's colours of the moment.
 class ScreenDrawing : public ScreenPictureSource {
  public:
-  ScreenDrawing(plot::PlotLayer& plot, const adapter::DisplayAdapter& display);
-  ~ScreenDrawing() override;
-  ScreenDrawing(const ScreenDrawing&) = delete;
-  ScreenDrawing& operator=(const ScreenDrawing&) = delete;
+  explicit ScreenDrawing(const adapter::DisplayAdapter& display) : display_(display) {}
+  // The back-end to hand the plot's primitives to.
+  draw::Canvas& canvas() { return recording_; }
   vector::Picture screenPicture() const override;
 
  private:
-  plot::PlotLayer& plot_;
   const adapter::DisplayAdapter& display_;
-  plot::DrawingRecord record_;
+  draw::Recording recording_;
 };
 
 class PictureFiles : public dialogue::PlotPassObserver {

@@ -31,6 +31,7 @@ class LiveRefresh : public dialogue::PlotPassObserver {
                   const trace::Trace& locus) override {
     pointer_.framed(frame, topPixelRow, locus);
   }
+  LocusPointer& pointer() { return pointer_; }
 
  private:
   Presenter& presenter_;
@@ -65,7 +66,9 @@ struct PresentationBuilder {
     p.windowKeys_ =
         std::make_unique<host::PresentingKeyboard>(parts.keyboard, parts.input, *p.window_);
     p.keyboard_ = p.windowKeys_.get();
-    p.observer_ = std::make_unique<LiveRefresh<host::SdlPresenter>>(*p.window_);
+    auto refresh = std::make_unique<LiveRefresh<host::SdlPresenter>>(*p.window_);
+    p.pointer_ = &refresh->pointer();
+    p.observer_ = std::move(refresh);
     p.display_.setObserver(p.window_.get());
   }
 
@@ -81,7 +84,9 @@ struct PresentationBuilder {
     p.terminal_ = std::make_unique<host::TerminalPresenter>(
         parts.display, parts.console, parts.terminalFd, parts.guard,
         host::choosePicture(forced, answers), answers);
-    p.observer_ = std::make_unique<LiveRefresh<host::TerminalPresenter>>(*p.terminal_);
+    auto refresh = std::make_unique<LiveRefresh<host::TerminalPresenter>>(*p.terminal_);
+    p.pointer_ = &refresh->pointer();
+    p.observer_ = std::move(refresh);
     p.display_.setObserver(p.terminal_.get());
     p.mouseKeys_ = parts.terminalKeys;
     if (p.mouseKeys_) p.mouseKeys_->setMouseListener(p.terminal_.get());
@@ -96,6 +101,14 @@ Presentation::~Presentation() {
   display_.setObserver(nullptr);
   if (mouseKeys_) mouseKeys_->setMouseListener(nullptr);
   if (mouseKeys_) mouseKeys_->setAnswerListener(nullptr);
+}
+
+draw::Canvas* Presentation::textLayer() const {
+  return terminal_ ? terminal_->textLayer() : nullptr;
+}
+
+void Presentation::readStepsFrom(StepExport* steps) {
+  if (pointer_) pointer_->readStepsFrom(steps);
 }
 
 std::string Presentation::describe() const {

@@ -23,6 +23,7 @@
 #include "adapter/display_adapter.h"
 #include "app/options.h"
 #include "dialogue/dialogue.h"
+#include "draw/canvas.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "seams/keyboard.h"
@@ -37,6 +38,9 @@ class PresentingKeyboard;
 }  // namespace rl::host
 
 namespace rl::app {
+
+class LocusPointer;
+class StepExport;
 
 struct PresentationParts {
   DisplayChoice choice = DisplayChoice::Auto;
@@ -71,8 +75,13 @@ class Presentation {
   seams::Speaker& speaker() const { return *speaker_; }
   // Null when nothing is live.
   dialogue::PlotPassObserver* passObserver() const { return observer_.get(); }
+  // The back-end of the drawing description that the live view reads
+  // besides the screen's pixels; null when it reads only the pixels.
+  draw::Canvas* textLayer() const;
   // Something shows the plot as it is drawn.
   bool live() const { return observer_ != nullptr; }
+  // The pointer's picks read their gain's step response from `steps`.
+  void readStepsFrom(StepExport* steps);
   // "window", "terminal (kitty)", "terminal (inline)", "terminal (sixel)",
   // "terminal (half-blocks)" or "none".
   std::string describe() const;
@@ -89,6 +98,7 @@ class Presentation {
   std::unique_ptr<host::PresentingKeyboard> windowKeys_;
   std::unique_ptr<dialogue::PlotPassObserver> observer_;
   host::TerminalKeyboard* mouseKeys_ = nullptr;  // told the terminal's mouse reports
+  LocusPointer* pointer_ = nullptr;              // the live view's, when there is one
 };
 
 struct PresentationResult {

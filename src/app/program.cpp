@@ -15,16 +15,19 @@
 #include "app/picture_files.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
+#include "app/step_export.h"
 #include "app/thread_count.h"
 #include "app/unit_closing.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "draw/fanout.h"
 #include "os/cpu_limits.h"
 #include "os/device_sink.h"
 #include "os/fd_output.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "os/tty_speaker.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "terminal/terminal_keyboard.h"
@@ -68,13 +71,24 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     reportProblem(csv.error);
     return {1, 0};
   }
-  for (const auto& file : csv.files)
-    if (file->identity())
-      io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
+  auto steps = openStepFiles(options, options.display != DisplayChoice::None, csv.claimed, err);
+  if (!steps.error.empty()) {
+    reportProblem(steps.error);
+    return {1, 0};
+  }
+  for (const auto& files : {&csv.files, &steps.files})
+    for (const auto& file : *files)
+      if (file->identity())
+        io.reserveFile(*file->identity(), std::string("the ") + file->option() + " file");
 
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
-  plot::PlotLayer plot(display, reporter);
+  // The plot is drawn on the emulated display, and on whatever else the
+  // live view reads besides its pixels.
+  plot::DisplayCanvas screen(display);
+  draw::Fanout canvas;
+  canvas.add(&screen);
+  plot::PlotLayer plot(canvas, reporter);
 
   KeyboardChoice keys;
   if (stdinInput.isTerminal())
@@ -103,9 +117,11 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
+  canvas.add(view.textLayer());
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
-  const int cpus = host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
-                                    static_cast<int>(std::thread::hardware_concurrency()));
+  const int cpus =
+      host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
+                       static_cast<int>(std::thread::hardware_concurrency()));
   const ThreadCount threads = threadCount(std::getenv("RL_THREADS"), static_cast<unsigned>(cpus));
   if (!threads.warning.empty()) reportProblem(threads.warning);
   services.threads = threads.threads;
@@ -121,6 +137,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     services.design = &*design;
   }
   services.recorder = csv.exporter.get();
+  services.loops = steps.exporter.get();
+  view.readStepsFrom(steps.exporter.get());
 
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
@@ -129,7 +147,7 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   // draws; nothing listens to it otherwise.
   std::optional<ScreenDrawing> drawing;
   if (options.style == PictureStyle::Screen && (options.svgPattern || options.pdfPattern))
-    drawing.emplace(plot, display);
+    canvas.add(&drawing.emplace(display).canvas());
   auto pictures = pictureFilesFor(options, drawing ? &*drawing : nullptr, err);
   services.describePasses = pictures && pictures->wantsFigures();
   InterruptCheck interruptCheck(guard);
@@ -149,6 +167,8 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     // A CSV file asked for and not written completely counts as a picture
     // asked for and not written.
     if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)
+      status = kPictureNotWrittenStatus;
+    if (!closeStepFiles(steps, end.exitStatus == 0, err) && status == 0)
       status = kPictureNotWrittenStatus;
     return {status, 0};
   }

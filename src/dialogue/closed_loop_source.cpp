@@ -205,9 +205,11 @@ ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
 ClosedLoopSource::~ClosedLoopSource() = default;
 
 const SweptGain& ClosedLoopSource::next(float gain) {
-  if (ahead_) {
+  // Past the gains found ahead, the source keeps them (and their pieces,
+  // which the file may still be writing from) until it goes.
+  if (ahead_ && !aheadEnded_) {
     if (const SweptGain* g = ahead_->next()) return *g;
-    ahead_.reset();
+    aheadEnded_ = true;
   }
   here_.gain = problem::gainAfter(gain, sweep_);
   here_.poles = problem::closedLoopPolesOf(openLoop_, here_.gain);

@@ -78,7 +78,8 @@ class ClosedLoopSource {
   const problem::OpenLoop& openLoop_;
   const problem::GainSweep& sweep_;
   std::unique_ptr<Ahead> ahead_;
-  SweptGain here_;  // a gain found on the sweep's own thread
+  bool aheadEnded_ = false;  // every gain found ahead has been taken
+  SweptGain here_;           // a gain found on the sweep's own thread
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they

@@ -198,6 +198,7 @@ void Dialogue::runDialogue() {
     passNumber_ = 0;
     askStartUpQuestions(c);
     const OpenLoop openLoop = reportOpenLoop();
+    if (svc_.loops != nullptr) svc_.loops->loopEntered(problemNumber_, st_.problem);
     const std::optional<design::DesignReport> design = reportDesign();
     if (svc_.sketch) svc_.io.writeRecords(kConsole, listing::gainAdviceListing(advice_));
     st_.plotPassDone = false;

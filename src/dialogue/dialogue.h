@@ -18,6 +18,7 @@
 #include <string>
 
 #include "dialogue/design_step.h"
+#include "dialogue/loop_recorder.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
 #include "figure/plot_figure.h"
@@ -31,9 +32,12 @@
 namespace rl::textio {
 class TextIO;
 }
+namespace rl::draw {
+struct Frame;
+}
 namespace rl::plot {
 class PlotLayer;
-struct PlotFrame;
+using PlotFrame = draw::Frame;
 }  // namespace rl::plot
 namespace rl::seams {
 class Keyboard;
@@ -106,6 +110,7 @@ struct Services {
   // The pass observer is told what each pass shows (the report style lays
   // the plot out from it); off, nothing of it is gathered.
   bool describePasses = false;
+  LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
 };
 

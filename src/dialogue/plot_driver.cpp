@@ -250,13 +250,14 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
   view::drawGrid(plot, w);
   if (svc_.dampingGrid) view::drawDampingGrid(plot, w, penColour(st, st.gridColour));
   const std::int16_t marker = penColour(st, st.markerColour);
-  view::markRoots(plot, openLoop.roots.poles, view::kPoleMarker, marker);
-  view::markRoots(plot, openLoop.roots.zeros, view::kZeroMarker, marker);
+  view::markRoots(plot, openLoop.roots.poles, view::kPoleMarker, marker, draw::Part::OpenLoopPole);
+  view::markRoots(plot, openLoop.roots.zeros, view::kZeroMarker, marker, draw::Part::OpenLoopZero);
   if (svc_.sketch) view::drawSketchMarks(plot, w, openLoop.rules, marker);
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
   if (svc_.branches) view::drawBranches(plot, w, traced, locus);
   if (design != nullptr) view::drawDesign(plot, w, *design, svc_.branches, designColour(st));
+  plot.setPart(draw::Part::ClosedLoopPole);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);

@@ -92,9 +92,9 @@ float nudged(float p, std::int16_t ndec) {
 
 }  // namespace
 
-void PlotLayer::label(float p, int x, int y, std::int16_t ndec) {
+void PlotLayer::label(float p, int x, int y, std::int16_t ndec, draw::World anchor) {
   float v = nudged(p, ndec);
-  drawNumber(saturateTo16Bits(x), saturateTo16Bits(y), v, ndec);
+  number(saturateTo16Bits(x), saturateTo16Bits(y), v, ndec, anchor, draw::Part::TickLabel);
 }
 
 void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor,
@@ -115,22 +115,27 @@ void PlotLayer::drawXAxis(float xstart, float xend, float xtick, std::int16_t nm
   const int reach = kLabelReachCells * cw;
   const SeenSpan seen = seenSpan(frame_.xScale, frame_.xOffset, -reach, row.width - 1 + reach);
 
-  drawLine(columnOf(xstart), ya, columnOf(xend), ya, kAxisColour);
+  const float yw = frame_.yOrigin;
+  line({{columnOf(xstart), ya}, draw::World{xstart, yw}},
+       {{columnOf(xend), ya}, draw::World{xend, yw}}, kAxisColour, kSolidLine, draw::Part::Axis);
   const float lo = std::min(xstart, xend);
   const float hi = std::max(xstart, xend);
-  if (labels == AxisLabels::TicksAndOrigin) label(frame_.xOrigin, labelX(xo), yl, ndec);
+  if (labels == AxisLabels::TicksAndOrigin)
+    label(frame_.xOrigin, labelX(xo), yl, ndec, {frame_.xOrigin, yw});
   if (step == 0.0f) return;
-  eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
+  const auto tick = [&](float p, std::int16_t end) {
     const std::int16_t c = columnOf(p);
-    drawLine(c, ya, c, yMajor, kAxisColour);
-    if (labels != AxisLabels::None) label(p, labelX(c), yl, ndec);
+    line({{c, ya}, draw::World{p, yw}}, {{c, end}, draw::World{p, yw}}, kAxisColour, kSolidLine,
+         draw::Part::Tick);
+    return c;
+  };
+  eachTick(frame_.xOrigin, step, lo, hi, seen, [&](float p) {
+    const std::int16_t c = tick(p, yMajor);
+    if (labels != AxisLabels::None) label(p, labelX(c), yl, ndec, {p, yw});
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.xOrigin, minorStep, lo, hi, seen, [&](float p) {
-    const std::int16_t c = columnOf(p);
-    drawLine(c, ya, c, yMinor, kAxisColour);
-  });
+  eachTick(frame_.xOrigin, minorStep, lo, hi, seen, [&](float p) { tick(p, yMinor); });
 }
 
 void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nminor,
@@ -150,22 +155,27 @@ void PlotLayer::drawYAxis(float ystart, float yend, float ytick, std::int16_t nm
   const int reach = kLabelReachCells * ch;
   const SeenSpan seen = seenSpan(frame_.yScale, frame_.yOffset, -reach, topPixelRow_ + reach);
 
-  drawLine(xa, yOf(ystart), xa, yOf(yend), kAxisColour);
+  const float xw = frame_.xOrigin;
+  line({{xa, yOf(ystart)}, draw::World{xw, ystart}}, {{xa, yOf(yend)}, draw::World{xw, yend}},
+       kAxisColour, kSolidLine, draw::Part::Axis);
   const float lo = std::min(ystart, yend);
   const float hi = std::max(ystart, yend);
   if (step == 0.0f) return;
-  if (labels == AxisLabels::TicksAndOrigin) label(frame_.yOrigin, xl, yo - ch / 2, ndec);
-  eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
+  if (labels == AxisLabels::TicksAndOrigin)
+    label(frame_.yOrigin, xl, yo - ch / 2, ndec, {xw, frame_.yOrigin});
+  const auto tick = [&](float p, std::int16_t end) {
     const std::int16_t r = yOf(p);
-    drawLine(xa, r, xMajor, r, kAxisColour);
-    if (labels != AxisLabels::None) label(p, xl, r - ch / 2, ndec);
+    line({{xa, r}, draw::World{xw, p}}, {{end, r}, draw::World{xw, p}}, kAxisColour, kSolidLine,
+         draw::Part::Tick);
+    return r;
+  };
+  eachTick(frame_.yOrigin, step, lo, hi, seen, [&](float p) {
+    const std::int16_t r = tick(p, xMajor);
+    if (labels != AxisLabels::None) label(p, xl, r - ch / 2, ndec, {xw, p});
   });
   if (nminor < 1) return;
   const float minorStep = step / (static_cast<float>(nminor) + 1.0f);
-  eachTick(frame_.yOrigin, minorStep, lo, hi, seen, [&](float p) {
-    const std::int16_t r = yOf(p);
-    drawLine(xa, r, xMinor, r, kAxisColour);
-  });
+  eachTick(frame_.yOrigin, minorStep, lo, hi, seen, [&](float p) { tick(p, xMinor); });
 }
 
 void PlotLayer::setPen(std::int16_t style, std::int16_t colour, std::int16_t marker,

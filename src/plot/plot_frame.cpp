@@ -94,20 +94,6 @@ bool aspectTop(const FrameRequest& r, const ModeRow& row, FrameReporter& reporte
   return true;
 }
 
-struct CharacterPlace {
-  int x;
-  int y;
-};
-
-// Where character `j` of a drawText string goes, in plot coordinates: along the
-// line for direction 0, upwards for a positive direction, downwards for a
-// negative one, one cell per character.
-CharacterPlace characterPlace(int x, int y, int j, std::int16_t direction, const ModeRow& row) {
-  if (direction == 0) return {x + j * row.cellWidth, y};
-  if (direction > 0) return {x, y + j * row.cellHeight};
-  return {x, y - j * row.cellHeight};
-}
-
 }  // namespace
 
 std::int16_t PlotLayer::columnOf(float x) const {
@@ -119,6 +105,12 @@ std::int16_t PlotLayer::yOf(float y) const {
 }
 
 FrameOutcome PlotLayer::setUpFrame(const FrameRequest& r) {
+  const FrameOutcome out = checkedFrame(r);
+  canvas_.frame(frame_);
+  return out;
+}
+
+FrameOutcome PlotLayer::checkedFrame(const FrameRequest& r) {
   pen_ = {kSolidLine, 1, kPlusMarker, 1};
   frame_.leftColumn = r.leftColumn;
   frame_.rightColumn = r.rightColumn;
@@ -142,91 +134,29 @@ FrameOutcome PlotLayer::setUpFrame(const FrameRequest& r) {
 
 void PlotLayer::drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
                          std::int16_t y, std::int16_t direction) {
-  const ModeRow row = currentRow();
-  const std::int16_t scratch = scratchColumn();
-  const int count = std::min<int>(n, static_cast<int>(text.size()));
-  if (directGlyphs(row)) {
-    // Each character is painted into the scratch cell, the cell copied
-    // opaquely to its place and the scratch cell cleared again. The copy
-    // holds the glyph in the colour (masked) and 0 elsewhere, so it is the
-    // glyph painted straight at its place; the scratch cell ends cleared
-    // whatever landed on it, so it is cleared once at the end. The cursor,
-    // the dirty rectangle (a union) and the change count come out the same,
-    // and an observer hears pixelsChanged() as before: once, when the
-    // rectangle was empty before the call.
-    const auto bottom = [&](int ty) { return topPixelRow_ - saturateTo16Bits(ty); };
-    for (int j = 0; j < count; ++j) {
-      const CharacterPlace place = characterPlace(x, y, j, direction, row);
-      const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-      if (tap_ != nullptr)
-        tap_->character({saturateTo16Bits(place.x), saturateTo16Bits(place.y), c, colour});
-      display_.drawCharacter(saturateTo16Bits(place.x), bottom(place.y) - (row.cellHeight - 1), c,
-                             colour);
-    }
-    setCursor(scratch, 24);
-    display_.writeCharacterRepeated(' ', 0, 2 * std::max(count, 0) + 1);
-    return;
-  }
-  for (int j = 0; j < count; ++j) {
-    const CharacterPlace place = characterPlace(x, y, j, direction, row);
-    setCursor(scratch, 24);
-    writeCells(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
-    setCursor(0, 22);
-    copyCellToPixels(scratch, 24, saturateTo16Bits(place.x), saturateTo16Bits(place.y));
-    reportText(place.x, place.y, static_cast<unsigned char>(text[static_cast<std::size_t>(j)]),
-               colour);
-    if (tap_ != nullptr)
-      tap_->character({saturateTo16Bits(place.x), saturateTo16Bits(place.y),
-                       static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour});
-    setCursor(scratch, 24);
-    writeCells(' ', 0, 1);
-  }
-  setCursor(scratch, 24);
-  writeCells(' ', 0, 1);
-}
-
-void PlotLayer::reportText(int x, int y, unsigned char c, std::int16_t colour) {
-  const int top = topPixelRow_ - saturateTo16Bits(y) - (currentRow().cellHeight - 1);
-  display_.noteText(saturateTo16Bits(x), top, c, colour);
-}
-
-bool PlotLayer::directGlyphs(const ModeRow& row) const {
-  // The scratch cell must be a whole text cell of the adapter on text line
-  // 0, the layer's cell the adapter's cell; otherwise the literal procedure
-  // runs (its copies read whatever the scratch position holds).
-  return display_.graphics() && row.cellWidth == display_.cellWidth() &&
-         row.cellHeight == display_.cellHeight() && scratchColumn() < display_.textColumns() &&
-         topPixelRow_ - 24 * row.cellHeight == row.cellHeight - 1;
-}
-
-void PlotLayer::copyCellToPixels(std::int16_t column, std::int16_t row, std::int16_t x,
-                                 std::int16_t y) {
-  const ModeRow mode = currentRow();
-  const int cw = std::clamp<int>(mode.cellWidth, 0, 16);
-  const int ch = std::clamp<int>(mode.cellHeight, 0, 16);
-  std::array<std::int16_t, 16 * 16> buffer{};
-  const int sx = column * mode.cellWidth;
-  const int sy = row * mode.cellHeight;
-  for (int i = 0; i < cw; ++i)
-    for (int j = 0; j < ch; ++j)
-      buffer[static_cast<std::size_t>(i * 16 + j)] =
-          static_cast<std::int16_t>(dotAt(sx + i, sy + j));
-  // The buffered colours go to (x + i, y + j) in the same order.
-  display_.writeColumnsUpward(x, topPixelRow_ - y, cw, ch, buffer.data(), 16);
-}
-
-void PlotLayer::drawTextCharacter(char c, std::int16_t colour, int x, int y) {
-  drawText(1, std::string_view(&c, 1), colour, saturateTo16Bits(x), saturateTo16Bits(y), 0);
+  const auto count = static_cast<std::size_t>(std::clamp<long long>(n, 0, text.size()));
+  canvas_.text(
+      {text.substr(0, count), {{x, y}, {}}, direction, colour, draw::TextKind::Plain, part_});
 }
 
 void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals) {
-  setCursor(0, 24);
+  number(x, y, value, decimals, std::nullopt, part_);
+}
+
+// The digits from the first that is not a leading zero, each one cell on;
+// a negative number's sign in the cell before it, a positive number's cell
+// there left blank.
+void PlotLayer::number(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals,
+                       std::optional<draw::World> anchor, draw::Part part) {
   const bool negative = value < 0.0f;
   if (!(std::fabs(value) <= kLargestLabel)) value = kLargestLabel;
   std::array<std::int16_t, 8> d{};
   leadingDigits(value, d);
   const int cw = currentRow().cellWidth;
+  std::array<char, 12> shown{};
+  std::size_t length = 0;
   int col = x;
+  int first = x;
   bool drawn = false;
   for (int k = 0; k < 5; ++k) {
     if (!drawn && d[static_cast<std::size_t>(k)] == 0) {
@@ -234,22 +164,26 @@ void PlotLayer::drawNumber(std::int16_t x, std::int16_t y, float& value, std::in
       continue;
     }
     if (!drawn) {
-      if (negative) drawTextCharacter('-', kAxisColour, col, y);
+      first = negative ? col : col + cw;
+      if (negative) shown[length++] = '-';
       col += cw;
       drawn = true;
     }
-    drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
+    shown[length++] = static_cast<char>(d[static_cast<std::size_t>(k)]);
     col += cw;
   }
   if (decimals > 0) {
-    drawTextCharacter('.', kAxisColour, col, y);
-    col += cw;
+    shown[length++] = '.';
     const int last = std::min(5 + decimals, 8);
-    for (int k = 5; k < last; ++k) {
-      drawTextCharacter(static_cast<char>(d[static_cast<std::size_t>(k)]), kAxisColour, col, y);
-      col += cw;
-    }
+    for (int k = 5; k < last; ++k)
+      shown[length++] = static_cast<char>(d[static_cast<std::size_t>(k)]);
   }
+  canvas_.text({std::string_view(shown.data(), length),
+                {{saturateTo16Bits(first), y}, anchor},
+                0,
+                kAxisColour,
+                draw::TextKind::Number,
+                part});
 }
 
 void PlotLayer::leadingDigits(float value, std::array<std::int16_t, 8>& digits) {

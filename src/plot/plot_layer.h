@@ -1,9 +1,11 @@
-// The plotting layer: screen modes and per-mode geometry, pixels, lines and
-// text cells over the display adapter; the plot frame, world window and pen;
-// marked and joined point sets; axes with ticks and numeric labels.
+// The plotting layer: screen modes and per-mode geometry, lines and text;
+// the plot frame, world window and pen; marked and joined point sets; axes
+// with ticks and numeric labels. It decides what is drawn and where, and
+// draws it through the drawing description (draw/canvas.h): the emulated
+// display (DisplayCanvas) paints the pixels, other back-ends what they show.
 //
 // Pixel positions: x counts columns from the left, y counts rows upward from
-// the bottom row (the adapter's row is topPixelRow - y). Every operation takes
+// the bottom row (the screen's row is topPixelRow - y). Every operation takes
 // 16-bit integers and single-precision reals; positions computed on the way
 // (tick ends, label cells, markers near the 16-bit limits) are held wider and
 // saturated to 16 bits when handed on, so nothing wraps around.
@@ -11,11 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "adapter/display_adapter.h"
-#include "plot/drawing_tap.h"
+#include "draw/canvas.h"
 #include "plot/frame_reporter.h"
 #include "plot/pen.h"
 #include "plot/screen_mode.h"
@@ -32,18 +34,9 @@ struct ModeRow {
 // Rows for mode codes 1 to 16 (slot 0 is code 1).
 using ModeTable = std::array<ModeRow, 16>;
 
-struct PlotFrame {
-  std::int16_t leftColumn = 0;
-  std::int16_t rightColumn = 0;
-  std::int16_t bottomRow = 0;
-  std::int16_t topRow = 0;
-  float xOrigin = 0.0f;
-  float yOrigin = 0.0f;
-  float xOffset = 0.0f;
-  float xScale = 0.0f;
-  float yOffset = 0.0f;
-  float yScale = 0.0f;
-};
+// The plot area, the crossing point of the axes and the world-to-pixel
+// scales, as the drawing description hands them to its back-ends.
+using PlotFrame = draw::Frame;
 
 // How setUpFrame finds the y scale, and what it hands back in aspectOption.
 inline constexpr std::int16_t kIndependentScales = 0;  // any value but kAspectScaling
@@ -84,22 +77,24 @@ enum class AxisLabels : std::int16_t { None = 0, Ticks = 1, TicksAndOrigin = -1 
 
 class PlotLayer {
  public:
-  PlotLayer(adapter::DisplayAdapter& display, FrameReporter& reporter)
-      : display_(display), reporter_(reporter) {}
+  PlotLayer(draw::Canvas& canvas, FrameReporter& reporter) : canvas_(canvas), reporter_(reporter) {}
 
-  // --- screen modes, pixels, lines, text cells ---
+  // --- screen modes, lines ---
+  // A new, cleared picture in the mode.
   void setScreenMode(ScreenMode mode);
   void setScreenColours(std::int16_t background, std::int16_t palette);
-  void setVideoMode(ScreenMode mode);
-  void putDot(std::int16_t x, std::int16_t y, std::int16_t colour);
-  void getDot(std::int16_t x, std::int16_t y, std::int16_t& colour);
   void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 std::int16_t colour);
+  // Dashes of n pixels (see draw::Line); nothing for n below 2.
   void drawDashedLine(std::int16_t n, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                       std::int16_t y2, std::int16_t colour);
-  void setCursor(std::int16_t column, std::int16_t row);
-  void writeCells(std::int16_t character, std::int16_t colour, std::int16_t count);
+  // The rectangle between the corners, both included, set to colour 0.
+  void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
   std::int16_t topPixelRow() const { return topPixelRow_; }
+  // What the lines, markers and text drawn from now on are, for the
+  // back-ends (the axes name their own parts).
+  void setPart(draw::Part part) { part_ = part; }
+  draw::Part part() const { return part_; }
 
   // --- plot frame and graphic text ---
   // Stores the area and the crossing point, resets the pen and, when the
@@ -109,7 +104,6 @@ class PlotLayer {
   // Draws the first n characters of text (n is limited to its length).
   void drawText(std::int16_t n, std::string_view text, std::int16_t colour, std::int16_t x,
                 std::int16_t y, std::int16_t direction);
-  void copyCellToPixels(std::int16_t column, std::int16_t row, std::int16_t x, std::int16_t y);
   void drawNumber(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals);
   static void leadingDigits(float value, std::array<std::int16_t, 8>& digits);
 
@@ -136,25 +130,20 @@ class PlotLayer {
   ModeRow currentRow() const;
   const PlotFrame& frame() const { return frame_; }
   const Pen& pen() const { return pen_; }
-  adapter::DisplayAdapter& display() { return display_; }
-  // Told everything the layer draws from now on; null for no one.
-  void setDrawingTap(DrawingTap* tap) { tap_ = tap; }
 
  private:
-  void dot(int x, int y, int colour) { display_.writePixel(x, topPixelRow_ - y, colour); }
-  int dotAt(int x, int y) const { return display_.readPixel(x, topPixelRow_ - y); }
-  std::int16_t scratchColumn() const { return codeOf(mode_) <= 5 ? 39 : 79; }
-  void drawTextCharacter(char c, std::int16_t colour, int x, int y);
-  // Tells the display which character went to the cell whose lower-left
-  // corner is (x, y), for presenters that show text as text.
-  void reportText(int x, int y, unsigned char c, std::int16_t colour);
-  bool directGlyphs(const ModeRow& row) const;
-  bool mapPoint(float x, float y, std::int16_t& c, std::int16_t& r) const;
-  void marker(int c, int r);
-  bool markWithCharacters(int count, std::span<const float> x, std::span<const float> y);
-  void label(float p, int x, int y, std::int16_t ndec);
+  void setVideoMode(ScreenMode mode);
+  FrameOutcome checkedFrame(const FrameRequest& request);
+  void line(draw::Place from, draw::Place to, std::int16_t colour, std::int16_t dash,
+            draw::Part part);
+  void number(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals,
+              std::optional<draw::World> anchor, draw::Part part);
+  bool mapPoint(float x, float y, draw::Place& place) const;
+  std::int16_t markerCode() const;
+  void markPoints(int count, std::span<const float> x, std::span<const float> y);
+  void label(float p, int x, int y, std::int16_t ndec, draw::World anchor);
 
-  adapter::DisplayAdapter& display_;
+  draw::Canvas& canvas_;
   FrameReporter& reporter_;
   ScreenMode mode_{};
   std::int16_t topPixelRow_ = 199;
@@ -162,12 +151,12 @@ class PlotLayer {
   bool tablesLoaded_ = false;
   PlotFrame frame_{};
   Pen pen_{};
-  DrawingTap* tap_ = nullptr;
+  draw::Part part_ = draw::Part::Unnamed;
+  // Where a point set's markers are gathered for one call; kept here so
+  // that a set of one point (a sweep's gain) prepares no room for 128.
+  std::array<draw::Place, 128> batch_{};
 };
 
-// Saturates a wide position to the 16-bit range.
-inline std::int16_t saturateTo16Bits(long long v) {
-  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
-}
+using draw::saturateTo16Bits;
 
 }  // namespace rl::plot

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "adapter/display_adapter.h"
+
 namespace rl::host {
 
 struct PointerPick {
@@ -26,6 +28,9 @@ struct PointerPick {
   std::complex<double> pole;
   double damping = 0.0;
   double naturalFrequency = 0.0;
+  // The picked gain's step response drawn on a screen of its own, for a
+  // view beside the plot; valid until the next pick. May be null.
+  const adapter::DisplayAdapter* step = nullptr;
 };
 
 class PointerReader {

@@ -97,6 +97,10 @@ StepResponse stepResponse(const Loop& loop, double gain) {
   return r;
 }
 
+StepResponse stepResponse(const problem::Problem& problem, double gain) {
+  return stepResponse(Loop{problem.gNum, problem.gDen, problem.hNum, problem.hDen}, gain);
+}
+
 const char* stabilityWord(const StepResponse& r) {
   if (r.kind == ResponseKind::kImproper) return "improper";
   if (r.kind == ResponseKind::kUndefined) return "undefined";

@@ -19,6 +19,7 @@
 
 #include "response/closed_loop_transfer.h"
 #include "response/stability.h"
+#include "problem/problem.h"
 
 namespace rl::response {
 
@@ -52,6 +53,8 @@ struct StepResponse {
 
 // The unit step response of T = K G / (1 + K G H) at `gain`.
 StepResponse stepResponse(const Loop& loop, double gain);
+// The same for a problem's G and H.
+StepResponse stepResponse(const problem::Problem& problem, double gain);
 
 // The unit step response of a given transfer function (gain left 0).
 StepResponse stepResponseOf(const Rational& t);

@@ -6,7 +6,7 @@
 
 namespace rl::host {
 
-std::string encodeKittyImage(std::string_view png, int columns, int lines) {
+std::string encodeKittyImage(std::string_view png, int columns, int lines, int id) {
   constexpr std::size_t kChunk = 4096;
   const std::string data = base64Encode(png);
   std::string out;
@@ -16,8 +16,8 @@ std::string encodeKittyImage(std::string_view png, int columns, int lines) {
     const bool more = at + n < data.size();
     out += "\x1b_G";
     if (at == 0)
-      out += "a=T,f=100,q=2,C=1,i=" + std::to_string(kKittyImageId) +
-             ",p=" + std::to_string(kKittyImageId) + ",c=" + std::to_string(columns) +
+      out += "a=T,f=100,q=2,C=1,i=" + std::to_string(id) + ",p=" + std::to_string(id) +
+             ",c=" + std::to_string(columns) +
              ",r=" + std::to_string(lines) + ",";
     out += more ? "m=1;" : "m=0;";
     out.append(data, at, n);

@@ -13,10 +13,14 @@
 namespace rl::host {
 
 inline constexpr int kKittyImageId = 1;
+// The picked gain's step response, shown over a corner of the plot.
+inline constexpr int kKittyStepImageId = 2;
 
-std::string encodeKittyImage(std::string_view png, int columns, int lines);
+std::string encodeKittyImage(std::string_view png, int columns, int lines,
+                             int id = kKittyImageId);
 
 // Deletes the picture (image and data), for the way back to text.
 inline constexpr std::string_view kKittyDeleteImage = "\x1b_Ga=d,d=I,i=1,q=2\x1b\\";
+inline constexpr std::string_view kKittyDeleteStepImage = "\x1b_Ga=d,d=I,i=2,q=2\x1b\\";
 
 }  // namespace rl::host

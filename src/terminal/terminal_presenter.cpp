@@ -92,7 +92,6 @@ TerminalPresenter::TerminalPresenter(adapter::DisplayAdapter& display, seams::Ou
       answers_(answers),
       guardSlot_(guardSlot),
       pacer_(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {
-  display_.keepDrawnText(true);  // half-block pictures carry the text as characters
   if (guard_) guard_->setContinueHook([this] { showAgain(); });
   if (guard_) guard_->setResizeHook([this] { resized(); });
 }
@@ -169,6 +168,7 @@ void TerminalPresenter::leave() {
   showing_ = false;
   shown_ = Picture{};
   picked_.reset();
+  step_.reset();
   readout_.clear();
   const bool mouse = mouseOn_;
   mouseOn_ = false;
@@ -176,6 +176,8 @@ void TerminalPresenter::leave() {
   // copy would put back a cursor saved long before, over the dialogue.
   if (guard_ && !guard_->clearRestoreSequence(guardSlot_)) return;
   // The image would outlive the alternate screen in some terminals.
+  if (picture_ == TerminalPicture::Kitty && stepShown_) send(kKittyDeleteStepImage);
+  stepShown_ = false;
   if (picture_ == TerminalPicture::Kitty) send(kKittyDeleteImage);
   send(mouse ? kLeaveWithMouse : kLeaveAlternateScreen);
 }
@@ -194,6 +196,10 @@ void TerminalPresenter::mouse(const MouseReport& report) {
   const double cell = std::max(cellWidth, cellHeight);
   picked_ = reader_->pick(x, y, 1.5 * cell, 0.75 * cell);
   readout_ = picked_ ? picked_->summary : reader_->coordinates(x, y);
+  // The step picture is the reader's until its next pick: a copy is kept.
+  step_.reset();
+  if (picked_ && picked_->step) step_.emplace(*picked_->step);
+  if (picked_) picked_->step = nullptr;
   draw(true);
 }
 
@@ -272,7 +278,7 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
   const int lines = picture.height / 2;
   std::vector<std::string> text(static_cast<std::size_t>(lines));
-  const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, layout);
+  const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, text_, layout);
   for (auto first = overlay.begin(); first != overlay.end();) {
     auto last = std::find_if(first, overlay.end(),
                              [&](const OverlayCharacter& o) { return o.line != first->line; });
@@ -312,6 +318,7 @@ void TerminalPresenter::drawSixel() {
   send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture, display_.rgbPalette()));
   shown_ = std::move(picture);
   shownPlace_ = place;
+  drawStepInset(place);
   showReadout();
 }
 
@@ -327,7 +334,49 @@ void TerminalPresenter::drawImage() {
   // read-out still stands on the bottom line.)
   shown_ = Picture{place.width, place.height, {0}};
   shownPlace_ = place;
+  drawStepInset(place);
   showReadout();
+}
+
+void TerminalPresenter::drawStepInset(const PicturePlace& plot) {
+  if (!step_ || !step_->graphics()) {
+    if (stepShown_) send(kKittyDeleteStepImage);
+    stepShown_ = false;
+    return;
+  }
+  // Eleven twentieths of the plot's cells each way, in its lower right
+  // corner, the pixels in the same proportion.
+  PicturePlace inset;
+  inset.columns = std::max(1, plot.columns * 11 / 20);
+  inset.lines = std::max(1, plot.lines * 11 / 20);
+  inset.column = plot.column + plot.columns - inset.columns;
+  inset.line = plot.line + plot.lines - inset.lines;
+  inset.width = std::max(4, plot.width * inset.columns / plot.columns);
+  inset.height = std::max(6, plot.height * inset.lines / plot.lines);
+  if (picture_ == TerminalPicture::Sixel) {
+    inset.height -= inset.height % 6;
+    Picture picture = resamplePicture(step_->pixels(), step_->width(), step_->height(),
+                                      inset.width, inset.height);
+    // A white frame sets it off from the plot under it.
+    for (int x = 0; x < picture.width; ++x) {
+      picture.index[static_cast<std::size_t>(x)] = 15;
+      picture.index[static_cast<std::size_t>((picture.height - 1) * picture.width + x)] = 15;
+    }
+    for (int y = 0; y < picture.height; ++y) {
+      picture.index[static_cast<std::size_t>(y * picture.width)] = 15;
+      picture.index[static_cast<std::size_t>(y * picture.width + picture.width - 1)] = 15;
+    }
+    send(cursorTo(inset) + encodeSixel(picture, step_->rgbPalette()));
+    return;
+  }
+  const std::string png = encodePngSnapshot(*step_, {false, inset.width, inset.height});
+  if (png.empty()) return;
+  if (picture_ == TerminalPicture::Kitty) {
+    send(cursorTo(inset) + encodeKittyImage(png, inset.columns, inset.lines, kKittyStepImageId));
+    stepShown_ = true;
+  } else {
+    send(cursorTo(inset) + encodeInlineImage(png, inset.columns, inset.lines));
+  }
 }
 
 std::string TerminalPresenter::clearedIfResized(const PicturePlace& place) const {

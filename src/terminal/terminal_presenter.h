@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "draw/text_cells.h"
 #include "os/stdin_input.h"
 #include "os/terminal_guard.h"
 #include "presenting/pointer_reader.h"
@@ -66,6 +67,9 @@ inline constexpr std::string_view kLeaveWithMouse =
 // click (or a drag with the left button) picks the locus: the pick is marked
 // on the picture and its read-out stands on the bottom line, which the
 // picture never uses; a click away from the locus shows the point there.
+// A pick that comes with its gain's step response shows that response as a
+// second picture over the lower right of the plot's (image pictures only:
+// half-blocks have not the pixels for it).
 class TerminalPresenter : public adapter::DisplayObserver,
                           public MouseListener,
                           public AnswerListener {
@@ -107,6 +111,12 @@ class TerminalPresenter : public adapter::DisplayObserver,
   bool showing() const { return showing_; }
   bool sixel() const { return sixel_; }
   TerminalPicture picture() const { return picture_; }
+  // The back-end of the drawing description that keeps the characters a
+  // half-block picture carries as text; null for the other pictures, which
+  // show the glyphs themselves.
+  rl::draw::Canvas* textLayer() {
+    return picture_ == TerminalPicture::HalfBlocks ? &text_ : nullptr;
+  }
 
  private:
   void enter();
@@ -120,6 +130,7 @@ class TerminalPresenter : public adapter::DisplayObserver,
   std::string clearedIfResized(const PicturePlace& place) const;
   void send(std::string_view bytes);
   void markPick(Picture& picture) const;
+  void drawStepInset(const PicturePlace& plot);
   void showReadout();
 
   adapter::DisplayAdapter& display_;
@@ -133,10 +144,13 @@ class TerminalPresenter : public adapter::DisplayObserver,
   const PointerReader* reader_ = nullptr;
   bool mouseOn_ = false;
   std::optional<PointerPick> picked_;
+  std::optional<adapter::DisplayAdapter> step_;  // the pick's step response, copied
+  bool stepShown_ = false;                       // the kitty step image is up
   std::string readout_;
   bool showing_ = false;
   bool failed_ = false;  // the output refused bytes: stop drawing
   RefreshPacer pacer_;
+  rl::draw::TextCells text_;
   std::uint64_t drawnChanges_ = 0;
   Picture shown_;  // what the half-block picture shows now
   HalfBlockLayout layout_{};

@@ -18,16 +18,16 @@ bool shownAsText(unsigned char code) {
 
 // A run of characters drawn one after another along one pixel row.
 struct Run {
-  std::vector<adapter::DrawnCharacter> characters;
-  bool continuedBy(const adapter::DrawnCharacter& c) const {
-    const adapter::DrawnCharacter& last = characters.back();
+  std::vector<draw::DrawnCharacter> characters;
+  bool continuedBy(const draw::DrawnCharacter& c) const {
+    const draw::DrawnCharacter& last = characters.back();
     return c.topRow == last.topRow && c.height == last.height && c.x == last.x + kCellWidth;
   }
 };
 
-std::vector<Run> runsOf(const std::vector<adapter::DrawnCharacter>& seen) {
+std::vector<Run> runsOf(const std::vector<draw::DrawnCharacter>& seen) {
   std::vector<Run> runs;
-  for (const adapter::DrawnCharacter& c : seen) {
+  for (const draw::DrawnCharacter& c : seen) {
     if (runs.empty() || !runs.back().continuedBy(c))
       runs.push_back(Run{{c}});
     else
@@ -42,34 +42,40 @@ void appendColour(std::string& out, const char* which, const adapter::Rgb& c) {
   out += ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b) + "m";
 }
 
+// The colour index the screen gives the character: its colour masked to
+// the mode's bits, as the screen stores it.
+int shownColour(const adapter::DisplayAdapter& display, const draw::DrawnCharacter& c) {
+  return c.colour & ((1 << display.colourBits()) - 1);
+}
+
 }  // namespace
 
-bool stillSeen(const adapter::DisplayAdapter& display, const adapter::DrawnCharacter& c) {
-  if (c.colour == 0) return false;
+bool stillSeen(const adapter::DisplayAdapter& display, const draw::DrawnCharacter& c) {
+  const int colour = shownColour(display, c);
+  if (colour == 0) return false;
   const std::span<const std::uint8_t> glyph = adapter::glyphFor(c.code, c.height);
   bool inked = false;
-  for (int row = 0; row < static_cast<int>(glyph.size()); ++row) {
-    for (int i = 0; i < kCellWidth; ++i) {
-      if (!(glyph[static_cast<std::size_t>(row)] & (0x80u >> i))) continue;
-      if (!display.onScreen(c.x + i, c.topRow + row)) continue;
-      if (display.pixel(c.x + i, c.topRow + row) != c.colour) return false;
-      inked = true;
-    }
-  }
-  return inked;
+  bool covered = false;
+  adapter::eachSetPixel(glyph, [&](int column, int row) {
+    if (!display.onScreen(c.x + column, c.topRow + row)) return;
+    covered = covered || display.pixel(c.x + column, c.topRow + row) != colour;
+    inked = true;
+  });
+  return inked && !covered;
 }
 
 std::vector<OverlayCharacter> placeDrawnText(const adapter::DisplayAdapter& display,
+                                             const draw::TextCells& text,
                                              const HalfBlockLayout& layout) {
-  std::vector<adapter::DrawnCharacter> seen;
-  for (const adapter::DrawnCharacter& c : display.drawnText().inDrawingOrder())
+  std::vector<draw::DrawnCharacter> seen;
+  for (const draw::DrawnCharacter& c : text.inDrawingOrder())
     if (shownAsText(c.code) && stillSeen(display, c)) seen.push_back(c);
   const int lines = layout.pictureHeight / 2;
   if (seen.empty() || display.width() < 1 || display.height() < 1 || lines < 1) return {};
   const double columnsPerPixel = static_cast<double>(layout.pictureWidth) / display.width();
   std::map<std::pair<int, int>, OverlayCharacter> cells;  // (line, column)
   for (const Run& run : runsOf(seen)) {
-    const adapter::DrawnCharacter& first = run.characters.front();
+    const draw::DrawnCharacter& first = run.characters.front();
     const int length = static_cast<int>(run.characters.size());
     const double centre = first.x + length * kCellWidth / 2.0;
     int start = static_cast<int>(std::lround(centre * columnsPerPixel - length / 2.0));
@@ -80,9 +86,10 @@ std::vector<OverlayCharacter> placeDrawnText(const adapter::DisplayAdapter& disp
     for (int k = 0; k < length; ++k) {
       const int column = start + k;
       if (column >= layout.pictureWidth) break;
-      const adapter::DrawnCharacter& c = run.characters[static_cast<std::size_t>(k)];
+      const draw::DrawnCharacter& c = run.characters[static_cast<std::size_t>(k)];
       OverlayCharacter o{layout.leftColumn + column, layout.topLine + line,
-                         static_cast<char>(c.code), c.colour};
+                         static_cast<char>(c.code),
+                         static_cast<std::uint8_t>(shownColour(display, c))};
       cells[{o.line, o.column}] = o;
     }
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "draw/text_cells.h"
 #include "terminal/halfblock_renderer.h"
 
 namespace rl::host {
@@ -27,11 +28,13 @@ struct OverlayCharacter {
 
 // True while every pixel of the character's glyph that the screen holds is
 // still in its colour (nothing drawn later covered it) and it has any.
-bool stillSeen(const adapter::DisplayAdapter& display, const adapter::DrawnCharacter& c);
+bool stillSeen(const adapter::DisplayAdapter& display, const draw::DrawnCharacter& c);
 
-// The characters of `display` placed on the cells of a half-block picture
-// laid out as `layout`, one per cell, ordered by line, then column.
+// The characters drawn on `display`, as the drawing description's text
+// back-end kept them, placed on the cells of a half-block picture laid out
+// as `layout`, one per cell, ordered by line, then column.
 std::vector<OverlayCharacter> placeDrawnText(const adapter::DisplayAdapter& display,
+                                             const draw::TextCells& text,
                                              const HalfBlockLayout& layout);
 
 // The escape output that writes `onLine` (characters of one line, ordered

@@ -66,6 +66,14 @@ std::vector<std::string> readoutLines(const LocusPick& pick);
 // The same on one line with the usual symbols (UTF-8), the poles last, for a
 // terminal's status line (cut to its width) and a window title.
 std::string readoutLine(const LocusPick& pick);
+// The pieces of those read-outs, for one that puts other figures in place
+// of the dominant pair's estimates: the point (the first three lines, the
+// start of the line) and the poles of the gain (the last lines, the end of
+// the line, "" or "  poles ...").
+std::vector<std::string> pointReadoutLines(const LocusPick& pick);
+std::string pointReadoutLine(const LocusPick& pick);
+std::vector<std::string> poleReadoutLines(const LocusPick& pick);
+std::string poleReadoutLine(const LocusPick& pick);
 // A point of the plane as "σ + jω = -0.333 + 0.577j" (UTF-8).
 std::string pointText(std::complex<double> s);
 

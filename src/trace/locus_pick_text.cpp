@@ -73,23 +73,40 @@ std::string responseText(const LocusPick& p, const char* percentSign) {
 
 }  // namespace
 
-std::vector<std::string> readoutLines(const LocusPick& p) {
-  std::vector<std::string> lines = {"K = " + significant(p.gain), poleText(p.s, "+/-"),
-                                    "zeta = " + fixed(p.zeta, 3) + "  wn = " + fixed(p.wn, 3),
-                                    responseText(p, "%")};
+std::vector<std::string> pointReadoutLines(const LocusPick& p) {
+  return {"K = " + significant(p.gain), poleText(p.s, "+/-"),
+          "zeta = " + fixed(p.zeta, 3) + "  wn = " + fixed(p.wn, 3)};
+}
+
+std::string pointReadoutLine(const LocusPick& p) {
+  return "K = " + significant(p.gain) + "  " + poleText(p.s, "\u00b1") + "  \u03b6 = " +
+         fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3);
+}
+
+std::vector<std::string> poleReadoutLines(const LocusPick& p) {
   const std::vector<std::string> poles = poleValues(p, "+/-");
+  std::vector<std::string> lines;
   if (!poles.empty()) lines.push_back("poles at this K:");
   for (const std::string& q : poles) lines.push_back("  " + q);
   return lines;
 }
 
-std::string readoutLine(const LocusPick& p) {
-  std::string line = "K = " + significant(p.gain) + "  " + poleText(p.s, "\u00b1") + "  \u03b6 = " +
-                     fixed(p.zeta, 3) + "  \u03c9n = " + fixed(p.wn, 3) + "  " +
-                     responseText(p, "%");
+std::string poleReadoutLine(const LocusPick& p) {
   const std::vector<std::string> poles = poleValues(p, "\u00b1");
+  std::string line;
   for (std::size_t i = 0; i < poles.size(); ++i) line += (i == 0 ? "  poles " : ", ") + poles[i];
   return line;
+}
+
+std::vector<std::string> readoutLines(const LocusPick& p) {
+  std::vector<std::string> lines = pointReadoutLines(p);
+  lines.push_back(responseText(p, "%"));
+  for (const std::string& q : poleReadoutLines(p)) lines.push_back(q);
+  return lines;
+}
+
+std::string readoutLine(const LocusPick& p) {
+  return pointReadoutLine(p) + "  " + responseText(p, "%") + poleReadoutLine(p);
 }
 
 std::string pointText(std::complex<double> s) {

@@ -69,7 +69,8 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
 }
 
 void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const trace::Trace& trace,
-                  std::int16_t colour) {
+                  std::int16_t colour, draw::Part part) {
+  plot.setPart(part);
   plot.setPen(plot::kSolidLine, colour, plot::kNoMarker, colour);
   for (const trace::Branch& b : trace.branches)
     for (const WindowRun& run : windowRuns(b, w.xMin, w.xMax, w.yMin, w.yMax)) plotRun(plot, run);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/canvas.h"
 #include "problem/plot_window.h"
 #include "trace/locus_trace.h"
 
@@ -26,8 +27,9 @@ std::vector<WindowRun> windowRuns(const trace::Branch& branch, float xMin, float
                                   float yMax);
 
 // Draws every branch of the trace in the window of the current pass in
-// `colour`, and leaves the pen solid in that colour without a marker.
+// `colour`, named `part` for the drawing's back-ends, and leaves the pen
+// solid in that colour without a marker.
 void drawBranches(plot::PlotLayer& plot, const problem::PlotWindow& w, const trace::Trace& trace,
-                  std::int16_t colour);
+                  std::int16_t colour, draw::Part part = draw::Part::Branch);
 
 }  // namespace rl::view

@@ -104,6 +104,7 @@ bool overlaps(const std::vector<Label>& placed, const Label& l, const plot::Mode
 
 void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::int16_t colour) {
   const plot::Pen pen = plot.pen();
+  plot.setPart(draw::Part::DampingGrid);
   plot.setPen(kDotted, colour, plot::kNoMarker, colour);
   std::vector<Label> labels;
   for (const GridCurve& c : dampingGridCurves(w)) {
@@ -117,6 +118,7 @@ void drawDampingGrid(plot::PlotLayer& plot, const problem::PlotWindow& w, std::i
       labels.push_back(l);
   }
   // The labels after all the dotted lines, so that no line crosses them.
+  plot.setPart(draw::Part::DampingLabel);
   for (const Label& l : labels)
     plot.drawText(static_cast<std::int16_t>(l.text.size()), l.text, colour, l.x, l.y, 0);
   plot.setPen(pen.style, pen.colour, pen.marker, pen.markerColour);

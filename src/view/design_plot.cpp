@@ -21,6 +21,7 @@ void markTargets(plot::PlotLayer& plot, const problem::PlotWindow& w, design::Co
     ++count;
   }
   if (count == 0) return;
+  plot.setPart(draw::Part::DesignTarget);
   plot.setPen(plot::kSolidLine, colour, kTargetMarker, colour);
   plot.plotPoints(plot::Join::MarkersOnly, count, x, y);
 }
@@ -40,7 +41,8 @@ void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
   if (branches && design.chosen >= 0) {
     const design::Design& d = design.designs[static_cast<std::size_t>(design.chosen)];
     const design::DesignedLoop& l = d.withLag ? *d.withLag : d.result;
-    drawBranches(plot, w, trace::traceLocus(l.loop.num, l.loop.den), colour);
+    drawBranches(plot, w, trace::traceLocus(l.loop.num, l.loop.den), colour,
+                 draw::Part::DesignBranch);
   }
   markTargets(plot, w, design.sd, colour);
 }

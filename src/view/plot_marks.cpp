@@ -10,6 +10,7 @@ constexpr int kGridLines = 11;
 }  // namespace
 
 void drawGrid(plot::PlotLayer& plot, const problem::PlotWindow& w) {
+  plot.setPart(draw::Part::Grid);
   std::array<float, 2> x = {w.xMin, w.xMax};
   std::array<float, 2> y = {w.yMin, w.yMin};
   // Positions accumulated by addition, as the axes' ticks are.
@@ -28,8 +29,9 @@ void drawGrid(plot::PlotLayer& plot, const problem::PlotWindow& w) {
 }
 
 void markRoots(plot::PlotLayer& plot, const problem::Roots& roots, std::int16_t marker,
-               std::int16_t colour) {
+               std::int16_t colour, draw::Part part) {
   if (roots.count == 0) return;
+  plot.setPart(part);
   plot.setPen(plot::kSolidLine, colour, marker, colour);
   plot.plotPoints(plot::Join::MarkersOnly, roots.count, roots.re, roots.im);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "draw/canvas.h"
 #include "problem/plot_window.h"
 #include "problem/roots.h"
 
@@ -19,13 +20,14 @@ inline constexpr std::int16_t kPoleMarker = 'X';
 inline constexpr std::int16_t kZeroMarker = '0';
 
 // Lines at minimum + k x step, k = 0 to 10, along both axes, in the pen the
-// plot holds.
+// plot holds, named the grid for the drawing's back-ends.
 void drawGrid(plot::PlotLayer& plot, const problem::PlotWindow& w);
 
-// The roots as `marker` in `colour`, as the root finder gave them; the pen
-// keeps that colour and marker. Nothing for no roots.
+// The roots as `marker` in `colour`, as the root finder gave them, named
+// `part` for the drawing's back-ends; the pen keeps that colour and marker.
+// Nothing for no roots.
 void markRoots(plot::PlotLayer& plot, const problem::Roots& roots, std::int16_t marker,
-               std::int16_t colour);
+               std::int16_t colour, draw::Part part);
 
 // The closed-loop poles inside the window, both ends included, in root order.
 // Only the first `count` places are set: a sweep makes one of these for

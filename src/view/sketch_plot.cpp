@@ -21,9 +21,10 @@ void directionOf(double angleDeg, double& dx, double& dy) {
   if (std::fabs(dy) < 1e-12) dy = 0.0;
 }
 
-void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour,
+void markPoints(plot::PlotLayer& plot, std::int16_t marker, std::int16_t colour, draw::Part part,
                 const std::vector<float>& x, const std::vector<float>& y) {
   if (x.empty()) return;
+  plot.setPart(part);
   plot.setPen(plot::kSolidLine, colour, marker, colour);
   plot.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(x.size()), x, y);
 }
@@ -60,7 +61,10 @@ void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
   for (double angle : r.asymptotes.anglesDeg) {
     const auto seg = clipRay(r.asymptotes.centroid, 0.0, angle, w.xMin, w.xMax, w.yMin, w.yMax);
     if (!seg) continue;
-    if (!penSet) plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
+    if (!penSet) {
+      plot.setPart(draw::Part::Asymptote);
+      plot.setPen(kAsymptoteDash, colour, plot::kNoMarker, colour);
+    }
     penSet = true;
     plot.plotPoints(plot::Join::WithLines, 2, seg->x, seg->y);
   }
@@ -73,7 +77,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
     x.push_back(sigma);
     y.push_back(0.0f);
   }
-  markPoints(plot, kBreakMarker, colour, x, y);
+  markPoints(plot, kBreakMarker, colour, draw::Part::BreakPoint, x, y);
 
   x.clear();
   y.clear();
@@ -86,7 +90,7 @@ void drawSketchMarks(plot::PlotLayer& plot, const problem::PlotWindow& w,
       y.push_back(ys[k]);
     }
   }
-  markPoints(plot, kCrossingMarker, colour, x, y);
+  markPoints(plot, kCrossingMarker, colour, draw::Part::AxisCrossing, x, y);
 }
 
 }  // namespace rl::view

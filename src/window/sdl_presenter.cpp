@@ -10,6 +10,7 @@
 #include "adapter/font.h"
 #include "presenting/refresh_pacer.h"
 #include "window/pick_overlay.h"
+#include "window/step_window.h"
 #include "window/window_libraries.h"
 
 #ifdef RL_HAVE_SDL2
@@ -33,6 +34,7 @@ struct SdlPresenter::Impl {
   explicit Impl(adapter::DisplayAdapter& d)
       : display(d), pacer(std::chrono::milliseconds(1000 / kFramesPerSecond), kStride) {}
   ~Impl() {
+    stepView.close();
     destroyWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -72,6 +74,7 @@ struct SdlPresenter::Impl {
     if (texture) SDL_DestroyTexture(texture);
     textureWidth = display.width();
     textureHeight = display.height();
+    textureCellHeight = display.cellHeight();
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 textureWidth, textureHeight);
     return texture != nullptr;
@@ -91,6 +94,7 @@ struct SdlPresenter::Impl {
 
   void hide() {
     if (window) SDL_HideWindow(window);
+    stepView.hide();
     visible = false;
     keys.clear();
     forgetPick();
@@ -183,6 +187,12 @@ struct SdlPresenter::Impl {
     double x = 0.0, y = 0.0, k = 1.0;
     if (!toScreen(wx, wy, x, y, k)) return;
     picked = reader->pick(x, y, kReachPixels / k, kSnapPixels / k);
+    if (picked && picked->step) {
+      int px = 0, py = 0, pw = 0, ph = 0;
+      SDL_GetWindowPosition(window, &px, &py);
+      SDL_GetWindowSize(window, &pw, &ph);
+      stepView.show(*picked->step, px, py, pw);
+    }
     const std::string at = reader->coordinates(x, y);
     if (picked)
       setTitle(std::string(kTitle) + "  " + picked->summary);
@@ -193,15 +203,12 @@ struct SdlPresenter::Impl {
 
   void drawGlyphs(const std::string& line, int x, int y, int unit, int cellHeight) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
-      for (int row = 0; row < cellHeight; ++row) {
-        const std::uint8_t bits = adapter::glyphFor(c, cellHeight)[static_cast<std::size_t>(row)];
-        for (int col = 0; col < 8; ++col) {
-          if (!(bits & (0x80 >> col))) continue;
-          SDL_Rect dot{x + (static_cast<int>(i) * 8 + col) * unit, y + row * unit, unit, unit};
-          SDL_RenderFillRect(renderer, &dot);
-        }
-      }
+      const int left = x + static_cast<int>(i) * 8 * unit;
+      adapter::eachSetPixel(adapter::glyphFor(static_cast<unsigned char>(line[i]), cellHeight),
+                            [&](int column, int row) {
+                              SDL_Rect dot{left + column * unit, y + row * unit, unit, unit};
+                              SDL_RenderFillRect(renderer, &dot);
+                            });
     }
   }
 
@@ -216,8 +223,8 @@ struct SdlPresenter::Impl {
   }
 
   void drawPick(const PointerPick& pick, const ScreenRect& r) {
-    const int cellHeight = textureHeight >= 350 ? 14 : 8;
-    const PickOverlay o = layoutPickOverlay(pick, r, textureWidth, textureHeight, cellHeight);
+    const PickOverlay o =
+        layoutPickOverlay(pick, r, textureWidth, textureHeight, textureCellHeight);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     for (int t = 0; t < o.unit; ++t) {
       SDL_RenderDrawLine(renderer, o.crossX - o.crossArm, o.crossY + t, o.crossX + o.crossArm,
@@ -235,11 +242,22 @@ struct SdlPresenter::Impl {
     SDL_RenderDrawRect(renderer, &box);
     for (std::size_t i = 0; i < pick.lines.size(); ++i)
       drawGlyphs(pick.lines[i], o.textX, o.textY + static_cast<int>(i) * o.lineHeight, o.unit,
-                 cellHeight);
+                 textureCellHeight);
   }
 
   void handle(const SDL_Event& e) {
     if (!visible) return;
+    if (e.type == SDL_WINDOWEVENT && stepView.owns(e.window.windowID)) {
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) stepView.hide();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        stepView.exposed();
+      return;
+    }
+    // The pointer in the step view is not the pointer on the plot.
+    if ((e.type == SDL_MOUSEMOTION && stepView.owns(e.motion.windowID)) ||
+        (e.type == SDL_MOUSEBUTTONDOWN && stepView.owns(e.button.windowID)))
+      return;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         pointerMoved(e.motion);
@@ -287,12 +305,16 @@ struct SdlPresenter::Impl {
   RefreshPacer pacer;
   const PointerReader* reader = nullptr;
   std::optional<PointerPick> picked;
+  StepWindow stepView;  // the picked gain's step response
   std::string shownTitle = kTitle;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The cell height of the mode the texture was made for: the read-out's
+  // font matches the picture's, even after the display went back to text.
+  int textureCellHeight = 8;
   std::vector<std::uint32_t> frame;
   std::deque<Key> keys;
   bool visible = false;

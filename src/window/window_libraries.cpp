@@ -28,6 +28,8 @@
   F(void, SDL_RaiseWindow, (SDL_Window * window), (window))                                       \
   F(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))          \
   F(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))               \
+  F(void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))           \
+  F(Uint32, SDL_GetWindowID, (SDL_Window * window), (window))                                     \
   F(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info), (window, info))   \
   F(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),            \
     (window, index, flags))                                                                       \

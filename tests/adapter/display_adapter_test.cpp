@@ -161,11 +161,10 @@ TEST(WriteCharacter, UsesEightRowCellsInTheTwoHundredLineModes) {
 }
 
 // Given the same character at any pixel, drawCharacter should paint what
-// the character service paints in a text cell of that mode and note it.
-TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
+// the character service paints in a text cell of that mode.
+TEST(DrawCharacter, PaintsTheModesGlyphAnywhere) {
   for (int mode : {16, 6, 4}) {
     DisplayAdapter d;
-    d.keepDrawnText(true);
     d.setMode(VideoMode{mode});
     d.drawCharacter(13, 21, 'W', 3);
     if (mode == 16) {
@@ -173,24 +172,17 @@ TEST(DrawCharacter, PaintsTheModesGlyphAnywhereAndNotesIt) {
     } else {
       EXPECT_TRUE(cellShows(d, 13, 21, glyph8x8('W'), mode == 6 ? 1 : 3)) << mode;
     }
-    const std::vector<DrawnCharacter> noted = d.drawnText().inDrawingOrder();
-    ASSERT_EQ(noted.size(), 1u) << mode;
-    EXPECT_EQ(noted[0].x, 13);
-    EXPECT_EQ(noted[0].topRow, 21);
-    EXPECT_EQ(noted[0].height, d.cellHeight());
-    EXPECT_EQ(noted[0].code, 'W');
   }
 }
 
 // Many cells of one character at once must come out as drawCharacter at
 // each corner in turn: pixels (over cells already painted, and clipped at
-// every edge), dirty rectangle, change count and the drawn text.
+// every edge), dirty rectangle and change count.
 TEST(DrawCharacter, ManyCornersAtOnceAreEachCornerInTurn) {
   for (int mode : {16, 6, 4}) {
     DisplayAdapter together;
     DisplayAdapter oneByOne;
     for (DisplayAdapter* d : {&together, &oneByOne}) {
-      d->keepDrawnText(true);
       d->setMode(VideoMode{mode});
       d->writeCharacterRepeated('#', 2, 1);
     }
@@ -205,8 +197,6 @@ TEST(DrawCharacter, ManyCornersAtOnceAreEachCornerInTurn) {
     EXPECT_TRUE(std::ranges::equal(together.pixels(), oneByOne.pixels())) << mode;
     EXPECT_EQ(together.dirty(), oneByOne.dirty()) << mode;
     EXPECT_EQ(together.changeCount(), oneByOne.changeCount()) << mode;
-    EXPECT_EQ(together.drawnText().inDrawingOrder(), oneByOne.drawnText().inDrawingOrder())
-        << mode;
   }
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+using rl::adapter::eachSetPixel;
 using rl::adapter::glyph8x14;
 using rl::adapter::glyph8x8;
 
@@ -170,6 +171,20 @@ TEST(Font, MinusSitsJustBelowALabelsCentreLine) {
       }
     }
   }
+}
+
+// The walk every glyph painter shares: the set pixels of each row from
+// the top, bit 7 leftmost, and nothing else.
+TEST(GlyphWalk, VisitsTheSetPixelsRowByRowFromTheTopLeftmostFirst) {
+  const std::uint8_t rows[] = {0x81, 0x00, 0x30};
+  std::vector<std::pair<int, int>> visited;
+  eachSetPixel(rows, [&](int column, int row) { visited.emplace_back(column, row); });
+  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{0, 0}, {7, 0}, {2, 2}, {3, 2}}));
+  int lit = 0;
+  eachSetPixel(glyph8x14('W'), [&](int, int) { ++lit; });
+  int bits = 0;
+  for (std::uint8_t r : glyph8x14('W')) bits += std::popcount(r);
+  EXPECT_EQ(lit, bits);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "support/fakes.h"
+#include "support/problem_setup.h"
+
 namespace rl::app {
 namespace {
 
@@ -54,6 +57,43 @@ TEST(LocusPointer, ReadsNothingBeforeAFrameAndThePickInScreenPixelsAfter) {
   EXPECT_NEAR(pick->damping, 0.0, 1e-3);
   EXPECT_NEAR(pick->naturalFrequency, std::sqrt(2.0), 1e-3);
   EXPECT_FALSE(p.pick(100.0, 30.0, 8.0, 3.0));
+}
+
+
+TEST(LocusPointer, ReadsTheTrueStepFiguresOfThePickedGainWhenGivenTheResponses) {
+  testing::StringOutput err;
+  StepExport steps({}, nullptr, nullptr, std::nullopt, err);
+  problem::Problem problem;
+  problem.gNum = testing::poly({1});
+  problem.gDen = testing::poly({1, 3, 2, 0});
+  problem.hNum = testing::poly({1});
+  problem.hDen = testing::poly({1});
+  steps.loopEntered(1, problem);
+  LocusPointer p;
+  p.readStepsFrom(&steps);
+  const trace::Trace t =
+      trace::traceLocus(std::vector<double>{1.0}, std::vector<double>{1.0, 3.0, 2.0, 0.0});
+  p.framed(frame(), 349, t);
+  // The crossing of the imaginary axis: K = 6, a marginal loop.
+  const auto crossing = p.pick(322.5, 169.5 - 40.0 * std::sqrt(2.0), 8.0, 3.0);
+  ASSERT_TRUE(crossing);
+  // The point's three lines, the response, then the poles of the gain.
+  ASSERT_EQ(crossing->lines.size(), 7u);
+  EXPECT_EQ(crossing->lines[3], "marginal");
+  EXPECT_EQ(crossing->lines[4], "poles at this K:");
+  EXPECT_NE(crossing->summary.find("\u03c9n = 1.414  marginal  poles "), std::string::npos)
+      << crossing->summary;
+  EXPECT_EQ(crossing->step, &steps.picture());
+  // s = -0.2 on the real axis: K = 0.288, overdamped.
+  const auto real = p.pick(320.5 - 0.2 * 56.0, 169.5, 8.0, 3.0);
+  ASSERT_TRUE(real);
+  ASSERT_GE(real->lines.size(), 6u);
+  EXPECT_TRUE(real->lines[3].starts_with("overshoot 0.0 %  rise ")) << real->lines[3];
+  EXPECT_TRUE(real->lines[4].starts_with("settling ")) << real->lines[4];
+  EXPECT_EQ(real->lines[5], "poles at this K:");
+  EXPECT_NE(real->summary.find("overshoot 0.0 %, rise "), std::string::npos) << real->summary;
+  EXPECT_EQ(real->summary.find("no dominant pair"), std::string::npos);
+  EXPECT_EQ(real->summary.find("estimates"), std::string::npos);
 }
 
 }  // namespace

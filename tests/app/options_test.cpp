@@ -109,5 +109,31 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
 
+
+TEST(OptionsTest, ReadsTheStepResponseOptions) {
+  auto r = parseOptions({"--step-at=18.43,27,-1e-3", "--step-csv=s.csv",
+                         "--step-figures=f.csv", "--step-png=step-%d.png"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.stepGains, (std::vector<double>{18.43, 27.0, -1e-3}));
+  EXPECT_EQ(r.options.stepCsv, "s.csv");
+  EXPECT_EQ(r.options.stepFigures, "f.csv");
+  EXPECT_EQ(r.options.stepPng, "step-%d.png");
+  const Options none = parseOptions({}).options;
+  EXPECT_TRUE(none.stepGains.empty());
+  EXPECT_FALSE(none.stepCsv || none.stepFigures || none.stepPng);
+  EXPECT_NE(usageText().find("  --step-at=K[,K...]  "), std::string::npos);
+}
+
+TEST(OptionsTest, RefusesAGainListThatIsNotAllNumbers) {
+  for (const char* bad : {"--step-at=1,,2", "--step-at=1,", "--step-at=x", "--step-at=1e999",
+                          "--step-at=nan", "--step-at=2 ", "--step-at=,1"}) {
+    const auto r = parseOptions({bad});
+    EXPECT_EQ(r.error, "invalid value for --step-at: '" + std::string(bad).substr(10) +
+                           "' (gains separated by commas)")
+        << bad;
+  }
+  EXPECT_EQ(parseOptions({"--step-at="}).error, "unknown option '--step-at='");
+}
+
 }  // namespace
 }  // namespace rl::app

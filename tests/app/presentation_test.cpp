@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "support/ega_frame.h"
 #include "support/fakes.h"
@@ -173,7 +174,7 @@ std::array<std::complex<double>, 3> closedLoopPoles(double k) {
 // then the locus gain by gain with the observer told after each gain, then
 // the key wait), and back to text mode.
 struct PlotPass {
-  explicit PlotPass(adapter::DisplayAdapter& display) : plot(display, reporter) {}
+  explicit PlotPass(adapter::DisplayAdapter& display) : screen(display), plot(screen, reporter) {}
 
   struct Silent : plot::FrameReporter {
     void text(std::string_view) override {}
@@ -220,6 +221,7 @@ struct PlotPass {
   }
 
   Silent reporter;
+  plot::DisplayCanvas screen;
   plot::PlotLayer plot;
 };
 

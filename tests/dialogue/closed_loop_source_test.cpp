@@ -11,6 +11,7 @@
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/sweep_recorder.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
@@ -90,7 +91,8 @@ struct Pass {
   textio::TextIO io{{out, err, in, printer, aux, {}}};
   dialogue::ConsoleFrameReporter reporter{io};
   adapter::DisplayAdapter display;
-  plot::PlotLayer plot{display, reporter};
+  plot::DisplayCanvas canvas{display};
+  plot::PlotLayer plot{canvas, reporter};
   FakeKeyboard keys;
   FakeSpeaker speaker;
   RunState final;

@@ -617,3 +617,43 @@ TEST(PassFigure, ThePassTellsItsFigureBeforeEachKeyWaitOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+// The parts of the drawing description in the order they first appear.
+class PartLog final : public draw::Canvas {
+ public:
+  void picture(const draw::Picture&) override {}
+  void colours(const draw::Colours&) override {}
+  void frame(const draw::Frame&) override {}
+  void line(const draw::Line& l) override { note(l.part); }
+  void markers(const draw::Markers& m) override { note(m.part); }
+  void text(const draw::Text& t) override { note(t.part); }
+  void clear(const draw::Region&) override {}
+  std::vector<draw::Part> parts;
+
+ private:
+  void note(draw::Part p) {
+    if (std::find(parts.begin(), parts.end(), p) == parts.end()) parts.push_back(p);
+  }
+};
+
+TEST(PlotPass, NamesWhatItDrawsForTheBackEnds) {
+  PassRig p;
+  PartLog log;
+  p.rig.canvas.add(&log);
+  p.problem(kEga);
+  p.ghNum = poly({1.0f, 4.0f, 3.0f});
+  p.ghDen = poly({1.0f, 0.0f});
+  p.extent = {-3.0f, 0.5f, 1.5f};
+  p.gains(1.0f, 1.0f, 1.0f, 2);
+  ASSERT_EQ(p.pass(), -1);
+  using draw::Part;
+  EXPECT_EQ(log.parts, (std::vector<Part>{Part::Axis, Part::TickLabel, Part::Tick, Part::Grid,
+                                          Part::OpenLoopPole, Part::OpenLoopZero,
+                                          Part::ClosedLoopPole}));
+}
+
+}  // namespace
+}  // namespace rl::testing

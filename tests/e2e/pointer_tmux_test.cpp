@@ -76,7 +76,10 @@ TEST_F(PointerTmuxTest, ClickAtTheCrossingReadsItsGainOnTheBottomLine) {
   const std::string crossing = clickAt(pane, column, line);
   EXPECT_EQ(crossing.substr(0, 8), "K = 6.00") << crossing;
   EXPECT_NE(crossing.find("\u00b1 1.414j"), std::string::npos) << crossing;
-  EXPECT_NE(crossing.find("no dominant pair"), std::string::npos) << crossing;
+  // The response of the gain itself, not a dominant pair's estimate: at
+  // the crossing the loop oscillates for ever.
+  EXPECT_NE(crossing.find("\u03c9n = 1.414  marginal  poles "), std::string::npos) << crossing;
+  EXPECT_EQ(crossing.find("estimates"), std::string::npos) << crossing;
   EXPECT_EQ(pane.format("#{alternate_on}"), "1") << "a click was taken as a key";
 
   pane.type("q", false);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "plot/plot_rig.h"
+#include "support/drawn_items.h"
 #include "support/ega_frame.h"
 
 namespace rl::testing {
@@ -196,6 +197,45 @@ TEST_F(Axes, TickLoopsEndOnTinyStepsAndOnStepsThatNoLongerAdvance) {
   rig.plot.setUpFrame(egaFrame(-5.0f, 5.0f, -4.0f, ymax, 1e8f));
   rig.plot.drawXAxis(-1e9f, 1e9f, 1.0f, 1, plot::AxisLabels::TicksAndOrigin, 0);
   SUCCEED();  // every loop above ended
+}
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+// What the axes hand to the back-ends: the axis line, each tick with the
+// world point it stands for, each label as one number text anchored there.
+TEST_F(Axes, AnAxisIsDescribedAsItsLineTicksAndAnchoredNumbers) {
+  rig.plot.drawXAxis(-1.0f, 2.0f, 1.0f, 0, plot::AxisLabels::TicksAndOrigin, 0);
+  std::vector<std::string> drawn = describeAll(rig.recording.items());
+  drawn.erase(drawn.begin(), drawn.begin() + 2);  // the picture and the frame
+  EXPECT_EQ(drawn, (std::vector<std::string>{
+                       "line Axis (264,180) world (-1,0)-(432,180) world (2,0) colour 7",
+                       "text Number TickLabel \"0\" at (320,159) world (0,0) colour 7",
+                       "line Tick (376,180) world (1,0)-(376,184) world (1,0) colour 7",
+                       "text Number TickLabel \"1\" at (376,159) world (1,0) colour 7",
+                       "line Tick (432,180) world (2,0)-(432,184) world (2,0) colour 7",
+                       "text Number TickLabel \"2\" at (432,159) world (2,0) colour 7",
+                       "line Tick (264,180) world (-1,0)-(264,184) world (-1,0) colour 7",
+                       "text Number TickLabel \"-1\" at (256,159) world (-1,0) colour 7",
+                   }));
+}
+
+TEST_F(Axes, YTicksAndLabelsStandForPointsOnTheYAxis) {
+  rig.plot.drawYAxis(0.0f, 1.0f, 1.0f, 1, plot::AxisLabels::Ticks, 1);
+  const auto lines = rig.recorded<draw::Line>();
+  ASSERT_EQ(lines.size(), 4u);  // the axis, a major tick at 1, minor ones at 0.5 and 1
+  EXPECT_EQ(lines[0].part, draw::Part::Axis);
+  EXPECT_EQ(lines[1].to.world, (draw::World{0.0f, 1.0f}));
+  EXPECT_EQ(lines[2].from.world, (draw::World{0.0f, 0.5f}));
+  EXPECT_EQ(lines[2].part, draw::Part::Tick);
+  EXPECT_EQ(lines[3].from.world, (draw::World{0.0f, 1.0f}));
+  const auto labels = rig.recorded<draw::KeptText>();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].characters, "1.0");
+  EXPECT_EQ(labels[0].at.world, (draw::World{0.0f, 1.0f}));
 }
 
 }  // namespace

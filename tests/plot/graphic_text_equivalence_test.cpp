@@ -26,8 +26,10 @@ namespace {
 
 using plot::PlotLayer;
 
-void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
+void viaCellPrimitives(PlotRig& rig, std::int16_t n, std::string_view text, std::int16_t colour,
                        std::int16_t x, std::int16_t y, std::int16_t direction) {
+  const PlotLayer& p = rig.plot;
+  plot::DisplayCanvas& s = rig.screen;
   const plot::ModeRow row = p.currentRow();
   const std::int16_t scratch = plot::codeOf(p.screenMode()) <= 5 ? 39 : 79;
   const int count = std::min<int>(n, static_cast<int>(text.size()));
@@ -37,20 +39,21 @@ void viaCellPrimitives(PlotLayer& p, std::int16_t n, std::string_view text, std:
     if (direction == 0) tx += j * row.cellWidth;
     if (direction > 0) ty += j * row.cellHeight;
     if (direction < 0) ty -= j * row.cellHeight;
-    p.setCursor(scratch, 24);
-    p.writeCells(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
-    p.setCursor(0, 22);
-    p.copyCellToPixels(scratch, 24, plot::saturateTo16Bits(tx), plot::saturateTo16Bits(ty));
-    p.setCursor(scratch, 24);
-    p.writeCells(' ', 0, 1);
+    s.setCursor(scratch, 24);
+    s.writeCells(static_cast<unsigned char>(text[static_cast<std::size_t>(j)]), colour, 1);
+    s.setCursor(0, 22);
+    s.copyCellToPixels(scratch, 24, plot::saturateTo16Bits(tx), plot::saturateTo16Bits(ty));
+    s.setCursor(scratch, 24);
+    s.writeCells(' ', 0, 1);
   }
-  p.setCursor(scratch, 24);
-  p.writeCells(' ', 0, 1);
+  s.setCursor(scratch, 24);
+  s.writeCells(' ', 0, 1);
 }
 
-void pixelByPixel(PlotLayer& p, std::int16_t n, std::string_view text, std::int16_t colour,
+void pixelByPixel(PlotRig& rig, std::int16_t n, std::string_view text, std::int16_t colour,
                   std::int16_t x, std::int16_t y, std::int16_t direction) {
-  adapter::DisplayAdapter& d = p.display();
+  const PlotLayer& p = rig.plot;
+  adapter::DisplayAdapter& d = rig.display;
   const plot::ModeRow row = p.currentRow();
   const int scratch = plot::codeOf(p.screenMode()) <= 5 ? 39 : 79;
   const int topPixelRow = p.topPixelRow();
@@ -200,8 +203,8 @@ TEST_P(GraphicTextEquivalence, MatchesTheLiteralProcedureEverywhere) {
     const auto beforeFast = fast.rig.display.changeCount();
     const auto beforeCells = cells.rig.display.changeCount();
     fast.rig.plot.drawText(c.n, c.text, c.colour, x, y, c.direction);
-    viaCellPrimitives(cells.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
-    pixelByPixel(pixels.rig.plot, c.n, c.text, c.colour, x, y, c.direction);
+    viaCellPrimitives(cells.rig, c.n, c.text, c.colour, x, y, c.direction);
+    pixelByPixel(pixels.rig, c.n, c.text, c.colour, x, y, c.direction);
 
     const auto& d = fast.rig.display;
     ASSERT_TRUE(std::ranges::equal(d.pixels(), cells.rig.display.pixels()));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/plot_rig.h"
+#include "support/drawn_items.h"
 
 namespace rl::testing {
 namespace {
@@ -263,18 +264,18 @@ TEST(GraphicText, DirectionsRunRightUpOrDown) {
   EXPECT_TRUE(rig.cellShows(300, 86, 'F', 5));
 }
 
-TEST(GraphicText, EachCharacterIsReportedWithItsCellAndColourToTheDisplay) {
+TEST(GraphicText, EachCharacterIsKeptWithItsCellAndColourByTheTextBackEnd) {
   PlotRig rig(16);
-  rig.display.keepDrawnText(true);
   rig.plot.drawText(2, "AB", 21, 100, 100, 0);
   rig.plot.drawText(2, "CD", 5, 200, 100, 1);
-  const auto drawn = rig.display.drawnText().inDrawingOrder();
+  const auto drawn = rig.textCells.inDrawingOrder();
   // Cells counted from the top: the lower-left pixel y 100 of topPixelRow 349
   // is row 249, the cell's top row 236.
-  const std::vector<adapter::DrawnCharacter> want = {{100, 236, 14, 'A', 5, drawn[0].order},
-                                                     {108, 236, 14, 'B', 5, drawn[1].order},
-                                                     {200, 236, 14, 'C', 5, drawn[2].order},
-                                                     {200, 222, 14, 'D', 5, drawn[3].order}};
+  // The colour as drawn: the screen masks it to its bits when it paints.
+  const std::vector<draw::DrawnCharacter> want = {{100, 236, 14, 'A', 21, drawn[0].order},
+                                                  {108, 236, 14, 'B', 21, drawn[1].order},
+                                                  {200, 236, 14, 'C', 5, drawn[2].order},
+                                                  {200, 222, 14, 'D', 5, drawn[3].order}};
   EXPECT_EQ(drawn, want);
 }
 
@@ -291,9 +292,9 @@ TEST(GraphicText, CellsPartlyOffTheScreenKeepTheirOnScreenPart) {
 TEST(Cellcopy, CopiesEveryPixelOfTheCellIncludingColourZero) {
   PlotRig rig(16);
   rig.fill(10, 10, 8, 14, 6);
-  rig.plot.putDot(3, 5, 2);
-  rig.plot.putDot(7, 13, 11);
-  rig.plot.copyCellToPixels(0, 0, 10, 10);
+  rig.screen.putDot(3, 5, 2);
+  rig.screen.putDot(7, 13, 11);
+  rig.screen.copyCellToPixels(0, 0, 10, 10);
   EXPECT_EQ(rig.at(13, 15), 2);
   EXPECT_EQ(rig.at(17, 23), 11);
   EXPECT_EQ(rig.at(10, 10), 0);
@@ -386,6 +387,56 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{90000.5f, {'9', '0', '0', '0', '0', '5', '0', '0'}},
                       DigitsCase{30000.0f, {'3', '0', '0', '0', '0', '0', '0', '0'}},
                       DigitsCase{7.001f, {0, 0, 0, 0, '7', '0', '0', '0'}}));
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+TEST(Description, AScreenModeStartsAPictureOfItsGeometryAndTheFrameIsHandedOn) {
+  PlotRig rig(4);
+  rig.frame(10, 300, 5, 190, -2.0f, 2.0f, -1.0f, 1.0f);
+  rig.plot.setScreenColours(0, 1);
+  const auto items = rig.recording.items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(describe(items[0]), "picture mode 4 320x200 cell 8x8 top 199");
+  EXPECT_EQ(std::get<draw::Frame>(items[1]), rig.plot.frame());
+  EXPECT_EQ(describe(items[2]), "colours 0 1");
+  rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
+  EXPECT_EQ(describeAll(rig.recording.items()),
+            (std::vector<std::string>{"picture mode 16 640x350 cell 8x14 top 349"}));
+}
+
+TEST(Description, ARefusedFrameIsStillHandedOnAsTheLayerKeepsIt) {
+  PlotRig rig(16);
+  rig.frame(10, 10, 5, 190, -2.0f, 2.0f, -1.0f, 1.0f);
+  const auto frames = rig.recorded<draw::Frame>();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], rig.plot.frame());
+}
+
+TEST(Description, TextIsOneItemOfItsCharactersUpToTheCountInThePartSet) {
+  PlotRig rig(16);
+  rig.plot.setPart(draw::Part::DampingLabel);
+  rig.plot.drawText(3, "0.5x", 6, 100, 50, 1);
+  rig.plot.drawText(-1, "never", 6, 100, 50, 0);
+  const auto texts = rig.recorded<draw::KeptText>();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(describe(texts[0]), "text DampingLabel \"0.5\" at (100,50) colour 6 direction 1");
+  EXPECT_EQ(texts[1].characters, "") << "an empty text still clears the scratch cell";
+}
+
+// The number starts at its first shown cell: a negative number's sign, the
+// cell after a positive number's blank.
+TEST_F(DrawNumber, IsOneNumberTextFromItsFirstShownCell) {
+  draw(-12.5f, 1);
+  draw(3.0f, 0);
+  const auto texts = rig.recorded<draw::KeptText>();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(describe(texts[0]), "text Number Unnamed \"-12.5\" at (124,100) colour 7");
+  EXPECT_EQ(describe(texts[1]), "text Number Unnamed \"3\" at (140,100) colour 7");
+}
 
 }  // namespace
 }  // namespace rl::testing

@@ -1,5 +1,6 @@
 // A plotting layer over a fresh emulated display, with its check messages
-// recorded, and helpers that read the screen in the layer's coordinates.
+// and the drawing description of the current picture recorded, and helpers
+// that read the screen in the layer's coordinates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +13,11 @@
 
 #include "adapter/display_adapter.h"
 #include "adapter/font.h"
+#include "draw/fanout.h"
+#include "draw/recording.h"
+#include "draw/text_cells.h"
 #include "plot/frame_reporter.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 
 namespace rl::testing {
@@ -47,9 +52,29 @@ class RecordingReporter : public plot::FrameReporter {
 struct PlotRig {
   adapter::DisplayAdapter display;
   RecordingReporter reporter;
-  plot::PlotLayer plot{display, reporter};
+  plot::DisplayCanvas screen{display};
+  draw::Recording recording;
+  draw::TextCells textCells;
+  draw::Fanout canvas;
+  plot::PlotLayer plot{canvas, reporter};
 
-  explicit PlotRig(std::int16_t code = 16) { plot.setScreenMode(plot::ScreenMode{code}); }
+  explicit PlotRig(std::int16_t code = 16) {
+    canvas.add(&screen);
+    canvas.add(&recording);
+    canvas.add(&textCells);
+    plot.setScreenMode(plot::ScreenMode{code});
+  }
+  PlotRig(const PlotRig&) = delete;
+  PlotRig& operator=(const PlotRig&) = delete;
+
+  // The recorded items of one kind, in order.
+  template <class T>
+  std::vector<T> recorded() const {
+    std::vector<T> out;
+    for (const draw::Item& item : recording.items())
+      if (const T* t = std::get_if<T>(&item)) out.push_back(*t);
+    return out;
+  }
 
   // The colour at pixel (x, y), y counted upward from the bottom row.
   int at(int x, int y) const { return display.pixel(x, plot.topPixelRow() - y); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/plot_rig.h"
+#include "support/drawn_items.h"
 
 namespace rl::testing {
 namespace {
@@ -151,6 +152,66 @@ TEST(SetPen, StoresTheFourValues) {
   const plot::Pen& p = rig.plot.pen();
   EXPECT_EQ((std::array{p.style, p.colour, p.marker, p.markerColour}),
             (std::array<std::int16_t, 4>{3, 4, 88, 6}));
+}
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+// What a point set hands to the back-ends, after the picture and the frame.
+std::vector<std::string> drawnAfterFrame(const PlotRig& rig) {
+  std::vector<std::string> drawn = describeAll(rig.recording.items());
+  drawn.erase(drawn.begin(), drawn.begin() + 2);
+  return drawn;
+}
+
+TEST_F(PlotPoints, MarkersOnlyAreOneBatchOfTheMappedPointsInTheirPart) {
+  rig.plot.setPart(draw::Part::ClosedLoopPole);
+  rig.plot.setPen(plot::kSolidLine, 3, '*', 14);
+  plot(Join::MarkersOnly, {1, std::numeric_limits<float>::quiet_NaN(), 7.5f}, {2, 4, 3});
+  EXPECT_EQ(drawnAfterFrame(rig),
+            (std::vector<std::string>{
+                "markers '*' ClosedLoopPole colour 14: (1,2) world (1,2) (7,3) world (7.5,3)"}));
+}
+
+TEST_F(PlotPoints, AManyPointSetKeepsEveryPointInOrderAcrossItsBatches) {
+  std::vector<float> x, y;
+  for (int i = 0; i < 300; ++i) {
+    x.push_back(static_cast<float>(i % 10));
+    y.push_back(static_cast<float>(i / 10));
+  }
+  rig.plot.setPen(plot::kSolidLine, 3, 'X', 14);
+  plot(Join::MarkersOnly, x, y);
+  std::vector<draw::Place> all;
+  for (const draw::KeptMarkers& m : rig.recorded<draw::KeptMarkers>())
+    all.insert(all.end(), m.at.begin(), m.at.end());
+  ASSERT_EQ(all.size(), 300u);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(all[i].world, (draw::World{x[i], y[i]})) << i;
+}
+
+TEST_F(PlotPoints, JoinedPointsAreEachMarkerThenTheLineToTheNextInThePensDashes) {
+  rig.plot.setPen(4, 2, plot::kPlusMarker, 5);
+  plot(Join::WithLines, {1, 3, 5}, {1, 2, 1});
+  EXPECT_EQ(drawnAfterFrame(rig),
+            (std::vector<std::string>{
+                "markers plus Unnamed colour 5: (1,1) world (1,1)",
+                "line Unnamed (1,1) world (1,1)-(3,2) world (3,2) colour 2 dash 4",
+                "markers plus Unnamed colour 5: (3,2) world (3,2)",
+                "line Unnamed (3,2) world (3,2)-(5,1) world (5,1) colour 2 dash 4",
+                "markers plus Unnamed colour 5: (5,1) world (5,1)",
+            }));
+}
+
+TEST_F(PlotPoints, NoMarkerHandsOnOnlyTheLines) {
+  rig.plot.setPen(plot::kSolidLine, 2, plot::kNoMarker, 5);
+  plot(Join::MarkersOnly, {1, 3}, {1, 2});
+  plot(Join::WithLines, {1, 3}, {1, 2});
+  EXPECT_EQ(
+      drawnAfterFrame(rig),
+      (std::vector<std::string>{"line Unnamed (1,1) world (1,1)-(3,2) world (3,2) colour 2"}));
 }
 
 }  // namespace

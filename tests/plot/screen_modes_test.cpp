@@ -13,7 +13,8 @@ using Pixels = std::vector<std::pair<int, int>>;
 TEST(ScreenMode, BeforeTheFirstCallTheTableIsEmptyAndMaxrowIs199) {
   adapter::DisplayAdapter display;
   RecordingReporter reporter;
-  plot::PlotLayer plot(display, reporter);
+  plot::DisplayCanvas screen(display);
+  plot::PlotLayer plot(screen, reporter);
   EXPECT_FALSE(plot.tablesLoaded());
   EXPECT_EQ(plot::codeOf(plot.screenMode()), 0);
   EXPECT_EQ(plot.topPixelRow(), 199);
@@ -67,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScreenMode, ALaterCallChangesMaxrowAndClearsTheScreen) {
   PlotRig rig(6);
-  rig.plot.putDot(3, 3, 1);
+  rig.screen.putDot(3, 3, 1);
   rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   EXPECT_EQ(rig.plot.topPixelRow(), 349);
   EXPECT_EQ(rig.plot.currentRow().height, 350);
-  rig.plot.putDot(3, 3, 1);
+  rig.screen.putDot(3, 3, 1);
   rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
   EXPECT_TRUE(rig.blank());
 }
@@ -88,26 +89,26 @@ TEST(Scrcolor, SetsTheBackgroundThenThePalette) {
 
 TEST(Putdot, CountsRowsUpwardFromTheBottomRow) {
   PlotRig rig(6);
-  rig.plot.putDot(0, 0, 1);
+  rig.screen.putDot(0, 0, 1);
   EXPECT_EQ(rig.display.pixel(0, 199), 1);
-  rig.plot.putDot(1, 199, 1);
+  rig.screen.putDot(1, 199, 1);
   EXPECT_EQ(rig.display.pixel(1, 0), 1);
-  rig.plot.putDot(2, 200, 1);
-  rig.plot.putDot(-1, 5, 1);
-  rig.plot.putDot(640, 5, 1);
-  rig.plot.putDot(2, -1, 1);
+  rig.screen.putDot(2, 200, 1);
+  rig.screen.putDot(-1, 5, 1);
+  rig.screen.putDot(640, 5, 1);
+  rig.screen.putDot(2, -1, 1);
   EXPECT_EQ(rig.lit(), (Pixels{{1, 199}, {0, 0}}));
 }
 
 TEST(Getdot, ReadsThePixelAndZeroOffTheScreen) {
   PlotRig rig(16);
-  rig.plot.putDot(10, 20, 12);
+  rig.screen.putDot(10, 20, 12);
   std::int16_t colour = -1;
-  rig.plot.getDot(10, 20, colour);
+  rig.screen.getDot(10, 20, colour);
   EXPECT_EQ(colour, 12);
-  rig.plot.getDot(10, 350, colour);
+  rig.screen.getDot(10, 350, colour);
   EXPECT_EQ(colour, 0);
-  rig.plot.getDot(-3, 20, colour);
+  rig.screen.getDot(-3, 20, colour);
   EXPECT_EQ(colour, 0);
 }
 
@@ -174,18 +175,18 @@ TEST(Dashline, KeepsThePatternOfTheWholeLineWhenItStartsOffTheScreen) {
 
 TEST(Setcursor, CountsTextLinesUpwardFromTheBottomLine) {
   PlotRig rig(16);
-  rig.plot.setCursor(5, 0);
+  rig.screen.setCursor(5, 0);
   EXPECT_EQ(rig.display.cursorColumn(), 5);
   EXPECT_EQ(rig.display.cursorLine(), 24);
-  rig.plot.setCursor(79, 24);
+  rig.screen.setCursor(79, 24);
   EXPECT_EQ(rig.display.cursorLine(), 0);
 }
 
 TEST(WriteCells, PaintsWholeCellsFromTheCursorWhichStaysPut) {
   PlotRig rig(16);
   rig.fill(0, 0, 40, 14, 9);
-  rig.plot.setCursor(1, 0);
-  rig.plot.writeCells('A', 4, 3);
+  rig.screen.setCursor(1, 0);
+  rig.screen.writeCells('A', 4, 3);
   EXPECT_TRUE(rig.blockIs(0, 0, 8, 14, 9));
   EXPECT_TRUE(rig.cellShows(8, 0, 'A', 4));
   EXPECT_TRUE(rig.cellShows(16, 0, 'A', 4));

@@ -12,6 +12,8 @@
 #include "adapter/display_adapter.h"
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
+#include "draw/fanout.h"
+#include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "seams/line_keyboard.h"
 #include "support/dialogue_probe.h"
@@ -30,9 +32,11 @@ struct DialogueRig {
       : in(ScriptedInput::fromText(script)),
         io(devices(console, std::move(nameWords))),
         reporter(io),
-        plot(display, reporter),
+        plot(canvas, reporter),
         keyboard(in),
-        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {}
+        dialogue({io, plot, keyboard, speaker, nullptr, sketch, askAgain, 1, branches, recorder}) {
+    canvas.add(&screen);
+  }
 
   // Runs body; returns the exit status the run ended with, or -1 when body
   // returned without ending the run.
@@ -54,6 +58,9 @@ struct DialogueRig {
   textio::TextIO io;
   dialogue::ConsoleFrameReporter reporter;
   adapter::DisplayAdapter display;
+  plot::DisplayCanvas screen{display};
+  // The emulated display first; a test may add back-ends of its own.
+  draw::Fanout canvas;
   plot::PlotLayer plot;
   seams::LineKeyboard keyboard;
   FakeSpeaker speaker;

@@ -295,6 +295,77 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
   }
 }
 
+// A reader whose picks carry a step response's picture, as the program's
+// does: a screen with a white top row and a yellow bottom row.
+struct StepReader : FakeReader {
+  StepReader() {
+    step.setMode(adapter::VideoMode{16});
+    for (int x = 0; x < 640; ++x) {
+      step.writePixel(x, 0, 15);
+      step.writePixel(x, 349, 14);
+    }
+  }
+  std::optional<PointerPick> pick(double x, double y, double reach, double snap) const override {
+    auto p = FakeReader::pick(x, y, reach, snap);
+    if (p) p->step = &step;
+    return p;
+  }
+  adapter::DisplayAdapter step;
+};
+
+TEST_F(TerminalPresenterTest, APickWithAStepResponseShowsItOverTheLowerRightOfThePlot) {
+  for (TerminalPicture picture :
+       {TerminalPicture::Sixel, TerminalPicture::Kitty, TerminalPicture::Inline}) {
+    SCOPED_TRACE(std::string(terminalPictureName(picture)));
+    StepReader reader;
+    PresentedDisplay rig(slave_, picture, vt340Answers());
+    rig.presenter.setPointerReader(&reader);
+    drawEdges(rig.display);
+    rig.presenter.present();
+    rig.out.text.clear();
+    rig.presenter.mouse({0, false, false, false, 60, 12});
+    // The plot picture first, then the step picture placed lower right,
+    // then the read-out.
+    const std::string& sent = rig.out.text;
+    const std::size_t readout = sent.find("K = 6.00");
+    ASSERT_NE(readout, std::string::npos);
+    const std::size_t second =
+        picture == TerminalPicture::Sixel   ? sent.find("\x1bP", sent.find("\x1bP") + 2)
+        : picture == TerminalPicture::Kitty ? sent.find("i=2,p=2")
+                                            : sent.find("\x1b]1337", sent.find("\x1b]1337") + 2);
+    ASSERT_NE(second, std::string::npos) << "no second picture";
+    EXPECT_LT(second, readout);
+    if (picture == TerminalPicture::Kitty) {
+      EXPECT_EQ(sent.find("i=2,p=2"), sent.rfind("i=2,p=2"));
+      rig.display.setMode(adapter::VideoMode::Text80);
+      EXPECT_TRUE(rig.out.text.ends_with(std::string(kKittyDeleteStepImage) +
+                                         std::string(kKittyDeleteImage) +
+                                         std::string(kLeaveWithMouse)))
+          << "both images go";
+    }
+    if (picture == TerminalPicture::Sixel) {
+      // The white and yellow rows of the step picture are in it.
+      const std::string inset = sent.substr(second, readout - second);
+      EXPECT_NE(inset.find("#14;2;"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TerminalPresenterTest, APickWithoutAStepResponseTakesTheKittyStepImageAway) {
+  StepReader reader;
+  PresentedDisplay rig(slave_, TerminalPicture::Kitty, vt340Answers());
+  rig.presenter.setPointerReader(&reader);
+  drawEdges(rig.display);
+  rig.presenter.present();
+  rig.presenter.mouse({0, false, false, false, 60, 12});
+  rig.out.text.clear();
+  rig.presenter.mouse({0, false, false, false, 2, 2});  // away from the locus
+  EXPECT_NE(rig.out.text.find(kKittyDeleteStepImage), std::string::npos) << rig.out.text.size();
+  rig.display.setMode(adapter::VideoMode::Text80);
+  EXPECT_EQ(rig.out.text.find(std::string(kKittyDeleteStepImage) + std::string(kKittyDeleteImage)),
+            std::string::npos);
+}
+
 // A terminal claiming cells of a million pixels and a graphic as large, or
 // a thousand columns and lines of 100x200-pixel cells, gets a picture within
 // the limits, in every protocol, and the bytes sent for it stay bounded.
@@ -367,12 +438,20 @@ TEST_F(TerminalPresenterTest, HalfBlocksCarryTheDrawnTextAsCharacters) {
   PresentedDisplay rig(slave_, false);
   rig.display.setMode(adapter::VideoMode{16});
   rig.display.writeGlyph(0, 0, adapter::glyph8x14('X'), 14);
-  rig.display.noteText(0, 0, 'X', 14);
+  rl::draw::Canvas* text = rig.presenter.textLayer();
+  ASSERT_NE(text, nullptr);
+  text->picture({16, 640, 350, 8, 14, 349});
+  text->text({"X", {{0, 349 - 13}, {}}, 0, 14});
   rig.out.text.clear();
   rig.presenter.present();
   // The first line's blocks, then the X at the picture's first cell.
   EXPECT_NE(rig.out.text.find("\x1b[1;10H\x1b[48;2;0;0;0m\x1b[38;2;255;255;85mX\x1b[0m"),
             std::string::npos);
+}
+
+TEST_F(TerminalPresenterTest, OnlyHalfBlockPicturesReadTheTextOfTheDescription) {
+  PresentedDisplay sixel(slave_, true);
+  EXPECT_EQ(sixel.presenter.textLayer(), nullptr) << "a sixel picture shows the glyphs itself";
 }
 
 TEST_F(TerminalPresenterTest, LeftInGraphicsTheTerminalIsRestoredWhenThePresenterGoes) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace rl::vector {
 namespace {
 
@@ -11,18 +13,50 @@ const std::vector<Rgb> kPalette = {{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {255, 25
 
 // A 640 x 350 screen (cells 8 x 14) on a 1280 x 960 page: a pixel is 2 x
 // 2.742857 page units.
-plot::DrawingRecord record() {
-  plot::DrawingRecord r;
-  r.screenCleared({640, 350, 349, 8, 14, true});
-  return r;
+draw::Place at(int x, int y) {
+  draw::Place p;
+  p.pixel = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  return p;
 }
 
+struct Record {
+  draw::Recording r;
+  Record() {
+    r.picture({.mode = 16,
+               .width = 640,
+               .height = 350,
+               .cellWidth = 8,
+               .cellHeight = 14,
+               .topPixelRow = 349});
+  }
+  void line(int x1, int y1, int x2, int y2, int colour, int dash) {
+    r.line({at(x1, y1), at(x2, y2), static_cast<std::int16_t>(colour),
+            static_cast<std::int16_t>(dash)});
+  }
+  void text(int x, int y, std::string_view characters, int colour) {
+    draw::Text t;
+    t.characters = characters;
+    t.at = at(x, y);
+    t.colour = static_cast<std::int16_t>(colour);
+    r.text(t);
+  }
+  void marker(int x, int y, int code, int colour) {
+    const draw::Place place = at(x, y);
+    draw::Markers m;
+    m.code = static_cast<std::int16_t>(code);
+    m.colour = static_cast<std::int16_t>(colour);
+    m.at = std::span<const draw::Place>(&place, 1);
+    r.markers(m);
+  }
+  Picture picture() const { return screenPicture(r.items(), kPalette); }
+};
+
 TEST(ScreenPicture, LinesGoThroughTheirEndPixelsCentresAndJoinWhenTheyFollowOn) {
-  plot::DrawingRecord r = record();
-  r.line({10, 349, 20, 349, 3, 0});
-  r.line({20, 349, 20, 339, 3, 0});
-  r.line({0, 0, 30, 0, 2, 4});
-  const Picture p = screenPicture(r, kPalette);
+  Record r;
+  r.line(10, 349, 20, 349, 3, 0);
+  r.line(20, 349, 20, 339, 3, 0);
+  r.line(0, 0, 30, 0, 2, 4);
+  const Picture p = r.picture();
   EXPECT_EQ(p.background, (Rgb{0, 0, 0}));
   ASSERT_EQ(p.items.size(), 2u);
   const Path& solid = std::get<Path>(p.items[0]);
@@ -39,12 +73,12 @@ TEST(ScreenPicture, LinesGoThroughTheirEndPixelsCentresAndJoinWhenTheyFollowOn) 
 }
 
 TEST(ScreenPicture, CharactersSideBySideInOneColourAreOneTextOnTheirCells) {
-  plot::DrawingRecord r = record();
-  for (int i = 0; i < 4; ++i)
-    r.character({100 + 8 * i, 20, static_cast<unsigned char>("-1.5"[i]), 1});
-  r.character({140, 20, 'X', 1});  // a cell further on
-  r.character({108, 100, '7', 2});
-  const Picture p = screenPicture(r, kPalette);
+  Record r;
+  r.text(100, 20, "-1.", 1);
+  r.text(124, 20, "5", 1);
+  r.text(140, 20, "X", 1);  // a cell further on
+  r.text(108, 100, "7", 2);
+  const Picture p = r.picture();
   ASSERT_EQ(p.items.size(), 6u);
   const Box& cells = std::get<Box>(p.items[0]);
   EXPECT_DOUBLE_EQ(cells.corner.x, 200.0);
@@ -62,16 +96,19 @@ TEST(ScreenPicture, CharactersSideBySideInOneColourAreOneTextOnTheirCells) {
   EXPECT_EQ(std::get<Text>(p.items[5]).text, "7");
 }
 
-TEST(ScreenPicture, MarkersAndDotsAndAClearedScreen) {
-  plot::DrawingRecord r = record();
-  r.dot({5, 5, 3, true});
-  r.dot({6, 6, 2, false});
-  Picture p = screenPicture(r, kPalette);
-  ASSERT_EQ(p.items.size(), 2u);
+TEST(ScreenPicture, MarkersClearedRegionsAndATextScreen) {
+  Record r;
+  r.marker(5, 5, draw::kPlus, 3);
+  r.marker(20, 20, 'X', 2);
+  r.r.clear({{0, 0}, {9, 13}});
+  Picture p = r.picture();
+  ASSERT_EQ(p.items.size(), 4u);
   EXPECT_EQ(std::get<Mark>(p.items[0]).shape, Shape::Plus);
-  EXPECT_DOUBLE_EQ(std::get<Box>(p.items[1]).width, 2.0);
-  r.screenCleared({0, 0, 199, 8, 8, false});
-  p = screenPicture(r, kPalette);
+  EXPECT_DOUBLE_EQ(std::get<Box>(p.items[1]).corner.x, 16 * 2.0) << "its cell centred on it";
+  EXPECT_EQ(std::get<Text>(p.items[2]).text, "X");
+  EXPECT_DOUBLE_EQ(std::get<Box>(p.items[3]).width, 10 * 2.0);
+  r.r.picture({.mode = 2, .topPixelRow = 199});
+  p = r.picture();
   EXPECT_TRUE(p.items.empty()) << "a text screen has no picture";
 }
 

@@ -38,7 +38,7 @@ TEST(MarkRoots, NoRootsLeaveThePenAndTheScreenAlone) {
   testing::PlotRig rig;
   rig.plot.setUpFrame(testing::PlotRig::request(40, 600, 20, 340, -5.0f, 0.0f, -1.0f, 1.0f));
   rig.plot.setPen(plot::kSolidLine, 14, '*', 14);
-  markRoots(rig.plot, problem::Roots{}, kPoleMarker, 13);
+  markRoots(rig.plot, problem::Roots{}, kPoleMarker, 13, draw::Part::OpenLoopPole);
   EXPECT_EQ(rig.plot.pen().marker, '*');
   EXPECT_EQ(rig.plot.pen().colour, 14);
 }
@@ -49,7 +49,7 @@ TEST(MarkRoots, MarksInTheGivenColourAndKeepsThatPen) {
   problem::Roots r;
   r.count = 1;
   r.re[0] = -2.5f;
-  markRoots(rig.plot, r, kZeroMarker, 13);
+  markRoots(rig.plot, r, kZeroMarker, 13, draw::Part::OpenLoopZero);
   EXPECT_EQ(rig.plot.pen().marker, kZeroMarker);
   EXPECT_EQ(rig.plot.pen().markerColour, 13);
   int lit = 0;

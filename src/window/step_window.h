@@ -1,0 +1,54 @@
+// The window of its own that shows the step response of the gain picked on
+// the plot: a copy of the response's picture (an emulated screen), kept at
+// the 4:3 shape the plot's window keeps, redrawn with each pick and hidden
+// with the plot. Built only with SDL2; without it nothing is shown.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "adapter/display_adapter.h"
+
+#ifdef RL_HAVE_SDL2
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+#endif
+
+namespace rl::host {
+
+class StepWindow {
+ public:
+  StepWindow() = default;
+  ~StepWindow();
+  StepWindow(const StepWindow&) = delete;
+  StepWindow& operator=(const StepWindow&) = delete;
+
+  // Copies the picture and shows it, opening the window the first time
+  // beside the plot's window (at x, y, w wide) when the desktop has room.
+  void show(const adapter::DisplayAdapter& picture, int plotX, int plotY, int plotWidth);
+  void hide();
+  // Destroys the window (before the window library stops).
+  void close();
+  // The window's own events: redraw after an expose or a resize; a close
+  // only hides it.
+  bool owns(std::uint32_t windowId) const;
+  void exposed();
+  bool visible() const { return visible_; }
+
+ private:
+  bool open(int plotX, int plotY, int plotWidth);
+  void draw();
+
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> frame_;  // the picture as ARGB
+  bool visible_ = false;
+#ifdef RL_HAVE_SDL2
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+#endif
+};
+
+}  // namespace rl::host
