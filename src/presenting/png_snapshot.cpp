@@ -132,4 +132,32 @@ std::string savePngSnapshot(const adapter::DisplayAdapter& display, const std::s
   }
 }
 
+std::string encodePngRgb(int width, int height, std::span<const adapter::Rgb> rgb) noexcept {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return {};
+  try {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(rgb.size() * 3);
+    for (const adapter::Rgb& c : rgb) bytes.insert(bytes.end(), {c.r, c.g, c.b});
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    std::string out;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr)) {
+      out.resize(size);
+      if (!png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr))
+        out.clear();
+      out.resize(std::min<std::size_t>(out.size(), size));
+    }
+    png_image_free(&image);
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace rl::host
