@@ -71,7 +71,7 @@ bool sameHalfBlockLine(const Picture& a, const Picture& b, int line);
 // them; as dots they stay one dot thin.
 inline constexpr int kDotsAcross = 2;
 inline constexpr int kDotsDown = 4;
-inline constexpr int kAreaDots = 7;  // lit dots from which a cell is an area
+inline constexpr int kAreaDots = kDotsAcross * kDotsDown;
 
 // The lit colour with the most dots in `dots`, when it holds two lit
 // colours or more (else 0): on a plot the grid, whose lines cross the whole
@@ -83,7 +83,7 @@ std::uint8_t commonestLitColour(const Picture& dots);
 // kDotsDown dots per cell; missing dots show index 0): cursor to the line's
 // place, then per cell
 //  - no lit dot: a blank in the background colour (index 0);
-//  - kAreaDots or more lit: an area, U+2580 with foreground = the upper
+//  - every dot lit (kAreaDots): an area, U+2580 with foreground = the upper
 //    four dots' commonest colour and background = the lower four's;
 //  - otherwise a line: the braille character (U+2800 + dot bits) of the
 //    dots in the cell's lit colour rarest on the picture (the locus over

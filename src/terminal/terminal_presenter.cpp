@@ -298,8 +298,9 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
                                     kDotsAcross * layout.pictureWidth,
                                     kDotsDown * (layout.pictureHeight / 2));
-  markPick(picture);
+  // The grid is taken from the plot alone: the pick's cross is never faint.
   const std::uint8_t faint = commonestLitColour(picture);
+  markPick(picture);
   bool sameShape = shown_.width == picture.width && shown_.height == picture.height &&
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
   const int lines = layout.pictureHeight / 2;

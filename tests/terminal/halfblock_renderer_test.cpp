@@ -90,7 +90,7 @@ TEST(DotLine, EmptyCellsAreBlankAndAreasAreHalfBlocks) {
   Picture p = picture(4, 4, {0, 0, 1, 1,  //
                              0, 0, 1, 1,  //
                              0, 0, 1, 1,  //
-                             0, 0, 1, 0});
+                             0, 0, 1, 1});
   EXPECT_EQ(renderDotLine(p, kBlackWhite, 0, 0, 3, 0),
             "\x1b[4;1H" + kBgBlack + " " + kFgWhite + kBgWhite + kBlock + "\x1b[0m");
 }
