@@ -114,7 +114,7 @@ void appendDotCell(Pen& pen, const std::array<std::uint8_t, 8>& dots, const Hist
   const long long lit = kDotsAcross * kDotsDown - counts[0];
   if (lit == 0) {
     pen.background(0);
-    pen.out += ' ';
+    appendBraille(pen.out, 0);
     return;
   }
   if (lit >= kAreaDots) {

@@ -82,7 +82,8 @@ std::uint8_t commonestLitColour(const Picture& dots);
 // The escape output for text line `line` of a dot picture (kDotsAcross x
 // kDotsDown dots per cell; missing dots show index 0): cursor to the line's
 // place, then per cell
-//  - no lit dot: a blank in the background colour (index 0);
+//  - no lit dot: the blank braille character (U+2800) on the background
+//    (index 0), so that every cell of the picture is one of its glyphs;
 //  - every dot lit (kAreaDots): an area, U+2580 with foreground = the upper
 //    four dots' commonest colour and background = the lower four's;
 //  - otherwise a line: the braille character (U+2800 + dot bits) of the

@@ -92,7 +92,7 @@ TEST(DotLine, EmptyCellsAreBlankAndAreasAreHalfBlocks) {
                              0, 0, 1, 1,  //
                              0, 0, 1, 1});
   EXPECT_EQ(renderDotLine(p, kBlackWhite, 0, 0, 3, 0),
-            "\x1b[4;1H" + kBgBlack + " " + kFgWhite + kBgWhite + kBlock + "\x1b[0m");
+            "\x1b[4;1H" + kBgBlack + "\xe2\xa0\x80" + kFgWhite + kBgWhite + kBlock + "\x1b[0m");
 }
 
 // The locus crossing a grid line shows in its own full colour; the grid,
