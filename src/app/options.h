@@ -25,6 +25,7 @@ struct Options {
   bool strict = false;                    // --strict: a typing mistake ends the run
   bool branches = false;                  // --branches
   bool dampingGrid = false;               // --damping-grid
+  bool completeRoots = false;             // --complete-roots
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
   std::vector<double> stepGains;          // --step-at=K[,K...]

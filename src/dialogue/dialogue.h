@@ -105,6 +105,8 @@ struct Services {
   bool dampingGrid = false;               // --damping-grid: constant damping and frequency
   LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
+  // --complete-roots: the roots the root finder gives up on found another way.
+  bool completeRoots = false;
 };
 
 class Dialogue {

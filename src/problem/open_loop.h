@@ -17,7 +17,8 @@ namespace rl::problem {
 struct OpenLoopRoots {
   Roots zeros, poles;
 };
-OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen);
+OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen,
+                              RootCompletion completion = RootCompletion::Off);
 
 // The extent of the zeros and poles that the plot scales come from.
 struct PlotExtent {
@@ -27,12 +28,15 @@ struct PlotExtent {
 struct OpenLoop {
   Polynomial num, den;  // GH
   OpenLoopRoots roots;
+  // How the roots were found; the closed-loop poles of every gain are found
+  // the same way.
+  RootCompletion completion = RootCompletion::Off;
   PlotExtent extent;
   sketch::SketchRules rules;  // computed only with --sketch
 };
 
 // GH = G x H and its roots; the extent and the rules are left to the caller.
-OpenLoop openLoopOf(const Problem& p);
+OpenLoop openLoopOf(const Problem& p, RootCompletion completion = RootCompletion::Off);
 
 // The extent of the roots, from the roots as the listing shows them when
 // `asListed` (tidied), else as found, with start values that a problem
