@@ -23,6 +23,12 @@ std::optional<DisplayChoice> displayFrom(std::string_view v) {
   return std::nullopt;
 }
 
+std::optional<PictureStyle> styleFrom(std::string_view v) {
+  if (v == "screen") return PictureStyle::Screen;
+  if (v == "report") return PictureStyle::Report;
+  return std::nullopt;
+}
+
 // A number written in full, as strtod reads it; none for anything else.
 std::optional<double> numberFrom(std::string_view v) {
   double x = 0.0;
@@ -122,6 +128,14 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.aux = v;
   } else if (takeValue(arg, "--png", v)) {
     o.pngPattern = v;
+  } else if (takeValue(arg, "--svg", v)) {
+    o.svgPattern = v;
+  } else if (takeValue(arg, "--pdf", v)) {
+    o.pdfPattern = v;
+  } else if (takeValue(arg, "--style", v)) {
+    auto style = styleFrom(v);
+    if (!style) return "invalid value for --style: '" + v + "' (screen, report)";
+    o.style = *style;
   } else if (takeValue(arg, "--display", v)) {
     auto d = displayFrom(v);
     if (!d) return "invalid value for --display: '" + v + "' (auto, window, terminal, none)";
@@ -179,6 +193,11 @@ std::string usageText() {
          "                    answers it can show; RL_TERMINAL_PICTURE sets it too)\n"
          "  --png=PATTERN     write a PNG of the plot at each key wait; %d is the wait number\n"
          "  --png-native      PNG at the screen's own pixels instead of 1280x960\n"
+         "  --svg=PATTERN     write an SVG of the plot at each key wait, numbered as --png\n"
+         "  --pdf=PATTERN     write a PDF of the plot at each key wait, numbered as --png\n"
+         "  --style=STYLE     how the PNG, SVG and PDF pictures look: screen (default),\n"
+         "                    as the screen shows the plot, or report: white, with axis\n"
+         "                    titles, a legend and a caption naming the open loop\n"
          "  --sketch          add the sketching rules to the listing and the plot,\n"
          "                    with the gains of interest and a suggested sweep\n"
          "  --branches        draw the traced branches of the locus on the plot\n"

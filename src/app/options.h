@@ -13,6 +13,10 @@ namespace rl::app {
 
 enum class DisplayChoice { Auto, Window, Terminal, None };
 
+// How the picture files (--png, --svg, --pdf) look: as the screen shows the
+// plot, or dressed for a report (white, titled, with a legend and caption).
+enum class PictureStyle { Screen, Report };
+
 struct Options {
   std::optional<std::string> printer;  // --printer=DEST; unset: the default printer
   std::optional<std::string> aux;      // --aux=DEST; unset: line-output.txt
@@ -28,6 +32,10 @@ struct Options {
   bool completeRoots = false;             // --complete-roots
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
+  // --svg=PATTERN and --pdf=PATTERN, numbered as --png; --style=screen|report
+  std::optional<std::string> svgPattern;
+  std::optional<std::string> pdfPattern;
+  PictureStyle style = PictureStyle::Screen;
   std::vector<double> stepGains;          // --step-at=K[,K...]
   std::optional<std::string> stepCsv;     // --step-csv=FILE
   std::optional<std::string> stepFigures; // --step-figures=FILE

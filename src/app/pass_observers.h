@@ -26,6 +26,9 @@ class PassObservers : public dialogue::PlotPassObserver {
                   const trace::Trace& locus) override {
     for (auto* o : observers_) o->plotFramed(frame, topPixelRow, locus);
   }
+  void passDescribed(const figure::PlotFigure& figure) override {
+    for (auto* o : observers_) o->passDescribed(figure);
+  }
 
  private:
   std::vector<dialogue::PlotPassObserver*> observers_;

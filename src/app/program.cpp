@@ -12,6 +12,7 @@
 #include "app/csv_export.h"
 #include "app/interrupt_check.h"
 #include "app/pass_observers.h"
+#include "app/picture_files.h"
 #include "app/presentation.h"
 #include "app/snapshots.h"
 #include "app/step_export.h"
@@ -118,8 +119,9 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   Presentation& view = *shown.presentation;
   canvas.add(view.textLayer());
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
-  const int cpus = host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
-                                    static_cast<int>(std::thread::hardware_concurrency()));
+  const int cpus =
+      host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
+                       static_cast<int>(std::thread::hardware_concurrency()));
   const ThreadCount threads = threadCount(std::getenv("RL_THREADS"), static_cast<unsigned>(cpus));
   if (!threads.warning.empty()) reportProblem(threads.warning);
   services.threads = threads.threads;
@@ -142,18 +144,27 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   // Every plot pass is heard by the interrupt check first (a pending signal
   // ends the sweep), then the live view, then the PNG snapshots.
   auto snapshots = snapshotsFor(options, view.live(), display, err);
+  // The screen style's SVG and PDF are drawn from what the plotting layer
+  // draws; nothing listens to it otherwise.
+  std::optional<ScreenDrawing> drawing;
+  if (options.style == PictureStyle::Screen && (options.svgPattern || options.pdfPattern))
+    canvas.add(&drawing.emplace(display).canvas());
+  auto pictures = pictureFilesFor(options, drawing ? &*drawing : nullptr, err);
+  services.describePasses = pictures && pictures->wantsFigures();
   InterruptCheck interruptCheck(guard);
   PassObservers observers;
   observers.add(&interruptCheck);
   observers.add(view.passObserver());
   observers.add(snapshots.get());
+  observers.add(pictures.get());
   services.passObserver = &observers;
 
   dialogue::Dialogue dialogue(services);
   try {
     dialogue.runDialogue();
   } catch (const textio::RunEnd& end) {
-    int status = statusAfterPictures(end.exitStatus, options, snapshots.get());
+    int status = statusAfterPictures(end.exitStatus, options, snapshots.get(),
+                                     pictures ? pictures->failures() : 0);
     // A CSV file asked for and not written completely counts as a picture
     // asked for and not written.
     if (!closeCsvFiles(csv, end.exitStatus == 0, err) && status == 0)

@@ -53,18 +53,24 @@ void SnapshotObserver::tell(const std::string& line) noexcept {
   }
 }
 
-int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots) {
-  if (status == 0 && options.pngPattern && snapshots && snapshots->failures() > 0)
-    return kPictureNotWrittenStatus;
+int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots,
+                        int otherFailures) {
+  if (status != 0) return status;
+  if (options.pngPattern && snapshots && snapshots->failures() > 0) return kPictureNotWrittenStatus;
+  if (otherFailures > 0) return kPictureNotWrittenStatus;
   return status;
 }
 
 std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
                                                const adapter::DisplayAdapter& display,
                                                seams::OutputStream& err) {
+  // A report-style PNG is drawn with the vector pictures (picture_files.h).
+  if (options.pngPattern && options.style == PictureStyle::Report) return nullptr;
   if (options.pngPattern)
     return std::make_unique<SnapshotObserver>(display, options.pngPattern, options.pngNative, false,
                                               err);
+  // Pictures asked for as SVG or PDF take the place of the default PNGs.
+  if (options.svgPattern || options.pdfPattern) return nullptr;
   if (options.display == DisplayChoice::Auto && !liveView)
     return std::make_unique<SnapshotObserver>(display, std::nullopt, options.pngNative, true, err);
   return nullptr;

@@ -61,11 +61,14 @@ class SnapshotObserver : public dialogue::PlotPassObserver {
 
 // The exit status of a run that ended with `status`: a normal end becomes
 // kPictureNotWrittenStatus when pictures were asked for with --png and one
-// or more could not be written.
-int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots);
+// or more could not be written, or when otherFailures (the picture files of
+// picture_files.h that could not be written) is above 0.
+int statusAfterPictures(int status, const Options& options, const SnapshotObserver* snapshots,
+                        int otherFailures = 0);
 
-// The snapshots the options ask for: --png, or the default when the display
-// is left to choose (--display=auto) and no live view exists. Null when no
+// The snapshots the options ask for: --png in the screen style, or the
+// default when the display is left to choose (--display=auto), no live view
+// exists and no --svg or --pdf pictures are asked for. Null when no
 // snapshots are wanted.
 std::unique_ptr<SnapshotObserver> snapshotsFor(const Options& options, bool liveView,
                                                const adapter::DisplayAdapter& display,

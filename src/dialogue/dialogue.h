@@ -21,6 +21,7 @@
 #include "dialogue/loop_recorder.h"
 #include "dialogue/questions.h"
 #include "dialogue/run_state.h"
+#include "figure/plot_figure.h"
 #include "parallel/background.h"
 #include "problem/gain_advice.h"
 #include "problem/open_loop.h"
@@ -83,6 +84,9 @@ class PlotPassObserver {
   // locus (with no branches when nothing asked for a trace).
   virtual void plotFramed(const plot::PlotFrame& /*frame*/, std::int16_t /*topPixelRow*/,
                           const trace::Trace& /*locus*/) {}
+  // What the pass shows, as values, just before beforeKeyWait; only when the
+  // services ask for it (describePasses).
+  virtual void passDescribed(const figure::PlotFigure& /*figure*/) {}
 };
 
 struct Services {
@@ -103,6 +107,9 @@ struct Services {
   SweepRecorder* recorder = nullptr;      // --csv, --trace-csv; may be null
   bool pointer = false;                   // a live view reads the locus under the pointer
   bool dampingGrid = false;               // --damping-grid: constant damping and frequency
+  // The pass observer is told what each pass shows (the report style lays
+  // the plot out from it); off, nothing of it is gathered.
+  bool describePasses = false;
   LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
   // --complete-roots: the roots the root finder gives up on found another way.
@@ -186,6 +193,7 @@ class Dialogue {
   trace::Trace trace_;
   std::unique_ptr<parallel::Background<trace::Trace>> tracing_;  // trace_ in the making
   problem::GainAdvice advice_;
+  figure::PlotFigure figure_;  // of the current pass, with describePasses
 };
 
 }  // namespace rl::dialogue

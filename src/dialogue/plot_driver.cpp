@@ -15,6 +15,7 @@
 #include "view/branch_plot.h"
 #include "view/damping_grid.h"
 #include "view/design_plot.h"
+#include "view/pass_figure.h"
 #include "view/plot_marks.h"
 #include "view/sketch_plot.h"
 
@@ -196,6 +197,7 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
       markers.add(g.poles);
       listSwept(g);
       recordClosedLoop(gain, g.poles);
+      if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
       if (g.endsBatch) markers.draw();
       if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
     }
@@ -259,10 +261,16 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
     svc_.passObserver->plotFramed(plot.frame(), plot.topPixelRow(), traced);
+  if (svc_.describePasses)
+    figure_ = view::passFigure(
+        w, openLoop, traced,
+        {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
 
   float gain = st_.sweep.initialGain;
   for (;;) {
     sweep(openLoop, w, gain);
+    if (svc_.passObserver != nullptr && svc_.describePasses)
+      svc_.passObserver->passDescribed(figure_);
     if (svc_.passObserver != nullptr) svc_.passObserver->beforeKeyWait();
     if (!asksForMore(svc_.keyboard.readKey())) break;
     st_.sweep.points = kMorePoints;

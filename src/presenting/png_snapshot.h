@@ -4,6 +4,7 @@
 // person saw, 1280x960; on request it keeps the mode's own pixels.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "adapter/display_adapter.h"
@@ -26,5 +27,10 @@ std::string savePngSnapshot(const adapter::DisplayAdapter& display, const std::s
 // terminal; "" when it cannot be made (text mode, bad size). Never throws.
 std::string encodePngSnapshot(const adapter::DisplayAdapter& display,
                               const SnapshotOptions& options = {}) noexcept;
+
+// A picture in 24-bit colour (`rgb` row by row, `width` x `height`) as the
+// bytes of a PNG file, for terminal pictures made smaller than the screen;
+// "" when it cannot be made. Never throws.
+std::string encodePngRgb(int width, int height, std::span<const adapter::Rgb> rgb) noexcept;
 
 }  // namespace rl::host

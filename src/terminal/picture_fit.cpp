@@ -38,7 +38,8 @@ long long tallestPicture(long long pixels) {
   return std::max(1LL, std::min(h, fourThreeHeight(kLargestPictureSide)));
 }
 
-PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep) {
+PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep,
+                        int screenWidth) {
   PicturePlace p;
   const int step = std::max(1, heightStep);
   const int columns = std::max(1, cells.columns);
@@ -49,6 +50,8 @@ PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, 
   if (maxHeight > 0) height = std::min<long long>(height, maxHeight);
   if (maxWidth > 0) height = std::min<long long>(height, fourThreeHeight(maxWidth));
   height = std::min(height, tallestPicture());
+  if (screenWidth > 0 && height * 4 / 3 >= screenWidth)
+    height = height * 4 / 3 / screenWidth * screenWidth * 3 / 4;
   height = std::max<long long>(height - height % step, step);
   const long long width = std::max<long long>(1, fourThreeWidth(height));
   p.width = static_cast<int>(width);

@@ -46,7 +46,10 @@ struct PicturePlace {
 // `maxWidth` and `maxHeight` limit the pixels when above 0, and the limits
 // above always; the height is a
 // multiple of `heightStep` (6 for sixel, whose bands are six rows, so the
-// terminal never rounds the image up past its place).
-PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep);
+// terminal never rounds the image up past its place). A picture at least
+// `screenWidth` wide (when above 0) is made a whole multiple of it, so a
+// grown picture gives every screen column the same number of pixels.
+PicturePlace fitPicture(const CellGeometry& cells, int maxWidth, int maxHeight, int heightStep,
+                        int screenWidth = 0);
 
 }  // namespace rl::host

@@ -204,31 +204,54 @@ void TerminalPresenter::mouse(const MouseReport& report) {
 }
 
 // The cross at the pick and a small diamond at each closed-loop pole, in
-// the picture's own pixels (the screen itself is left as it is).
-void TerminalPresenter::markPick(Picture& picture) const {
-  if (!picked_ || picture.width < 1 || display_.width() < 1 || display_.height() < 1) return;
-  const double sx = static_cast<double>(picture.width) / display_.width();
-  const double sy = static_cast<double>(picture.height) / display_.height();
-  auto put = [&](int x, int y, std::uint8_t colour) {
-    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-    picture.index[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                  static_cast<std::size_t>(x)] = colour;
+// the picture's own pixels (the screen itself is left as it is): `put`
+// sets one pixel of the `width` x `height` picture to a screen colour.
+namespace {
+
+template <class Put>
+void markPickOn(const std::optional<PointerPick>& picked, int screenWidth, int screenHeight,
+                int width, int height, Put put) {
+  if (!picked || width < 1 || screenWidth < 1 || screenHeight < 1) return;
+  const double sx = static_cast<double>(width) / screenWidth;
+  const double sy = static_cast<double>(height) / screenHeight;
+  auto at = [&](int x, int y, std::uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < width && y < height) put(x, y, colour);
   };
-  const int arm = std::max(2, picture.width / 80);
-  for (const auto& [px, py] : picked_->poles) {
+  const int arm = std::max(2, width / 80);
+  for (const auto& [px, py] : picked->poles) {
     const int x = static_cast<int>(px * sx), y = static_cast<int>(py * sy);
     for (int d = 0; d < arm; ++d) {
-      put(x - arm + d, y - d, 11);
-      put(x + d, y - arm + d, 11);
-      put(x + arm - d, y + d, 11);
-      put(x - d, y + arm - d, 11);
+      at(x - arm + d, y - d, 11);
+      at(x + d, y - arm + d, 11);
+      at(x + arm - d, y + d, 11);
+      at(x - d, y + arm - d, 11);
     }
   }
-  const int cx = static_cast<int>(picked_->x * sx), cy = static_cast<int>(picked_->y * sy);
+  const int cx = static_cast<int>(picked->x * sx), cy = static_cast<int>(picked->y * sy);
   for (int d = -arm; d <= arm; ++d) {
-    put(cx + d, cy, 15);
-    put(cx, cy + d, 15);
+    at(cx + d, cy, 15);
+    at(cx, cy + d, 15);
   }
+}
+
+}  // namespace
+
+void TerminalPresenter::markPick(Picture& picture) const {
+  markPickOn(picked_, display_.width(), display_.height(), picture.width, picture.height,
+             [&](int x, int y, std::uint8_t colour) {
+               picture.index[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                             static_cast<std::size_t>(x)] = colour;
+             });
+}
+
+void TerminalPresenter::markPick(RgbPicture& picture) const {
+  const auto palette = display_.rgbPalette();
+  markPickOn(picked_, display_.width(), display_.height(), picture.width, picture.height,
+             [&](int x, int y, std::uint8_t colour) {
+               picture.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                           static_cast<std::size_t>(x)] =
+                   colour < palette.size() ? palette[colour] : adapter::Rgb{255, 255, 255};
+             });
 }
 
 // The read-out on the bottom line, cut to the line's width so that the
@@ -309,29 +332,36 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   if (!sameShape || full) showReadout();
 }
 
-void TerminalPresenter::drawSixel() {
-  const PicturePlace place =
-      fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth, answers_.graphicHeight, 6);
-  Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
-                                    place.width, place.height);
+// The full-resolution pictures are averaged down from the screen (see
+// area_average.h), so thin lines and the labels' strokes stay legible.
+RgbPicture TerminalPresenter::averaged(const PicturePlace& place) const {
+  RgbPicture picture = areaAverage(display_.pixels(), display_.width(), display_.height(),
+                                   display_.rgbPalette(), place.width, place.height);
   markPick(picture);
-  send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture, display_.rgbPalette()));
-  shown_ = std::move(picture);
+  return picture;
+}
+
+void TerminalPresenter::drawSixel() {
+  const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), answers_.graphicWidth,
+                                        answers_.graphicHeight, 6, display_.width());
+  const IndexedPicture picture = indexedColours(averaged(place), display_.rgbPalette());
+  send(clearedIfResized(place) + cursorTo(place) + encodeSixel(picture.picture, picture.palette));
+  shown_ = Picture{place.width, place.height, {0}};
   shownPlace_ = place;
   drawStepInset(place);
   showReadout();
 }
 
 void TerminalPresenter::drawImage() {
-  const PicturePlace place = fitPicture(cellGeometry(sizeFd_, answers_), 0, 0, 1);
-  const std::string png = encodePngSnapshot(display_, {false, place.width, place.height});
+  const PicturePlace place =
+      fitPicture(cellGeometry(sizeFd_, answers_), 0, 0, 1, display_.width());
+  const RgbPicture picture = averaged(place);
+  const std::string png = encodePngRgb(picture.width, picture.height, picture.rgb);
   if (png.empty()) return;
   send(clearedIfResized(place) + cursorTo(place) +
        (picture_ == TerminalPicture::Kitty ? encodeKittyImage(png, place.columns, place.lines)
                                            : encodeInlineImage(png, place.columns, place.lines)));
   // Stands for the image sent: the next frame is drawn only after a change.
-  // (The pick is not marked on an image the terminal decodes itself; its
-  // read-out still stands on the bottom line.)
   shown_ = Picture{place.width, place.height, {0}};
   shownPlace_ = place;
   drawStepInset(place);

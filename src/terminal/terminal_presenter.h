@@ -37,6 +37,7 @@
 #include "presenting/pointer_reader.h"
 #include "presenting/refresh_pacer.h"
 #include "seams/streams.h"
+#include "terminal/area_average.h"
 #include "terminal/halfblock_renderer.h"
 #include "terminal/mouse_report.h"
 #include "terminal/picture_fit.h"
@@ -130,6 +131,8 @@ class TerminalPresenter : public adapter::DisplayObserver,
   std::string clearedIfResized(const PicturePlace& place) const;
   void send(std::string_view bytes);
   void markPick(Picture& picture) const;
+  void markPick(RgbPicture& picture) const;
+  RgbPicture averaged(const PicturePlace& place) const;
   void drawStepInset(const PicturePlace& plot);
   void showReadout();
 

@@ -50,6 +50,21 @@ TEST(OptionsTest, ReadsEveryValueOption) {
   EXPECT_TRUE(r.options.pngNative);
 }
 
+TEST(OptionsTest, ReadsThePictureFileOptions) {
+  auto r = parseOptions({"--svg=plot-%d.svg", "--pdf=plot.pdf", "--style=report"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.svgPattern, "plot-%d.svg");
+  EXPECT_EQ(r.options.pdfPattern, "plot.pdf");
+  EXPECT_EQ(r.options.style, PictureStyle::Report);
+  EXPECT_EQ(parseOptions({"--style=report", "--style=screen"}).options.style, PictureStyle::Screen);
+  const Options none = parseOptions({}).options;
+  EXPECT_FALSE(none.svgPattern.has_value());
+  EXPECT_FALSE(none.pdfPattern.has_value());
+  EXPECT_EQ(none.style, PictureStyle::Screen);
+  for (const char* option : {"  --svg=PATTERN  ", "  --pdf=PATTERN  ", "  --style=STYLE  "})
+    EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
 TEST(OptionsTest, ReadsTheTracedLocusOptions) {
   auto r = parseOptions({"--branches", "--csv=poles.csv", "--trace-csv=a,b.csv"});
   ASSERT_EQ(r.error, "");
@@ -91,6 +106,9 @@ TEST(OptionsTest, RejectsUnknownOptionsAndBadValues) {
       {{"--terminal-picture=png"},
        "invalid value for --terminal-picture: 'png' (auto, kitty, inline, sixel, blocks)"},
       {{"--terminal-picture"}, "unknown option '--terminal-picture'"},
+      {{"--style=fancy"}, "invalid value for --style: 'fancy' (screen, report)"},
+      {{"--svg"}, "unknown option '--svg'"},
+      {{"--pdf="}, "unknown option '--pdf='"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

@@ -10,8 +10,10 @@
 
 #include "adapter/font.h"
 #include "problem/closed_loop.h"
+#include "problem/open_loop.h"
 #include "support/dialogue_rig.h"
 #include "support/ega_screen.h"
+#include "support/fakes.h"
 #include "support/problem_setup.h"
 #include "support/run_program.h"
 
@@ -561,6 +563,56 @@ TEST(PlotPass, WithTheSketchTheSweepStillStartsWithTheLocusPen) {
   EXPECT_EQ(pen.colour, 14);
   EXPECT_EQ(pen.marker, '*');
   EXPECT_EQ(pen.markerColour, 14);
+}
+
+// ---------------------------------------------------------------- the figure
+
+// G = (2 - s)/(s (s + 3)), unity feedback.
+problem::OpenLoop rightHalfPlaneZeroLoop() {
+  problem::OpenLoop gh;
+  gh.num.order = 1;
+  gh.num.c[0] = -1.0f;
+  gh.num.c[1] = 2.0f;
+  gh.den.order = 2;
+  gh.den.c[0] = 1.0f;
+  gh.den.c[1] = 3.0f;
+  gh.den.c[2] = 0.0f;
+  gh.roots = problem::rootsOfOpenLoop(gh.num, gh.den);
+  gh.extent = {-3.0f, 2.0f, 1.5f};
+  return gh;
+}
+
+struct FigureWatch : dialogue::PlotPassObserver {
+  std::vector<int> gainsAtEachWait;
+  std::vector<std::string> calls;
+  void passDescribed(const figure::PlotFigure& f) override {
+    calls.push_back("described");
+    gainsAtEachWait.push_back(f.gains);
+  }
+  void beforeKeyWait() override { calls.push_back("wait"); }
+};
+
+TEST(PassFigure, ThePassTellsItsFigureBeforeEachKeyWaitOnlyWhenAsked) {
+  for (bool asked : {false, true}) {
+    DialogueRig rig("");
+    FigureWatch watch;
+    FakeKeyboard keys;
+    keys.push(1, 'A');
+    dialogue::Services services{rig.io, rig.plot, keys, rig.speaker, &watch};
+    services.describePasses = asked;
+    dialogue::Dialogue d(services);
+    dialogue::RunState& st = DialogueProbe::state(d);
+    useEgaPlotArea(st);
+    useEgaColours(st);
+    st.sweep = {0.5f, 0.5f, 1.0f, 5};
+    ASSERT_EQ(rig.run([&] { d.drawRootLocus(rightHalfPlaneZeroLoop()); }), -1);
+    if (!asked) {
+      EXPECT_EQ(watch.calls, (std::vector<std::string>{"wait", "wait"}));
+      continue;
+    }
+    EXPECT_EQ(watch.calls, (std::vector<std::string>{"described", "wait", "described", "wait"}));
+    EXPECT_EQ(watch.gainsAtEachWait, (std::vector<int>{5, 25}));
+  }
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kToTheKeyWait = "1\n0\n1\n1\n0\n0\n1\n3\n0 -1 -2\n0\n3\n0 0.05 1\n60\n";
 constexpr const char* kAfterThePass = "N\nN\nN\n";
 
+// How long a pointer move or click may take to show in the title and the
+// picture. A wait ends as soon as the change shows; the bound is generous
+// because on a busy machine the program's redraw can lag the pointer by
+// seconds, and a wait cut short reads the title before it changed.
+constexpr int kRedrawWaitMs = 15000;
+
 template <class Done>
 bool waitUntil(Done done, int ms = 10000) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
@@ -132,14 +138,16 @@ class PointerWindowTest : public ::testing::Test {
   std::string moveTo(const std::string& xy) {
     const std::string before = title();
     xdotool("mousemove --window " + window_ + " " + xy);
-    waitUntil([&] { return title() != before; }, 3000);
+    waitUntil([&] { return title() != before; }, kRedrawWaitMs);
     return title();
   }
-  std::string clickAt(const std::string& xy) {
+  // A click off the locus may leave the title as the move left it, so its
+  // wait is a short one.
+  std::string clickAt(const std::string& xy, bool onTheLocus = true) {
     moveTo(xy);
     const std::string before = title();
     xdotool("click --window " + window_ + " 1");
-    waitUntil([&] { return title() != before; }, 3000);
+    waitUntil([&] { return title() != before; }, onTheLocus ? kRedrawWaitMs : 3000);
     return title();
   }
 
@@ -165,7 +173,7 @@ class PointerWindowTest : public ::testing::Test {
     };
     for (int attempt = 0; attempt < 5 && !asked(); ++attempt) {
       xdotool("key --window " + window_ + " q");
-      waitUntil(asked, 2000);
+      waitUntil(asked, 5000);
     }
     if (!asked()) return -1;
     run.type(kAfterThePass);
@@ -230,9 +238,9 @@ TEST_F(PointerWindowTest, ClicksReadTheLocusAndLeaveTheKeyWaitAndSnapshotAlone) 
     EXPECT_NEAR(numberAfter(half, "\u00b1 "), std::sqrt(3.0) / 3.0, 0.01) << half;
     EXPECT_NEAR(numberAfter(half, "\u03b6 = "), 0.5, 0.01) << half;
     // The cross, rings and box are drawn over the picture.
-    EXPECT_TRUE(waitUntil([&] { return whitePixels() > plain + 500; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return whitePixels() > plain + 500; }, kRedrawWaitMs));
 
-    const std::string far = clickAt(m.at({-4.0, 2.0}));
+    const std::string far = clickAt(m.at({-4.0, 2.0}), false);
     EXPECT_EQ(far.find("K = "), std::string::npos) << far;
     EXPECT_NE(far.find("\u03c3 + j\u03c9 = -4.0"), std::string::npos) << far;
 

@@ -77,6 +77,22 @@ class ProgramOnPty {
     searchedTo_ = output.find(text, searchedTo_) + text.size();
     return true;
   }
+  // Reads what the program writes until the file `path` exists (or ten
+  // seconds pass), so a picture larger than the terminal's buffer never
+  // blocks the program that draws it; true when the file came.
+  bool readUntilFile(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::access(path.c_str(), F_OK) != 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buf[65536];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return false;
+      output.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -124,7 +140,7 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
   ASSERT_TRUE(program.readUntil("\x1b[?1049h")) << program.output;
   // What came with the alternate screen may hold the picture already.
   const std::size_t pictureFrom = program.output.rfind("\x1b[?1049h");
-  ASSERT_TRUE(waitForFile(dir.file("shot.png")));
+  ASSERT_TRUE(program.readUntilFile(dir.file("shot.png")));
   program.type("q");
   ASSERT_TRUE(program.readUntil("Change gain range and run again? (Y/N)")) << program.output;
   const std::string shown = program.output.substr(pictureFrom);
@@ -165,13 +181,19 @@ TEST_P(PictureOnPty, TheAnswersChooseThePictureAndStayOutOfTheDialogue) {
   // 80x24 cells of 10x20 pixels: 613x460.
   EXPECT_EQ(sent.width, 613);
   EXPECT_EQ(sent.height, 460);
-  int differing = 0;
-  for (int y = 0; y < sent.height; ++y)
-    for (int x = 0; x < sent.width; ++x)
-      if (!std::equal(sent.at(x, y), sent.at(x, y) + 3,
-                      snapshot.at(x * 640 / sent.width, y * 350 / sent.height)))
-        ++differing;
-  EXPECT_EQ(differing, 0);
+  // Averaged down from the screen, the picture keeps the screen's light:
+  // each channel's mean is the snapshot's.
+  for (int k = 0; k < 3; ++k) {
+    double sentSum = 0;
+    double shotSum = 0;
+    for (int y = 0; y < sent.height; ++y)
+      for (int x = 0; x < sent.width; ++x) sentSum += sent.at(x, y)[k];
+    for (int y = 0; y < snapshot.height; ++y)
+      for (int x = 0; x < snapshot.width; ++x) shotSum += snapshot.at(x, y)[k];
+    EXPECT_NEAR(sentSum / (sent.width * sent.height), shotSum / (snapshot.width * snapshot.height),
+                0.5)
+        << "channel " << k;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_cap.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using testing::DecodedPng;
 using testing::decodePng;
+using testing::FileSizeCap;
 
 std::string scratchPath(const std::string& name) {
   const std::filesystem::path dir = std::filesystem::path(RL_BINARY_DIR) / "png_snapshot_test";
@@ -119,27 +121,6 @@ TEST(Snapshot, ReportsWhatItCouldNotWriteWithoutThrowing) {
 }
 
 namespace fs = std::filesystem;
-
-// A cap on the size of any file this process writes, so a write fails as
-// on a full disk; put back when the scope ends.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit cap = saved_;
-    cap.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cap);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_ = SIG_DFL;
-};
 
 // Everything in the folder but the entries named.
 std::vector<std::string> othersIn(const std::string& dir, const std::vector<std::string>& known) {

@@ -87,5 +87,24 @@ TEST(PictureFit, CellSizeComesFromTheAnswersFirst) {
   EXPECT_EQ(cellGeometry(-1, a).lines, 24);
 }
 
+// A picture with room to grow is a whole multiple of the screen's width;
+// one that must shrink takes all the room it has.
+TEST(PictureFit, AGrownPictureIsAWholeMultipleOfTheScreen) {
+  struct Case {
+    int columns, lines, maxWidth, maxHeight, width, height;
+  };
+  const Case cases[] = {
+      {132, 43, 792, 559, 640, 480},    // 728 would fit: 1x
+      {250, 80, 0, 0, 1280, 960},       // 2000 wide, 1027 high: 2x
+      {80, 24, 480, 312, 398, 299},     // shrinks: the room
+      {100, 30, 600, 390, 502, 377},
+  };
+  for (const Case& c : cases) {
+    const PicturePlace p = fitPicture({c.columns, c.lines, 6, 13}, c.maxWidth, c.maxHeight, 1, 640);
+    EXPECT_EQ(p.width, c.width) << c.columns << "x" << c.lines;
+    EXPECT_EQ(p.height, c.height) << c.columns << "x" << c.lines;
+  }
+}
+
 }  // namespace
 }  // namespace rl::host

@@ -5,6 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "support/fakes.h"
 #include "support/png_reader.h"
 #include "support/pty.h"
+#include "terminal/area_average.h"
 #include "terminal/kitty_graphics.h"
 
 namespace rl::host {
@@ -187,9 +191,10 @@ TEST_F(TerminalPresenterTest, SixelTerminalGetsOneImage) {
   rig.display.setMode(adapter::VideoMode{4});
   rig.out.text.clear();
   rig.presenter.present();
-  // 80x24 cells of 10x20 pixels: 608x456 pixels (a multiple of six rows)
-  // over 61 columns and 23 lines, centred above the bottom line.
-  EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H\x1bP0;1;0q\"1;1;608;456#", 0), 0u)
+  // 80x24 cells of 10x20 pixels would take 608x456 pixels; the 320-pixel
+  // screen grows by whole columns only, so it is 320x240 over 32 columns
+  // and 12 lines, centred above the bottom line.
+  EXPECT_EQ(rig.out.text.rfind("\x1b[6;25H\x1bP0;1;0q\"1;1;320;240#", 0), 0u)
       << rig.out.text.substr(0, 40);
   EXPECT_TRUE(rig.out.text.ends_with("\x1b\\"));
 }
@@ -206,6 +211,32 @@ void drawEdges(adapter::DisplayAdapter& display) {
     display.writePixel(0, y, 10);
     display.writePixel(639, y, 11);
   }
+}
+
+// The colour registers a sixel image sets, in percent: "#i;2;r;g;b".
+std::vector<std::array<int, 3>> sixelPalette(const std::string& sixel) {
+  std::vector<std::array<int, 3>> out;
+  for (std::size_t at = sixel.find(";2;"); at != std::string::npos; at = sixel.find(";2;", at + 1)) {
+    std::array<int, 3> c{};
+    if (std::sscanf(sixel.c_str() + at, ";2;%d;%d;%d", &c[0], &c[1], &c[2]) == 3) out.push_back(c);
+  }
+  return out;
+}
+
+// Some register holds `colour` or a darker shade of it: channels within a
+// few percent of the colour's own, scaled.
+bool holdsShadeOf(const std::vector<std::array<int, 3>>& registers, const adapter::Rgb& colour) {
+  const std::array<double, 3> want = {colour.r * 100.0 / 255, colour.g * 100.0 / 255,
+                                      colour.b * 100.0 / 255};
+  for (const auto& c : registers) {
+    const double brightest = std::max({c[0], c[1], c[2]});
+    if (brightest < 30) continue;
+    const double scale = brightest / std::max({want[0], want[1], want[2]});
+    bool same = true;
+    for (int k = 0; k < 3; ++k) same = same && std::abs(c[k] - want[k] * scale) <= 4;
+    if (same) return true;
+  }
+  return false;
 }
 
 // xterm started as a VT340 with 6x13 cells, as it answers the query.
@@ -242,10 +273,14 @@ TEST_F(TerminalPresenterTest, SixelFitsTheVt340sCellsAndLargestGraphicAt80And120
     EXPECT_LE((line - 1) * 13 + height, 23 * 13);
     EXPECT_LE((column - 1) * 6 + width, columns * 6);
     EXPECT_GE(height, 23 * 13 - 6) << "as large as the lines allow";
-    // All four edges are in the picture: every colour is used.
-    for (const char* colour : {"#10", "#11", "#12", "#14"})
-      EXPECT_NE(rig.out.text.find(colour, rig.out.text.find("#15;2;")), std::string::npos)
-          << colour;
+    // All four edges are in the picture: the palette holds each edge's
+    // colour, full or averaged with the black around it (its channels in
+    // the same proportions).
+    const std::vector<std::array<int, 3>> inPalette = sixelPalette(rig.out.text);
+    for (const adapter::Rgb& edge : {rig.display.rgbPalette()[10], rig.display.rgbPalette()[11],
+                                     rig.display.rgbPalette()[12], rig.display.rgbPalette()[14]})
+      EXPECT_TRUE(holdsShadeOf(inPalette, edge))
+          << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
   }
 }
 
@@ -263,17 +298,27 @@ TEST_F(TerminalPresenterTest, KittyAndInlineImagesCarryTheSnapshotSizedToTheCell
     EXPECT_EQ(rig.out.text.rfind("\x1b[1;10H", 0), 0u);
     const std::string png =
         rl::testing::carriedPng(rig.out.text, picture == TerminalPicture::Kitty);
-    EXPECT_EQ(png, encodePngSnapshot(rig.display, {false, 613, 460}));
+    const RgbPicture averaged = areaAverage(rig.display.pixels(), 640, 350,
+                                            rig.display.rgbPalette(), 613, 460);
+    EXPECT_EQ(png, encodePngRgb(613, 460, averaged.rgb));
     const rl::testing::DecodedPng decoded = rl::testing::decodePngBytes(png);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.width, 613);
     EXPECT_EQ(decoded.height, 460);
-    // Each pixel is the screen pixel it stretches (edges and inside).
-    for (const auto& [x, y] : {std::pair{0, 0}, {612, 459}, {300, 0}, {0, 200}, {612, 100}}) {
-      const adapter::Rgb want =
-          rig.display.rgbPalette()[rig.display.pixel(x * 640 / 613, y * 350 / 460)];
-      EXPECT_EQ((adapter::Rgb{decoded.at(x, y)[0], decoded.at(x, y)[1], decoded.at(x, y)[2]}), want)
-          << x << "," << y;
+    // Each edge is there, in its colour or a shade of it; inside is black.
+    const auto palette = rig.display.rgbPalette();
+    const struct {
+      int x, y;
+      adapter::Rgb colour;
+    } points[] = {{300, 0, palette[14]},   {300, 459, palette[12]}, {0, 200, palette[10]},
+                  {612, 100, palette[11]}, {300, 200, palette[0]}};
+    for (const auto& p : points) {
+      const adapter::Rgb got{decoded.at(p.x, p.y)[0], decoded.at(p.x, p.y)[1],
+                             decoded.at(p.x, p.y)[2]};
+      EXPECT_TRUE(holdsShadeOf({{got.r * 100 / 255, got.g * 100 / 255, got.b * 100 / 255}},
+                               p.colour) ||
+                  (p.colour == adapter::Rgb{} && got == adapter::Rgb{}))
+          << p.x << "," << p.y;
     }
     if (picture == TerminalPicture::Kitty) {
       EXPECT_NE(rig.out.text.find("c=62,r=23"), std::string::npos);

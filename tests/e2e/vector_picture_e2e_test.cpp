@@ -1,0 +1,282 @@
+// The SVG and PDF pictures (--svg, --pdf) and the report style: rendered by
+// independent programs (librsvg's rsvg-convert, poppler's pdftoppm and, when
+// it is installed, headless Chromium) they match the PNG of the same plot
+// within antialiasing; their labels are text; they are numbered and written
+// as the PNG snapshots are; and asking for them changes nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/picture_match.h"
+#include "support/png_reader.h"
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace rl::testing {
+namespace {
+
+const fs::path kExamples = fs::path(RL_SOURCE_DIR) / "examples";
+
+// A rendering matches the PNG when no more than kTolerance of either
+// picture's ink lacks a pixel of the other's within kRadius pixels (about
+// one screen pixel of the 640 x 350 screen on the 1280 x 960 page), and no
+// patch of such pixels is larger than kLargestPatch (a quarter of a
+// character cell on the page). What differs is the letters: the screen's
+// 8 x 14 font against a scalable monospace one.
+constexpr double kTolerance = 0.035;
+constexpr int kRadius = 3;
+constexpr long kLargestPatch = 150;
+
+bool haveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An example's session run in a folder of its own with the options given.
+struct Session {
+  TempDir dir;
+  ProgramRun result;
+  Session(const std::string& example, std::vector<std::string> args) {
+    for (const char* ext : {".dat", ".in"})
+      fs::copy_file(kExamples / (example + ext), fs::path(dir.path()) / (example + ext));
+    args.insert(args.begin(), "--display=none");
+    result = runProgram(RL_PROGRAM, args, readFile(dir.file(example + ".in")), dir.path());
+  }
+  std::string file(const std::string& name) const { return dir.file(name); }
+};
+
+struct StyleCase {
+  const char* name;
+  const char* example;
+  std::vector<std::string> options;
+};
+
+const std::vector<StyleCase>& styleCases() {
+  static const std::vector<StyleCase> cases = {
+      {"screen, branches and damping grid", "three_poles", {"--branches", "--damping-grid"}},
+      {"screen, sketch", "rhp_zero", {"--sketch"}},
+      {"report, branches and damping grid",
+       "three_poles",
+       {"--style=report", "--branches", "--damping-grid"}},
+      {"report, branches and sketch", "rhp_zero", {"--style=report", "--branches", "--sketch"}},
+  };
+  return cases;
+}
+
+void expectMatch(const std::string& what, const std::string& png, const std::string& rendered) {
+  const DecodedPng a = decodePng(png);
+  const DecodedPng b = decodePng(rendered);
+  ASSERT_TRUE(a.ok) << what << ": " << a.error;
+  ASSERT_TRUE(b.ok) << what << ": " << b.error;
+  const PictureMatch m = matchPictures(a, b, kRadius);
+  std::cout << what << ": " << 100.0 * m.unmatchedFirst << "% of the PNG's ink and "
+            << 100.0 * m.unmatchedSecond << "% of the rendering's unmatched (" << m.inkFirst
+            << " and " << m.inkSecond << " ink pixels), largest patch " << m.largestPatch << "\n";
+  EXPECT_GT(m.inkFirst, 10000) << what;
+  EXPECT_LE(m.unmatchedFirst, kTolerance) << what;
+  EXPECT_LE(m.unmatchedSecond, kTolerance) << what;
+  EXPECT_LE(m.largestPatch, kLargestPatch) << what;
+}
+
+bool matches(const PictureMatch& m) {
+  return m.unmatchedFirst <= kTolerance && m.unmatchedSecond <= kTolerance &&
+         m.largestPatch <= kLargestPatch;
+}
+
+TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
+  if (!haveTool("rsvg-convert") || !haveTool("pdftoppm"))
+    GTEST_SKIP() << "rsvg-convert or pdftoppm missing (scripts/deps test installs them)";
+  const bool chromium = haveTool("chromium");
+  for (const StyleCase& c : styleCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.options;
+    for (const char* a : {"--png=p-%d.png", "--svg=p-%d.svg", "--pdf=p-%d.pdf"}) args.push_back(a);
+    Session s(c.example, args);
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
+    const std::string svg = s.file("p-2.svg"), pdf = s.file("p-2.pdf"), png = s.file("p-2.png");
+    ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + s.file("rsvg.png") + " " + svg));
+    expectMatch(std::string(c.name) + ", rsvg-convert", png, s.file("rsvg.png"));
+    ASSERT_TRUE(run("pdftoppm -png -r 144 -singlefile " + pdf + " " + s.file("poppler")));
+    expectMatch(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
+    if (!chromium) continue;
+    ASSERT_TRUE(
+        run("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+            "--window-size=1280,960 --screenshot=" +
+            s.file("chromium.png") + " file://" + svg));
+    expectMatch(std::string(c.name) + ", chromium", png, s.file("chromium.png"));
+  }
+  if (!chromium) std::cout << "chromium not installed: its rendering was not compared\n";
+}
+
+// The measure tells a different plot apart: the same session without the
+// damping grid, or the first wait's picture for the second's.
+TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
+  if (!haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+  struct Case {
+    const char* name;
+    std::vector<std::string> pngOptions, svgOptions;
+    const char* svg;
+  };
+  const std::vector<Case> cases = {
+      {"without the damping grid", {"--damping-grid"}, {}, "p-2.svg"},
+      {"the first wait for the second", {"--style=report"}, {"--style=report"}, "p-1.svg"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> pngArgs = c.pngOptions, svgArgs = c.svgOptions;
+    pngArgs.push_back("--png=p-%d.png");
+    svgArgs.push_back("--svg=p-%d.svg");
+    Session png("three_poles", pngArgs);
+    Session svg("three_poles", svgArgs);
+    ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
+    const PictureMatch m =
+        matchPictures(decodePng(png.file("p-2.png")), decodePng(svg.file("r.png")), kRadius);
+    std::cout << c.name << ": " << 100.0 * m.unmatchedFirst << "% and " << 100.0 * m.unmatchedSecond
+              << "% unmatched, largest patch " << m.largestPatch << "\n";
+    EXPECT_FALSE(matches(m)) << c.name;
+  }
+}
+
+TEST(VectorPicture, LabelsAreTextInTheSvgAndThePdf) {
+  const bool poppler = haveTool("pdftotext");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> svgText;  // whole <text> contents
+    std::vector<std::string> pdfText;  // words pdftotext finds
+  };
+  const std::vector<Case> cases = {
+      {"screen", {}, {">-4.5</text>", ">0.5</text>", ">X</text>"}, {"-4.5", "-2.0", "0.5"}},
+      {"report",
+       {"--style=report", "--branches"},
+       {">Real axis</text>", ">Imaginary axis</text>", ">open-loop poles</text>",
+        ">closed-loop poles</text>", ">traced branches</text>",
+        ">G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)</text>", ">K = 0.5 to 20 (40 gains)</text>"},
+       {"Real axis", "Imaginary", "open-loop poles", "G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)",
+        "K = 0.5 to 20 (40 gains)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.options;
+    args.push_back("--svg=p.svg");
+    args.push_back("--pdf=p.pdf");
+    Session s("three_poles", args);
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
+    const std::string svg = readFile(s.file("p.svg"));
+    for (const std::string& t : c.svgText) EXPECT_NE(svg.find(t), std::string::npos) << t;
+    if (!poppler) continue;
+    ASSERT_TRUE(run("pdftotext -raw " + s.file("p.pdf") + " " + s.file("p.txt")));
+    const std::string text = readFile(s.file("p.txt"));
+    for (const std::string& t : c.pdfText) EXPECT_NE(text.find(t), std::string::npos) << t;
+  }
+}
+
+// %d is the wait number; without it each picture replaces the last. No
+// temporary file stays, and no default PNG is written beside them.
+TEST(VectorPicture, PicturesAreNumberedAsThePngSnapshotsAre) {
+  Session s("three_poles", {"--svg=n-%d.svg", "--pdf=last.pdf"});
+  ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
+  EXPECT_EQ(s.result.err, "");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(s.dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"last.pdf", "n-1.svg", "n-2.svg", "three_poles.dat",
+                                             "three_poles.in", "three_poles.lst"}));
+}
+
+// cairo, which brings the X libraries, is loaded only when a PDF or a PNG
+// is drawn with it: an SVG is written without it.
+TEST(VectorPicture, CairoIsLoadedOnlyForThePicturesDrawnWithIt) {
+  struct Case {
+    const char* option;
+    bool cairo;
+  };
+  for (const Case& c : {Case{"--svg=p.svg", false}, Case{"--pdf=p.pdf", true}}) {
+    SCOPED_TRACE(c.option);
+    TempDir dir, reports;
+    for (const char* ext : {".dat", ".in"})
+      fs::copy_file(kExamples / (std::string("three_poles") + ext),
+                    fs::path(dir.path()) / (std::string("three_poles") + ext));
+    auto r =
+        runProgram(RL_PROGRAM, {"--display=none", c.option}, readFile(dir.file("three_poles.in")),
+                   dir.path(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + reports.file("ld")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::string mapped;
+    for (const auto& e : fs::directory_iterator(reports.path())) mapped += readFile(e.path());
+    ASSERT_NE(mapped.find("libc.so"), std::string::npos) << "the loader's reports are read";
+    EXPECT_EQ(mapped.find("libcairo") != std::string::npos, c.cairo);
+  }
+}
+
+// Asking for SVG and PDF pictures changes no byte of the console, the
+// listing or the PNG snapshots.
+TEST(VectorPicture, AskingForVectorPicturesChangesNothingElse) {
+  Session plain("three_poles", {"--png-native", "--png=p-%d.png"});
+  Session vectors("three_poles",
+                  {"--png-native", "--png=p-%d.png", "--svg=p-%d.svg", "--pdf=p-%d.pdf"});
+  ASSERT_EQ(plain.result.exitStatus, 0);
+  ASSERT_EQ(vectors.result.exitStatus, 0);
+  EXPECT_EQ(plain.result.out, vectors.result.out);
+  EXPECT_EQ(plain.result.err, vectors.result.err);
+  EXPECT_EQ(readFile(plain.file("three_poles.lst")), readFile(vectors.file("three_poles.lst")));
+  for (const char* png : {"p-1.png", "p-2.png"})
+    EXPECT_EQ(readFile(plain.file(png)), readFile(vectors.file(png))) << png;
+}
+
+// A picture that cannot be written is reported, the run goes to its normal
+// stop and ends with status 3; what stood at the target is left alone.
+TEST(VectorPicture, AnUnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlone) {
+  struct Target {
+    const char* name;
+    bool (*make)(const std::string&);
+    bool (*intact)(const std::string&);
+  };
+  const Target targets[] = {
+      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"full-disk device node",
+       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+       [](const std::string& p) { return fs::is_character_file(fs::symlink_status(p)); }},
+  };
+  for (const char* option : {"--svg=", "--pdf=", "--style=report --png="}) {
+    for (const Target& t : targets) {
+      SCOPED_TRACE(std::string(option) + " " + t.name);
+      TempDir dir;
+      const std::string target = dir.file("plot");
+      if (!t.make(target)) {
+        std::cout << "skipped (cannot be made here): " << t.name << "\n";
+        continue;
+      }
+      std::vector<std::string> args = {"--display=none"};
+      std::string words = option;
+      if (words.rfind("--style=report ", 0) == 0) {
+        args.push_back("--style=report");
+        words.erase(0, 15);
+      }
+      args.push_back(words + target);
+      for (const char* ext : {".dat", ".in"})
+        fs::copy_file(kExamples / (std::string("three_poles") + ext),
+                      fs::path(dir.path()) / (std::string("three_poles") + ext));
+      auto r = runProgram(RL_PROGRAM, args, readFile(dir.file("three_poles.in")), dir.path());
+      EXPECT_EQ(r.exitStatus, 3) << r.err;
+      EXPECT_NE(r.out.find("Stop - Program terminated.\r\n"), std::string::npos);
+      const std::string line =
+          "rootlocus: plot not written to " + target + ": not a regular file\n";
+      EXPECT_EQ(r.err, line + line);
+      EXPECT_TRUE(t.intact(target));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rl::testing
