@@ -28,11 +28,11 @@ struct PlotExtent {
 struct OpenLoop {
   Polynomial num, den;  // GH
   OpenLoopRoots roots;
+  PlotExtent extent;
+  sketch::SketchRules rules;  // computed only with --sketch
   // How the roots were found; the closed-loop poles of every gain are found
   // the same way.
   RootCompletion completion = RootCompletion::Off;
-  PlotExtent extent;
-  sketch::SketchRules rules;  // computed only with --sketch
 };
 
 // GH = G x H and its roots; the extent and the rules are left to the caller.
