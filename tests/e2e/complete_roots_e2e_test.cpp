@@ -63,7 +63,11 @@ TEST(CompleteRoots, ListsEveryPoleAndLetsThePlotScaleItself) {
   runHalfCircle({"--complete-roots"}, kThreeGains, "", completed);
   ASSERT_EQ(plain.run.exitStatus, 0) << plain.run.err;
   ASSERT_EQ(completed.run.exitStatus, 0) << completed.run.err;
-  // Without the option: the finder's markers and both scale questions.
+  // Without the option: the bytes of the program before the option came
+  // (recorded then), with the finder's markers and both scale questions.
+  const std::string before = std::string(RL_SOURCE_DIR) + "/tests/e2e/fixtures/complete_roots/";
+  EXPECT_TRUE(plain.listing == readFile(before + "list_without_option.txt"));
+  EXPECT_EQ(plain.run.out, readFile(before + "stdout_without_option.txt"));
   EXPECT_GT(count(plain.listing, kMarker), 40);
   EXPECT_EQ(count(plain.run.out, kOutOfRange), 2);
   // With it: every pole, open and closed loop, and no scale question.
