@@ -86,23 +86,29 @@ void CsvExport::finish() {
   if (!branchesHeaded_) deliver(branches_, branchesHeaded_, kBranchHeader, {}, "--trace-csv");
 }
 
-void CsvExport::deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
-                        std::string_view rows, const char* what) {
-  if (out == nullptr) return;
+bool deliverCsvRows(seams::OutputStream*& out, bool& headed, std::string_view header,
+                    std::string_view rows, const char* what, seams::OutputStream& err) {
+  if (out == nullptr) return true;
   try {
     if (!headed) out->write(header);
     headed = true;
     out->write(rows);
     out->flush();
+    return true;
   } catch (const seams::StreamFailure& f) {
     out = nullptr;
-    failed_ = true;
     try {
-      err_.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
-      err_.flush();
+      err.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
+      err.flush();
     } catch (...) {
     }
+    return false;
   }
+}
+
+void CsvExport::deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
+                        std::string_view rows, const char* what) {
+  if (!deliverCsvRows(out, headed, header, rows, what, err_)) failed_ = true;
 }
 
 CsvFiles openCsvFiles(const Options& options, seams::OutputStream& err) {

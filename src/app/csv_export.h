@@ -36,6 +36,13 @@ std::string csvRecord(const std::vector<std::string>& fields);
 std::string csvNumber(float v);
 std::string csvNumber(double v);
 
+// Writes `rows` to a CSV file, its header first when none is written yet. A
+// file that cannot be written is reported once on `err` ("rootlocus: WHAT
+// file no longer written: ...") and dropped: `out` becomes null and the
+// result is false. A null `out` writes nothing.
+bool deliverCsvRows(seams::OutputStream*& out, bool& headed, std::string_view header,
+                    std::string_view rows, const char* what, seams::OutputStream& err);
+
 class CsvExport : public dialogue::SweepRecorder {
  public:
   // Either stream may be null.

@@ -85,21 +85,7 @@ void StepExport::savePicture() {
 
 void StepExport::deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
                          const std::string& rows, const char* what) {
-  if (out == nullptr) return;
-  try {
-    if (!headed) out->write(header);
-    headed = true;
-    out->write(rows);
-    out->flush();
-  } catch (const seams::StreamFailure& f) {
-    out = nullptr;
-    failed_ = true;
-    try {
-      err_.write(std::string("rootlocus: ") + what + " file no longer written: " + f.what() + "\n");
-      err_.flush();
-    } catch (...) {
-    }
-  }
+  if (!deliverCsvRows(out, headed, header, rows, what, err_)) failed_ = true;
 }
 
 StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFile>& claimed,
