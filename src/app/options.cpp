@@ -95,6 +95,8 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.branches = true;
   } else if (arg == "--damping-grid") {
     o.dampingGrid = true;
+  } else if (arg == "--complete-roots") {
+    o.completeRoots = true;
   } else if (takeValue(arg, "--csv", v)) {
     o.csv = v;
   } else if (takeValue(arg, "--trace-csv", v)) {
@@ -205,6 +207,8 @@ std::string usageText() {
          "  --branches        draw the traced branches of the locus on the plot\n"
          "  --damping-grid    draw lines of constant damping ratio and circles of\n"
          "                    constant natural frequency on the plot\n"
+         "  --complete-roots  find the roots the listed root finder gives up on\n"
+         "                    (.1000E+39) in double, for the listing, plot and CSV\n"
          "  --csv=FILE        write every swept closed-loop pole to FILE as CSV\n"
          "  --trace-csv=FILE  write the traced branches to FILE as CSV\n"
          "  --step-at=K[,K...]  the closed loop's unit step response at these gains,\n"

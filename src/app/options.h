@@ -29,6 +29,7 @@ struct Options {
   bool strict = false;                    // --strict: a typing mistake ends the run
   bool branches = false;                  // --branches
   bool dampingGrid = false;               // --damping-grid
+  bool completeRoots = false;             // --complete-roots
   std::optional<std::string> csv;         // --csv=FILE
   std::optional<std::string> traceCsv;    // --trace-csv=FILE
   // --svg=PATTERN and --pdf=PATTERN, numbered as --png; --style=screen|report

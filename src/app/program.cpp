@@ -130,6 +130,7 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   services.askAgain = stdinInput.isTerminal() && !options.strict;
   services.branches = options.branches;
   services.dampingGrid = options.dampingGrid;
+  services.completeRoots = options.completeRoots;
   services.pointer = view.live();
   std::optional<dialogue::DesignRequest> design;
   if (options.design) {

@@ -71,6 +71,7 @@ class ClosedLoopSource::Ahead {
       : plan_(std::move(plan)),
         ghNum_(gh.num),
         ghDen_(gh.den),
+        completion_(gh.completion),
         increment_(sweep.increment),
         multiplier_(sweep.multiplier),
         gain_(gain),
@@ -156,7 +157,7 @@ class ClosedLoopSource::Ahead {
   }
 
   void work(SweptGain& g, std::size_t worker) {
-    g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain);
+    g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
@@ -183,6 +184,7 @@ class ClosedLoopSource::Ahead {
   const ListingPlan plan_;
   // Copies, so that the workers share nothing the dialogue may write.
   const problem::Polynomial ghNum_, ghDen_;
+  const problem::RootCompletion completion_;
   const float increment_, multiplier_;
   float gain_;
   int left_;

@@ -112,6 +112,8 @@ struct Services {
   bool describePasses = false;
   LoopRecorder* loops = nullptr;          // --step-at, picked step responses; may be null
   const DesignRequest* design = nullptr;  // --design; may be null
+  // --complete-roots: the roots the root finder gives up on found another way.
+  bool completeRoots = false;
 };
 
 class Dialogue {

@@ -27,7 +27,8 @@ constexpr Layout kPointsQuestion = R"L(2X,"NUMBER OF ROOT LOCUS POINTS WANTED")L
 
 OpenLoop Dialogue::reportOpenLoop() {
   const std::int16_t unit = st_.outputDestination;
-  OpenLoop gh = problem::openLoopOf(st_.problem);
+  OpenLoop gh = problem::openLoopOf(
+      st_.problem, svc_.completeRoots ? problem::RootCompletion::On : problem::RootCompletion::Off);
   if (svc_.sketch) gh.rules = problem::sketchOf(st_.problem);
   if (unit != 0) svc_.io.writeRecords(unit, listing::openLoopListing(gh));
   traceOpenLoop(gh);

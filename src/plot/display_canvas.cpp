@@ -76,7 +76,7 @@ void DisplayCanvas::characterMarkers(const draw::Markers& m) {
   }
   if (m.at.empty()) return;
   const auto glyph = static_cast<unsigned char>(m.code);
-  std::array<adapter::DisplayAdapter::CellCorner, 128> corners;
+  auto& corners = corners_;
   std::size_t held = 0;
   for (const draw::Place& p : m.at) {
     const draw::Pixel cell = draw::markerCell(picture_, p.pixel);

@@ -16,6 +16,7 @@
 // row, the adapter's row is the picture's topPixelRow - y.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -70,6 +71,9 @@ class DisplayCanvas final : public draw::Canvas {
 
   adapter::DisplayAdapter& display_;
   draw::Picture picture_{.topPixelRow = 199};
+  // Where a batch's cells are gathered for the adapter; kept here so that a
+  // batch of one (a sweep's gain) prepares no room for 128.
+  std::array<adapter::DisplayAdapter::CellCorner, 128> corners_{};
 };
 
 }  // namespace rl::plot

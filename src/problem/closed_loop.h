@@ -9,11 +9,12 @@
 namespace rl::problem {
 
 // The roots of the characteristic polynomial ghDen + gain x ghNum, in the
-// order the root finder found them.
-Roots closedLoopPolesOf(const Polynomial& ghNum, const Polynomial& ghDen, float gain);
+// order the root finder found them, completed when `completion` says so.
+Roots closedLoopPolesOf(const Polynomial& ghNum, const Polynomial& ghDen, float gain,
+                        RootCompletion completion = RootCompletion::Off);
 
 inline Roots closedLoopPolesOf(const OpenLoop& gh, float gain) {
-  return closedLoopPolesOf(gh.num, gh.den, gain);
+  return closedLoopPolesOf(gh.num, gh.den, gain, gh.completion);
 }
 
 }  // namespace rl::problem

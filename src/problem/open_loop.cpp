@@ -23,17 +23,19 @@ void widen(PlotExtent& e) {
 
 }  // namespace
 
-OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen) {
-  return {rootsOf(ghNum), rootsOf(ghDen)};
+OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen,
+                              RootCompletion completion) {
+  return {rootsOf(ghNum, completion), rootsOf(ghDen, completion)};
 }
 
-OpenLoop openLoopOf(const Problem& p) {
+OpenLoop openLoopOf(const Problem& p, RootCompletion completion) {
   OpenLoop gh;
+  gh.completion = completion;
   numerics::multiplyPolynomials(p.gNum.c, p.gNum.order, p.hNum.c, p.hNum.order, gh.num.c,
                                 gh.num.order);
   numerics::multiplyPolynomials(p.gDen.c, p.gDen.order, p.hDen.c, p.hDen.order, gh.den.c,
                                 gh.den.order);
-  gh.roots = rootsOfOpenLoop(gh.num, gh.den);
+  gh.roots = rootsOfOpenLoop(gh.num, gh.den, completion);
   return gh;
 }
 

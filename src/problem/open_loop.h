@@ -17,7 +17,8 @@ namespace rl::problem {
 struct OpenLoopRoots {
   Roots zeros, poles;
 };
-OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen);
+OpenLoopRoots rootsOfOpenLoop(const Polynomial& ghNum, const Polynomial& ghDen,
+                              RootCompletion completion = RootCompletion::Off);
 
 // The extent of the zeros and poles that the plot scales come from.
 struct PlotExtent {
@@ -29,10 +30,13 @@ struct OpenLoop {
   OpenLoopRoots roots;
   PlotExtent extent;
   sketch::SketchRules rules;  // computed only with --sketch
+  // How the roots were found; the closed-loop poles of every gain are found
+  // the same way.
+  RootCompletion completion = RootCompletion::Off;
 };
 
 // GH = G x H and its roots; the extent and the rules are left to the caller.
-OpenLoop openLoopOf(const Problem& p);
+OpenLoop openLoopOf(const Problem& p, RootCompletion completion = RootCompletion::Off);
 
 // The extent of the roots, from the roots as the listing shows them when
 // `asListed` (tidied), else as found, with start values that a problem

@@ -25,6 +25,11 @@ Roots rootsOf(const Polynomial& p) {
   return roots;
 }
 
+Roots rootsOf(const Polynomial& p, RootCompletion completion) {
+  const Roots found = rootsOf(p);
+  return completion == RootCompletion::On ? completed(p, found) : found;
+}
+
 Roots tidied(Roots roots) {
   numerics::tidyRoots(roots.re, roots.im, roots.count);
   return roots;

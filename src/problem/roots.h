@@ -32,6 +32,21 @@ struct Roots {
 // the finder is not asked, as it would read past the slots.
 Roots rootsOf(const Polynomial& p);
 
+// Whether the roots the finder gives up on are found another way
+// (--complete-roots).
+enum class RootCompletion { Off, On };
+
+// The roots of p; with On, completed as below.
+Roots rootsOf(const Polynomial& p, RootCompletion completion);
+
+// The roots the finder left as kRootNotFound, found by the sketch's solver
+// in double: the whole polynomial is solved, each found root takes the
+// nearest solved root, and the solved roots no found root took go, rounded
+// to float and in the solver's order, into the slots of the marker. A slot
+// keeps the marker when no solved root is left for it or the one left does
+// not round to a finite float. Found roots are kept as they are.
+Roots completed(const Polynomial& p, Roots found);
+
 // The same roots with negligible real or imaginary parts cleared, as every
 // listing shows them.
 Roots tidied(Roots roots);

@@ -33,6 +33,10 @@ TEST(OptionsTest, DampingGridIsOffUnlessGiven) {
   EXPECT_TRUE(parseOptions({"--damping-grid"}).options.dampingGrid);
   EXPECT_FALSE(parseOptions({"--", "--damping-grid"}).options.dampingGrid);
   EXPECT_NE(usageText().find("  --damping-grid  "), std::string::npos);
+  EXPECT_TRUE(parseOptions({"--complete-roots"}).options.completeRoots);
+  EXPECT_FALSE(parseOptions({"--", "--complete-roots"}).options.completeRoots);
+  EXPECT_FALSE(parseOptions({}).options.completeRoots);
+  EXPECT_NE(usageText().find("  --complete-roots  "), std::string::npos);
 }
 
 TEST(OptionsTest, ReadsEveryValueOption) {
