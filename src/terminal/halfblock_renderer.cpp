@@ -56,7 +56,134 @@ adapter::Rgb colourOf(std::span<const adapter::Rgb> palette, std::uint8_t index)
   return index < palette.size() ? palette[index] : adapter::Rgb{};
 }
 
+// Index 0 where (x, y) lies outside the picture.
+std::uint8_t dotAt(const Picture& p, int x, int y) {
+  return x < p.width && y < p.height ? p.at(x, y) : 0;
+}
+
+// The commonest index among `count` dots (0 included), ties to the lower.
+std::uint8_t commonest(const std::uint8_t* dots, int count) {
+  Histogram h{};
+  for (int k = 0; k < count; ++k) ++h[dots[k] & 15];
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < 16; ++c)
+    if (h[c] > h[best]) best = c;
+  return static_cast<std::uint8_t>(best);
+}
+
+adapter::Rgb faded(const adapter::Rgb& colour, const adapter::Rgb& background) {
+  auto mix = [](int c, int b) { return static_cast<std::uint8_t>((2 * c + b) / 3); };
+  return {mix(colour.r, background.r), mix(colour.g, background.g),
+          mix(colour.b, background.b)};
+}
+
+// The bit of the braille dot at column `dx` (0, 1) and row `dy` (0-3).
+int brailleBit(int dx, int dy) { return dy < 3 ? dx * 3 + dy : 6 + dx; }
+
+void appendBraille(std::string& out, int bits) {
+  out += '\xe2';
+  out += static_cast<char>(0xa0 | (bits >> 6));
+  out += static_cast<char>(0x80 | (bits & 0x3f));
+}
+
+// Colour sequences written only where they change; -1 = none yet, -2 =
+// the faded colour of `faint`.
+struct Pen {
+  std::string& out;
+  std::span<const adapter::Rgb> palette;
+  int fg = -1;
+  int bg = -1;
+  void foreground(int index, bool fade) {
+    const int key = fade ? -2 - index : index;
+    if (key == fg) return;
+    const adapter::Rgb c = colourOf(palette, static_cast<std::uint8_t>(index));
+    appendColour(out, "38", fade ? faded(c, colourOf(palette, 0)) : c);
+    fg = key;
+  }
+  void background(int index) {
+    if (index == bg) return;
+    appendColour(out, "48", colourOf(palette, static_cast<std::uint8_t>(index)));
+    bg = index;
+  }
+};
+
+void appendDotCell(Pen& pen, const std::array<std::uint8_t, 8>& dots, const Histogram& picture,
+                   std::uint8_t faint) {
+  Histogram counts{};
+  for (std::uint8_t d : dots) ++counts[d & 15];
+  const long long lit = kDotsAcross * kDotsDown - counts[0];
+  if (lit == 0) {
+    pen.background(0);
+    appendBraille(pen.out, 0);
+    return;
+  }
+  if (lit >= kAreaDots) {
+    pen.foreground(commonest(dots.data(), 4), false);
+    pen.background(commonest(dots.data() + 4, 4));
+    pen.out += "\xe2\x96\x80";
+    return;
+  }
+  std::size_t line = 0;
+  for (std::size_t c = 1; c < 16; ++c) {
+    if (counts[c] == 0) continue;
+    if (line == 0 || counts[c] * picture[line] > counts[line] * picture[c]) line = c;
+  }
+  int bits = 0;
+  for (int dy = 0; dy < kDotsDown; ++dy)
+    for (int dx = 0; dx < kDotsAcross; ++dx)
+      if (dots[static_cast<std::size_t>(dy * kDotsAcross + dx)] == line)
+        bits |= 1 << brailleBit(dx, dy);
+  pen.foreground(static_cast<int>(line), line == faint);
+  pen.background(0);
+  appendBraille(pen.out, bits);
+}
+
+Histogram histogramOf(const Picture& p) {
+  Histogram h{};
+  for (std::uint8_t i : p.index) ++h[i & 15];
+  return h;
+}
+
 }  // namespace
+
+std::uint8_t commonestLitColour(const Picture& dots) {
+  const Histogram h = histogramOf(dots);
+  std::size_t best = 0;
+  int lit = 0;
+  for (std::size_t c = 1; c < 16; ++c) {
+    if (h[c] == 0) continue;
+    ++lit;
+    if (best == 0 || h[c] > h[best]) best = c;
+  }
+  return lit > 1 ? static_cast<std::uint8_t>(best) : 0;
+}
+
+std::string renderDotLine(const Picture& dots, std::span<const adapter::Rgb> palette,
+                          std::uint8_t faint, int line, int screenLine, int screenColumn) {
+  std::string out =
+      "\x1b[" + std::to_string(screenLine + 1) + ";" + std::to_string(screenColumn + 1) + "H";
+  const Histogram picture = histogramOf(dots);
+  Pen pen{out, palette};
+  const int cells = (dots.width + kDotsAcross - 1) / kDotsAcross;
+  for (int cell = 0; cell < cells; ++cell) {
+    // Row by row: the upper four dots first, then the lower four.
+    std::array<std::uint8_t, 8> cellDots{};
+    for (int dy = 0; dy < kDotsDown; ++dy)
+      for (int dx = 0; dx < kDotsAcross; ++dx)
+        cellDots[static_cast<std::size_t>(dy * kDotsAcross + dx)] =
+            dotAt(dots, cell * kDotsAcross + dx, line * kDotsDown + dy);
+    appendDotCell(pen, cellDots, picture, faint);
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+bool sameDotLine(const Picture& a, const Picture& b, int line) {
+  for (int y = kDotsDown * line; y < kDotsDown * (line + 1) && y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.at(x, y) != b.at(x, y)) return false;
+  return true;
+}
 
 Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int height,
                         int targetWidth, int targetHeight) {

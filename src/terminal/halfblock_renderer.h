@@ -65,4 +65,37 @@ std::string renderHalfBlockLine(const Picture& picture, std::span<const adapter:
 // must have the same size).
 bool sameHalfBlockLine(const Picture& a, const Picture& b, int line);
 
+// A finer picture for the same cells: two dots across and four down per
+// text cell, as a braille character holds. One-pixel lines (the grid, the
+// locus) would fill half a cell as half-blocks and hide everything near
+// them; as dots they stay one dot thin.
+inline constexpr int kDotsAcross = 2;
+inline constexpr int kDotsDown = 4;
+inline constexpr int kAreaDots = kDotsAcross * kDotsDown;
+
+// The lit colour with the most dots in `dots`, when it holds two lit
+// colours or more (else 0): on a plot the grid, whose lines cross the whole
+// picture, so it is drawn fainter than the locus and the markers. A lone
+// colour is never faded.
+std::uint8_t commonestLitColour(const Picture& dots);
+
+// The escape output for text line `line` of a dot picture (kDotsAcross x
+// kDotsDown dots per cell; missing dots show index 0): cursor to the line's
+// place, then per cell
+//  - no lit dot: the blank braille character (U+2800) on the background
+//    (index 0), so that every cell of the picture is one of its glyphs;
+//  - every dot lit (kAreaDots): an area, U+2580 with foreground = the upper
+//    four dots' commonest colour and background = the lower four's;
+//  - otherwise a line: the braille character (U+2800 + dot bits) of the
+//    dots in the cell's lit colour rarest on the picture (the locus over
+//    the grid it crosses) on the background; in `faint` that colour is
+//    drawn two thirds of the way from the background.
+// Colour sequences only where a colour changes, attributes reset at the end.
+std::string renderDotLine(const Picture& dots, std::span<const adapter::Rgb> palette,
+                          std::uint8_t faint, int line, int screenLine, int screenColumn);
+
+// True when text line `line` shows the same dots in both pictures (which
+// must have the same size).
+bool sameDotLine(const Picture& a, const Picture& b, int line);
+
 }  // namespace rl::host

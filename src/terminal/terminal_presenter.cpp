@@ -294,12 +294,16 @@ void TerminalPresenter::draw(bool full) {
 void TerminalPresenter::drawHalfBlocks(bool full) {
   const CellGeometry size = cellGeometry(sizeFd_, answers_);
   HalfBlockLayout layout = halfBlockLayout(size.columns, size.lines);
+  // Dots, not half-cells: thin lines stay thin (see renderDotLine).
   Picture picture = resamplePicture(display_.pixels(), display_.width(), display_.height(),
-                                    layout.pictureWidth, layout.pictureHeight);
+                                    kDotsAcross * layout.pictureWidth,
+                                    kDotsDown * (layout.pictureHeight / 2));
+  // The grid is taken from the plot alone: the pick's cross is never faint.
+  const std::uint8_t faint = commonestLitColour(picture);
   markPick(picture);
   bool sameShape = shown_.width == picture.width && shown_.height == picture.height &&
                    layout.leftColumn == layout_.leftColumn && layout.topLine == layout_.topLine;
-  const int lines = picture.height / 2;
+  const int lines = layout.pictureHeight / 2;
   std::vector<std::string> text(static_cast<std::size_t>(lines));
   const std::vector<OverlayCharacter> overlay = placeDrawnText(display_, text_, layout);
   for (auto first = overlay.begin(); first != overlay.end();) {
@@ -316,15 +320,16 @@ void TerminalPresenter::drawHalfBlocks(bool full) {
   if (!sameShape) bytes += "\x1b[0m\x1b[2J";
   for (int line = 0; line < lines; ++line) {
     const auto at = static_cast<std::size_t>(line);
-    if (sameShape && !full && sameHalfBlockLine(picture, shown_, line) &&
+    if (sameShape && !full && faint == shownFaint_ && sameDotLine(picture, shown_, line) &&
         text[at] == shownText_[at])
       continue;
-    bytes += renderHalfBlockLine(picture, display_.rgbPalette(), line, layout.topLine + line,
-                                 layout.leftColumn);
+    bytes += renderDotLine(picture, display_.rgbPalette(), faint, line, layout.topLine + line,
+                           layout.leftColumn);
     bytes += text[at];
   }
   send(bytes);
   shown_ = std::move(picture);
+  shownFaint_ = faint;
   shownText_ = std::move(text);
   layout_ = layout;
   shownPlace_ = {layout.leftColumn,   layout.topLine,      layout.pictureWidth, lines,

@@ -158,6 +158,7 @@ class TerminalPresenter : public adapter::DisplayObserver,
   Picture shown_;  // what the half-block picture shows now
   HalfBlockLayout layout_{};
   std::vector<std::string> shownText_;         // the text written over each line now
+  std::uint8_t shownFaint_ = 0;                // the colour shown faint (the grid)
   PicturePlace shownPlace_{0, 0, 0, 0, 0, 0};  // the cells the picture covers now
 };
 

@@ -129,6 +129,7 @@ TEST(Presentation, TheOptionElseTheEnvironmentForcesTheTerminalPicture) {
 }
 
 TEST(Presentation, WithoutAWindowTheBaseKeyboardAndSpeakerAreUsed) {
+  DisplayEnvironment env;  // no display server named, whatever the caller's environment
   Parts parts;
   auto r = buildPresentation(parts.with(DisplayChoice::Auto, true));
   ASSERT_NE(r.presentation, nullptr);
@@ -137,6 +138,7 @@ TEST(Presentation, WithoutAWindowTheBaseKeyboardAndSpeakerAreUsed) {
 }
 
 TEST(Presentation, TerminalPresentationFollowsTheAdaptersModes) {
+  DisplayEnvironment env;
   Parts parts;
   {
     auto r = buildPresentation(parts.with(DisplayChoice::Terminal, true));

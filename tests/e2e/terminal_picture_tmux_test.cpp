@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,7 +24,23 @@
 namespace rl::testing {
 namespace {
 
-constexpr std::string_view kHalfBlock = "\xe2\x96\x80";  // U+2580
+// A cell of the picture: a half-block (U+2580) or a braille character of
+// dots (U+2800-U+28FF); the length of the one at `at` of `line`, else 0.
+std::size_t pictureCellAt(std::string_view line, std::size_t at) {
+  if (at + 3 > line.size() || line[at] != '\xe2') return 0;
+  const auto second = static_cast<unsigned char>(line[at + 1]);
+  if (second == 0x96 && line[at + 2] == '\x80') return 3;
+  return second >= 0xa0 && second <= 0xa3 ? 3 : 0;
+}
+
+// Where the next picture cell at or after `from` starts, else npos.
+std::size_t findPictureCell(std::string_view line, std::size_t from = 0) {
+  for (std::size_t at = line.find('\xe2', from); at != std::string_view::npos;
+       at = line.find('\xe2', at + 1))
+    if (pictureCellAt(line, at) != 0) return at;
+  return std::string_view::npos;
+}
+constexpr std::size_t kCellBytes = 3;
 
 // How the half-blocks lie on a captured screen.
 struct HalfBlocks {
@@ -37,15 +54,15 @@ HalfBlocks countHalfBlocks(const std::string& screen) {
   std::istringstream in(screen);
   for (std::string line; std::getline(in, line);) {
     std::size_t onLine = 0;
-    for (std::size_t at = line.find(kHalfBlock); at != std::string::npos;
-         at = line.find(kHalfBlock, at + kHalfBlock.size()))
+    for (std::size_t at = findPictureCell(line); at != std::string::npos;
+         at = findPictureCell(line, at + kCellBytes))
       ++onLine;
     if (onLine == 0) continue;
     // The text written over the picture counts as part of it.
-    for (std::size_t at = line.find(kHalfBlock); at != std::string::npos;) {
-      std::size_t next = line.find(kHalfBlock, at + kHalfBlock.size());
+    for (std::size_t at = findPictureCell(line); at != std::string::npos;) {
+      std::size_t next = findPictureCell(line, at + kCellBytes);
       std::size_t end = next == std::string::npos ? line.size() : next;
-      for (std::size_t i = at + kHalfBlock.size(); i < end; ++i)
+      for (std::size_t i = at + kCellBytes; i < end; ++i)
         if (line[i] != ' ' && next != std::string::npos) ++onLine;
       at = next;
     }
@@ -160,7 +177,7 @@ class TerminalPictureTest : public ::testing::Test {
     EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
     EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "1"), "1");
     const std::string back = pane.screen();
-    EXPECT_EQ(back.find(kHalfBlock), std::string::npos) << back;
+    EXPECT_EQ(findPictureCell(back), std::string::npos) << back;
     EXPECT_NE(back.find(" NUMBER OF ROOT LOCUS POINTS WANTED\n10\n Change gain range"),
               std::string::npos)
         << back;
@@ -246,7 +263,7 @@ TEST_F(TerminalPictureTest, StopAtTheKeyWaitGivesTheTerminalBackAndContinueShows
   ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
   EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "0"), "0");
   EXPECT_EQ(waitForFormat(pane, "#{cursor_flag}", "1"), "1");
-  EXPECT_EQ(pane.screen().find(kHalfBlock), std::string::npos) << pane.screen();
+  EXPECT_EQ(findPictureCell(pane.screen()), std::string::npos) << pane.screen();
 
   pane.type("fg");
   EXPECT_EQ(waitForFormat(pane, "#{alternate_on}", "1"), "1");
@@ -300,7 +317,7 @@ TEST_F(TerminalPictureTest, HalfBlockPictureShowsTheLabelsAndMarkersAsText) {
     labelLine =
         labelLine ||
         (line.find("-4.5") != std::string::npos && line.find("-2.0") != std::string::npos &&
-         line.find("0.5") != std::string::npos && line.find(kHalfBlock) != std::string::npos);
+         line.find("0.5") != std::string::npos && findPictureCell(line) != std::string::npos);
   EXPECT_TRUE(labelLine) << screen;
   EXPECT_NE(screen.find("-2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("0"), std::string::npos) << screen;

@@ -57,6 +57,93 @@ TEST(HalfBlockLine, SameLineComparesBothPixelRows) {
   EXPECT_FALSE(sameHalfBlockLine(a, b, 1));
 }
 
+const std::vector<adapter::Rgb> kGreyYellow = {{0, 0, 0}, {170, 170, 170}, {255, 255, 85}};
+const std::string kFgFaintGrey = "\x1b[38;2;113;113;113m";
+const std::string kFgYellow = "\x1b[38;2;255;255;85m";
+
+// One cell of dots (2 across, 4 down, row by row) and the braille
+// character it shows.
+struct DotCell {
+  std::vector<std::uint8_t> dots;
+  const char* glyph;
+  const char* what;
+};
+
+TEST(DotLine, ThinLinesAreBrailleDotsInTheirColour) {
+  const DotCell cases[] = {
+      {{1, 0, 0, 0, 0, 0, 0, 0}, "\xe2\xa0\x81", "upper left dot"},
+      {{0, 1, 0, 0, 0, 0, 0, 0}, "\xe2\xa0\x88", "upper right dot"},
+      {{0, 0, 0, 0, 0, 0, 1, 0}, "\xe2\xa1\x80", "lower left dot"},
+      {{0, 0, 0, 0, 0, 0, 0, 1}, "\xe2\xa2\x80", "lower right dot"},
+      {{1, 0, 1, 0, 1, 0, 1, 0}, "\xe2\xa1\x87", "a column line: the left dots"},
+      {{0, 0, 0, 0, 1, 1, 0, 0}, "\xe2\xa0\xa4", "a row line: the third row"},
+  };
+  for (const DotCell& c : cases) {
+    Picture p = picture(2, 4, c.dots);
+    EXPECT_EQ(renderDotLine(p, kBlackWhite, 0, 0, 0, 0),
+              "\x1b[1;1H" + kFgWhite + kBgBlack + c.glyph + "\x1b[0m")
+        << c.what;
+  }
+}
+
+TEST(DotLine, EmptyCellsAreBlankAndAreasAreHalfBlocks) {
+  Picture p = picture(4, 4, {0, 0, 1, 1,  //
+                             0, 0, 1, 1,  //
+                             0, 0, 1, 1,  //
+                             0, 0, 1, 1});
+  EXPECT_EQ(renderDotLine(p, kBlackWhite, 0, 0, 3, 0),
+            "\x1b[4;1H" + kBgBlack + "\xe2\xa0\x80" + kFgWhite + kBgWhite + kBlock + "\x1b[0m");
+}
+
+// The locus crossing a grid line shows in its own full colour; the grid,
+// the commonest colour, is faded towards the background.
+TEST(DotLine, TheLocusShowsOverTheFadedGrid) {
+  Picture p = picture(4, 4, {1, 0, 1, 0,  //
+                             1, 0, 0, 0,  //
+                             1, 0, 0, 0,  //
+                             1, 2, 1, 0});
+  const std::uint8_t faint = commonestLitColour(p);
+  EXPECT_EQ(faint, 1);
+  EXPECT_EQ(renderDotLine(p, kGreyYellow, faint, 0, 0, 0),
+            "\x1b[1;1H" + kFgYellow + kBgBlack + "\xe2\xa2\x80" + kFgFaintGrey +
+                "\xe2\xa1\x81" + "\x1b[0m");
+  EXPECT_EQ(commonestLitColour(picture(2, 1, {2, 2})), 0) << "a lone colour is never faded";
+}
+
+// A plot as the screen shows it: an 11 x 11 grid of one-pixel lines and a
+// locus crossing it, at 80x24. As half-blocks every grid line filled half
+// of each cell it passed; as dots no cell of it is a half-block, the grid is
+// faint and the locus keeps its colour.
+TEST(DotLine, AtEightyByTwentyFourTheGridIsNoLongerHalfCellBars) {
+  const HalfBlockLayout l = halfBlockLayout(80, 24);
+  std::vector<std::uint8_t> screen(640 * 350, 0);
+  for (int k = 0; k < 11; ++k) {
+    for (int x = 40; x < 600; ++x) screen[static_cast<std::size_t>((20 + 30 * k) * 640 + x)] = 1;
+    for (int y = 20; y < 321; ++y) screen[static_cast<std::size_t>(y * 640 + 40 + 56 * k)] = 1;
+  }
+  for (int x = 40; x < 600; ++x)
+    screen[static_cast<std::size_t>((20 + (x - 40) * 300 / 560) * 640 + x)] = 2;
+  const Picture dots = resamplePicture(screen, 640, 350, kDotsAcross * l.pictureWidth,
+                                       kDotsDown * (l.pictureHeight / 2));
+  const std::uint8_t faint = commonestLitColour(dots);
+  EXPECT_EQ(faint, 1);
+  std::string all;
+  for (int line = 0; line < l.pictureHeight / 2; ++line)
+    all += renderDotLine(dots, kGreyYellow, faint, line, line, 0);
+  EXPECT_EQ(all.find(kBlock), std::string::npos) << "no cell is a half-cell bar";
+  EXPECT_NE(all.find(kFgFaintGrey), std::string::npos) << "the grid is faint";
+  EXPECT_EQ(all.find("\x1b[38;2;170;170;170m"), std::string::npos) << "never in full grey";
+  EXPECT_NE(all.find(kFgYellow), std::string::npos) << "the locus keeps its colour";
+}
+
+TEST(DotLine, SameLineComparesAllFourDotRows) {
+  Picture a = picture(2, 8, std::vector<std::uint8_t>(16, 0));
+  Picture b = a;
+  b.index[7] = 1;  // row 3: still the first text line
+  EXPECT_FALSE(sameDotLine(a, b, 0));
+  EXPECT_TRUE(sameDotLine(a, b, 1));
+}
+
 struct Blocks {
   std::vector<std::uint8_t> pixels;  // 4x2: two 2x2 blocks, shrunk to 2x1
   std::vector<std::uint8_t> expected;

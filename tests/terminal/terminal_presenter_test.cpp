@@ -84,7 +84,8 @@ TEST_F(TerminalPresenterTest, GraphicsModeEntersTheAlternateScreenAndTextModeLea
   rig.presenter.present();
   std::string picture = drain(master_);
   EXPECT_TRUE(contains(picture, ";2;255;255;85m")) << "yellow line shown";
-  EXPECT_TRUE(contains(picture, "\xe2\x96\x80"));
+  EXPECT_TRUE(contains(picture, "\xe2\xa0\xa4")) << "a one-dot line of braille dots";
+  EXPECT_FALSE(contains(picture, "\xe2\x96\x80")) << "no half-cell bar";
 
   rig.display.setMode(adapter::VideoMode::Text80);
   EXPECT_EQ(drain(master_), kLeaveAlternateScreen);
