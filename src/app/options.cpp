@@ -110,6 +110,10 @@ std::string applyOption(std::string_view arg, Options& o) {
     o.stepFigures = v;
   } else if (takeValue(arg, "--step-png", v)) {
     o.stepPng = v;
+  } else if (takeValue(arg, "--step-svg", v)) {
+    o.stepSvg = v;
+  } else if (takeValue(arg, "--step-pdf", v)) {
+    o.stepPdf = v;
   } else if (takeValue(arg, "--design", v)) {
     o.design = targetFrom(v);
     if (!o.design)
@@ -213,6 +217,8 @@ std::string usageText() {
          "  --step-figures=FILE  write each response's final value, overshoot, peak,\n"
          "                    rise and settling time and stability to FILE as CSV\n"
          "  --step-png=PATTERN  write a PNG of each step response; %d is its number\n"
+         "  --step-svg=PATTERN  write an SVG of each step response, numbered as --step-png\n"
+         "  --step-pdf=PATTERN  write a PDF of each step response, numbered as --step-png\n"
          "  --design=ZETA,WN  list a design by the root locus for every problem: the\n"
          "                    gain and lead networks that put closed-loop poles at\n"
          "                    damping ratio ZETA and natural frequency WN\n"

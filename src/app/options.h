@@ -40,6 +40,8 @@ struct Options {
   std::optional<std::string> stepCsv;     // --step-csv=FILE
   std::optional<std::string> stepFigures; // --step-figures=FILE
   std::optional<std::string> stepPng;     // --step-png=PATTERN, may hold one %d
+  std::optional<std::string> stepSvg;     // --step-svg=PATTERN, numbered as --step-png
+  std::optional<std::string> stepPdf;     // --step-pdf=PATTERN, numbered as --step-png
   std::optional<design::Target> design;   // --design=ZETA,WN
   std::optional<design::ErrorRequirement> designError;  // --design-error=KIND,VALUE
   std::optional<std::string> designFile;  // --design-file=FILE, may hold one %d

@@ -4,9 +4,15 @@
 
 #include "app/csv_export.h"
 #include "app/snapshots.h"
+#include "draw/fanout.h"
+#include "os/picture_file.h"
+#include "plot/display_canvas.h"
 #include "presenting/png_snapshot.h"
 #include "response/closed_loop_transfer.h"
 #include "stepview/step_picture.h"
+#include "vector/cairo_render.h"
+#include "vector/screen_picture.h"
+#include "vector/svg_writer.h"
 
 namespace rl::app {
 namespace {
@@ -67,13 +73,49 @@ void StepExport::respond(double gain) {
   last_ = response::stepResponse(*problem_, gain);
   deliver(samples_, samplesHeaded_, kSampleHeader, stepSampleRows(*last_), "--step-csv");
   deliver(figures_, figuresHeaded_, kFigureHeader, stepFigureRow(*last_), "--step-figures");
-  stepview::drawStepResponse(*last_, picture_);
-  if (pngPattern_) savePicture();
+  const bool vectors = svgPattern_ || pdfPattern_;
+  plot::DisplayCanvas screen(picture_);
+  draw::Fanout canvas;
+  canvas.add(&screen);
+  canvas.add(vectors ? &drawing_ : nullptr);
+  stepview::drawStepResponse(*last_, canvas);
+  if (pngPattern_ || vectors) savePictures();
 }
 
-void StepExport::savePicture() {
-  const std::string path = snapshotPath(*pngPattern_, ++pictures_);
-  const std::string fault = host::savePngSnapshot(picture_, path);
+void StepExport::writeVectors(std::optional<std::string> svgPattern,
+                              std::optional<std::string> pdfPattern) {
+  svgPattern_ = std::move(svgPattern);
+  pdfPattern_ = std::move(pdfPattern);
+}
+
+void StepExport::savePictures() {
+  ++pictures_;
+  if (pngPattern_) {
+    const std::string path = snapshotPath(*pngPattern_, pictures_);
+    tellUnwritten(path, host::savePngSnapshot(picture_, path));
+  }
+  if (!svgPattern_ && !pdfPattern_) return;
+  std::vector<vector::Rgb> palette;
+  for (const adapter::Rgb& c : picture_.rgbPalette()) palette.push_back({c.r, c.g, c.b});
+  const vector::Picture p = vector::screenPicture(drawing_.items(), palette);
+  const std::pair<const std::optional<std::string>*, bool> files[] = {{&svgPattern_, true},
+                                                                      {&pdfPattern_, false}};
+  for (const auto& [pattern, svg] : files) {
+    if (!*pattern) continue;
+    const std::string path = snapshotPath(**pattern, pictures_);
+    const std::string bytes = svg ? vector::svgDocument(p) : vector::pdfDocument(p);
+    std::string fault;
+    if (bytes.empty()) {
+      fault = vector::cairoMissing();
+      if (fault.empty()) fault = "the picture could not be drawn";
+    } else {
+      fault = host::writePictureFile(path, bytes);
+    }
+    tellUnwritten(path, fault);
+  }
+}
+
+void StepExport::tellUnwritten(const std::string& path, const std::string& fault) {
   if (fault.empty()) return;
   ++pictureFailures_;
   try {
@@ -92,7 +134,7 @@ StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFi
                         seams::OutputStream& err) {
   StepFiles s;
   const bool asked = !options.stepGains.empty() || options.stepCsv || options.stepFigures ||
-                     options.stepPng;
+                     options.stepPng || options.stepSvg || options.stepPdf;
   if (!asked && !live) return s;
   seams::OutputStream* streams[2] = {nullptr, nullptr};
   const std::optional<std::string>* names[2] = {&options.stepCsv, &options.stepFigures};
@@ -107,6 +149,7 @@ StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFi
   }
   s.exporter = std::make_unique<StepExport>(options.stepGains, streams[0], streams[1],
                                             options.stepPng, err);
+  s.exporter->writeVectors(options.stepSvg, options.stepPdf);
   return s;
 }
 

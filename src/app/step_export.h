@@ -7,6 +7,13 @@
 //                        response, a figure that does not exist left empty
 //   --step-png=PATTERN   a picture of each response; "%d" becomes its number
 //                        in the run (1, 2, ...), as --png numbers its waits
+//   --step-svg=PATTERN   the same picture as an SVG document, its text as text
+//   --step-pdf=PATTERN   and as a PDF document, numbered alike
+//
+// The SVG and PDF are drawn from a recording of the picture's drawing, in
+// the screen's style whatever --style says (the report style lays out a
+// plot pass's figure, which a step response has none of). Every picture is
+// replaced whole or not at all (os/picture_file.h).
 //
 // CSV as csv_export.h writes it: a header row (with the first rows, or at the
 // normal stop when there are none), CRLF, doubles in %.17g; the files are
@@ -25,6 +32,7 @@
 #include "adapter/display_adapter.h"
 #include "app/csv_file.h"
 #include "app/options.h"
+#include "draw/recording.h"
 #include "dialogue/loop_recorder.h"
 #include "response/step_response.h"
 #include "seams/streams.h"
@@ -51,6 +59,11 @@ class StepExport : public dialogue::LoopRecorder {
   // The picture of the last response computed (text mode before any).
   const adapter::DisplayAdapter& picture() const { return picture_; }
 
+  // The vector pictures to write of each response as well (no pattern:
+  // none).
+  void writeVectors(std::optional<std::string> svgPattern,
+                    std::optional<std::string> pdfPattern);
+
   int pictureFailures() const { return pictureFailures_; }
   // The normal stop: a file without rows gets its header.
   void finish();
@@ -61,16 +74,20 @@ class StepExport : public dialogue::LoopRecorder {
   void respond(double gain);
   void deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
                const std::string& rows, const char* what);
-  void savePicture();
+  void savePictures();
+  void tellUnwritten(const std::string& path, const std::string& fault);
 
   std::vector<double> gains_;
   seams::OutputStream* samples_;
   seams::OutputStream* figures_;
   std::optional<std::string> pngPattern_;
+  std::optional<std::string> svgPattern_;
+  std::optional<std::string> pdfPattern_;
   seams::OutputStream& err_;
   std::optional<problem::Problem> problem_;
   std::optional<response::StepResponse> last_;
   adapter::DisplayAdapter picture_;
+  draw::Recording drawing_;  // of picture_, when a vector picture is asked for
   int pictures_ = 0;
   int pictureFailures_ = 0;
   bool samplesHeaded_ = false;

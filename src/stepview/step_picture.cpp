@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/display_canvas.h"
 #include "plot/line_walk.h"
 #include "response/figures_text.h"
 
@@ -19,25 +20,55 @@ constexpr int kAxisColour = 7, kLabelColour = 15, kCurveColour = 14, kFinalColou
 // the tick labels left and below, the axis names at the corners.
 constexpr int kLeft = 72, kRight = 624, kTop = 40, kBottom = 300;
 constexpr int kCellWidth = 8, kCellHeight = 14;
+constexpr int kWidth = 640, kHeight = 350, kTopPixelRow = kHeight - 1;
 
 enum class Dash { kSolid, kDashed, kDotted };
 
-// The two strokes every part of the picture is drawn with.
-struct Canvas {
-  adapter::DisplayAdapter& screen;
+// Whether pixel k of a walk is lit: dashes of five pixels in eight, dots
+// one pixel in four.
+bool lit(Dash dash, std::int64_t k) {
+  return dash == Dash::kSolid || (dash == Dash::kDashed && k % 8 < 5) ||
+         (dash == Dash::kDotted && k % 4 == 0);
+}
 
-  void line(int x0, int y0, int x1, int y1, int colour, Dash dash = Dash::kSolid) {
-    plot::walkLineOnScreen(x0, y0, x1, y1, screen.width(), screen.height(), [&](int c, int r, std::int64_t k) {
-      const bool on = dash == Dash::kSolid || (dash == Dash::kDashed && k % 8 < 5) ||
-                      (dash == Dash::kDotted && k % 4 == 0);
-      if (on) screen.writePixel(c, r, colour);
-    });
+// The two strokes every part of the picture is drawn with, handed to the
+// drawing description in the screen's pixels (y counted upward from the
+// bottom row, as the description counts it).
+struct Strokes {
+  draw::Canvas& canvas;
+
+  static draw::Place at(int x, int row) {
+    return {{draw::saturateTo16Bits(x), draw::saturateTo16Bits(kTopPixelRow - row)}, {}};
   }
-  void text(int x, int topRow, std::string_view s, int colour) {
-    for (unsigned char c : s) {
-      screen.drawCharacter(x, topRow, c, colour);
-      x += kCellWidth;
-    }
+  void solid(int x0, int y0, int x1, int y1, int colour, draw::Part part) {
+    canvas.line({at(x0, y0), at(x1, y1), static_cast<std::int16_t>(colour), 0, part});
+  }
+  // A dashed or dotted line goes as the solid runs of its lit pixels, so
+  // that every back-end draws this picture's own patterns; the picture's
+  // patterned lines are level or upright, whose runs walk the same pixels
+  // as the whole line does.
+  void line(int x0, int y0, int x1, int y1, int colour, Dash dash = Dash::kSolid,
+            draw::Part part = draw::Part::Unnamed) {
+    if (dash == Dash::kSolid) return solid(x0, y0, x1, y1, colour, part);
+    bool open = false;
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    plot::walkLine(x0, y0, x1, y1, [&](int c, int r, std::int64_t k) {
+      if (lit(dash, k)) {
+        if (!open) fromX = c, fromY = r;
+        open = true;
+        toX = c, toY = r;
+        return;
+      }
+      if (open) solid(fromX, fromY, toX, toY, colour, part);
+      open = false;
+    });
+    if (open) solid(fromX, fromY, toX, toY, colour, part);
+  }
+  // Characters side by side, the first cell's top row at topRow.
+  void text(int x, int topRow, std::string_view s, int colour,
+            draw::Part part = draw::Part::Unnamed) {
+    canvas.text({s, at(x, topRow + kCellHeight - 1), 0, static_cast<std::int16_t>(colour),
+                 draw::TextKind::Plain, part});
   }
 };
 
@@ -78,37 +109,38 @@ Scale scaleFor(const response::StepResponse& r) {
   return {0.0, tEnd, lo - (lo < 0.0 ? margin : 0.0), hi + margin};
 }
 
-void drawAxes(Canvas& c, const Scale& s) {
-  c.line(kLeft, kTop, kLeft, kBottom, kAxisColour);
-  c.line(kLeft, kBottom, kRight, kBottom, kAxisColour);
+void drawAxes(Strokes& c, const Scale& s) {
+  c.line(kLeft, kTop, kLeft, kBottom, kAxisColour, Dash::kSolid, draw::Part::Axis);
+  c.line(kLeft, kBottom, kRight, kBottom, kAxisColour, Dash::kSolid, draw::Part::Axis);
   const Ticks xt = ticksFor(s.t0, s.t1, 8);
   for (double t : xt.values) {
     const int x = s.x(t);
-    c.line(x, kBottom, x, kBottom + 4, kAxisColour);
+    c.line(x, kBottom, x, kBottom + 4, kAxisColour, Dash::kSolid, draw::Part::Tick);
     const std::string l = label(t, xt.step);
-    c.text(x - static_cast<int>(l.size()) * kCellWidth / 2, kBottom + 7, l, kLabelColour);
+    c.text(x - static_cast<int>(l.size()) * kCellWidth / 2, kBottom + 7, l, kLabelColour,
+           draw::Part::TickLabel);
   }
   const Ticks yt = ticksFor(s.y0, s.y1, 8);
   for (double y : yt.values) {
     const int row = s.row(y);
-    c.line(kLeft - 4, row, kLeft, row, kAxisColour);
+    c.line(kLeft - 4, row, kLeft, row, kAxisColour, Dash::kSolid, draw::Part::Tick);
     const std::string l = label(y, yt.step);
     c.text(kLeft - 6 - static_cast<int>(l.size()) * kCellWidth, row - kCellHeight / 2, l,
-           kLabelColour);
+           kLabelColour, draw::Part::TickLabel);
   }
   if (s.y0 < 0.0) c.line(kLeft, s.row(0.0), kRight, s.row(0.0), kAxisColour, Dash::kDotted);
   c.text(kRight - 6 * kCellWidth, kBottom + 7 + kCellHeight + 4, "t (s)", kLabelColour);
   c.text(8, kTop - kCellHeight - 4, "y(t)", kLabelColour);
 }
 
-void drawCurve(Canvas& c, const Scale& s, const response::StepResponse& r) {
+void drawCurve(Strokes& c, const Scale& s, const response::StepResponse& r) {
   for (std::size_t k = 1; k < r.value.size(); ++k) {
     c.line(s.x(r.time[k - 1]), s.row(r.value[k - 1]), s.x(r.time[k]), s.row(r.value[k]),
            kCurveColour);
   }
 }
 
-void drawFigures(Canvas& c, const Scale& s, const response::StepResponse& r) {
+void drawFigures(Strokes& c, const Scale& s, const response::StepResponse& r) {
   const response::StepFigures& f = *r.figures;
   const double yf = f.finalValue;
   c.line(kLeft, s.row(yf), kRight, s.row(yf), kFinalColour, Dash::kDashed);
@@ -146,19 +178,24 @@ Ticks ticksFor(double lo, double hi, int most) {
   return t;
 }
 
-void drawStepResponse(const response::StepResponse& r, adapter::DisplayAdapter& screen) {
-  screen.setMode(adapter::VideoMode{kStepMode});
-  Canvas c{screen};
+void drawStepResponse(const response::StepResponse& r, draw::Canvas& canvas) {
+  canvas.picture({kStepMode, kWidth, kHeight, kCellWidth, kCellHeight, kTopPixelRow});
+  Strokes c{canvas};
   char gain[48];
   std::snprintf(gain, sizeof gain, "K = %.4g", r.gain);
   const std::string title = std::string(gain) + "   " + response::figuresText(r, "   ");
-  c.text(std::max(0, (640 - static_cast<int>(title.size()) * kCellWidth) / 2), 2, title,
+  c.text(std::max(0, (kWidth - static_cast<int>(title.size()) * kCellWidth) / 2), 2, title,
          kLabelColour);
   if (r.value.empty()) return;
   const Scale s = scaleFor(r);
   drawAxes(c, s);
   if (r.figures) drawFigures(c, s, r);
   drawCurve(c, s, r);
+}
+
+void drawStepResponse(const response::StepResponse& r, adapter::DisplayAdapter& screen) {
+  plot::DisplayCanvas canvas(screen);
+  drawStepResponse(r, canvas);
 }
 
 }  // namespace rl::stepview

@@ -4,12 +4,15 @@
 // settling time, and the gain and figures on the top line. The same picture
 // serves the window's step view, a terminal's picture and --step-png.
 //
-// All drawing goes through two strokes, a line and a run of text
-// characters, so the picture can move onto another drawing surface
-// unchanged.
+// The picture is drawn through the drawing description (draw/canvas.h):
+// on the emulated screen its back-end paints it, and a recording of it
+// gives the same picture as SVG or PDF.
 #pragma once
 
+#include <vector>
+
 #include "adapter/display_adapter.h"
+#include "draw/canvas.h"
 #include "response/step_response.h"
 
 namespace rl::stepview {
@@ -17,7 +20,10 @@ namespace rl::stepview {
 // The mode the picture is drawn in: 640x350, 16 colours, 8x14 cells.
 inline constexpr int kStepMode = 16;
 
-// Sets the screen to kStepMode (which clears it) and draws the response.
+// Starts a picture in kStepMode (which clears the screen) and draws the
+// response.
+void drawStepResponse(const response::StepResponse& r, draw::Canvas& canvas);
+// The same on the emulated screen, through its back-end (plot/display_canvas.h).
 void drawStepResponse(const response::StepResponse& r, adapter::DisplayAdapter& screen);
 
 // Tick values for an axis from lo to hi: a step of 1, 2 or 5 times a power of

@@ -70,8 +70,13 @@ std::vector<Drawn> drawnOf(std::span<const draw::Item> items, Screen& screen) {
       screen = {p->width, p->height, p->topPixelRow, p->cellWidth, p->cellHeight};
       out.clear();
     } else if (const auto* l = std::get_if<draw::Line>(&item)) {
-      out.push_back(DrawnLine{l->from.pixel.x, l->from.pixel.y, l->to.pixel.x, l->to.pixel.y,
-                              l->colour, l->dash});
+      // A line of one pixel is that pixel: a path of no length draws
+      // nothing in most renderers.
+      if (l->from.pixel == l->to.pixel)
+        out.push_back(DrawnDot{l->from.pixel.x, l->from.pixel.y, l->colour, false});
+      else
+        out.push_back(DrawnLine{l->from.pixel.x, l->from.pixel.y, l->to.pixel.x, l->to.pixel.y,
+                                l->colour, l->dash});
     } else if (const auto* m = std::get_if<draw::KeptMarkers>(&item)) {
       addMarkers(out, *m, screen);
     } else if (const auto* t = std::get_if<draw::KeptText>(&item)) {

@@ -72,6 +72,24 @@ TEST(ScreenPicture, LinesGoThroughTheirEndPixelsCentresAndJoinWhenTheyFollowOn) 
   EXPECT_DOUBLE_EQ(dashed.points[0].x, 0.0) << "from the first pixel's left edge";
 }
 
+// A path of no length shows nothing in librsvg: the one pixel such a line
+// lights on the screen is a box of that pixel, solid or dashed.
+TEST(ScreenPicture, ALineOfOnePixelIsThatPixel) {
+  for (int dash : {0, 3}) {
+    SCOPED_TRACE(dash);
+    Record r;
+    r.line(10, 339, 10, 339, 3, dash);
+    const Picture p = r.picture();
+    ASSERT_EQ(p.items.size(), 1u);
+    const Box* b = std::get_if<Box>(&p.items[0]);
+    ASSERT_NE(b, nullptr);
+    EXPECT_DOUBLE_EQ(b->corner.x, 10 * 2.0);
+    EXPECT_DOUBLE_EQ(b->corner.y, 10 * (960.0 / 350.0));
+    EXPECT_DOUBLE_EQ(b->width, 2.0);
+    EXPECT_EQ(b->fill, (Rgb{255, 255, 85}));
+  }
+}
+
 TEST(ScreenPicture, CharactersSideBySideInOneColourAreOneTextOnTheirCells) {
   Record r;
   r.text(100, 20, "-1.", 1);

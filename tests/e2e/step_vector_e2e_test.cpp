@@ -1,0 +1,178 @@
+// The step response's picture as SVG and PDF (--step-svg, --step-pdf): the
+// labels are text, and what independent programs draw of the files
+// (librsvg's rsvg-convert, poppler's pdftoppm and pdftotext) is the
+// --step-png of the same response, up to the letters of a scalable font.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/picture_match.h"
+#include "support/png_reader.h"
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace rl::testing {
+namespace {
+
+const fs::path kExamples = fs::path(RL_SOURCE_DIR) / "examples";
+
+// As the plot's vector pictures are compared with its PNG, but for the
+// share of the rendering's ink the PNG lacks: all of that is letters (the
+// scalable font's strokes against the screen's 8 x 14 glyphs), and the
+// step picture is a third text, several times the plot's share, so it may
+// reach kLetterTolerance. Without its text the rendering must match all
+// but kLinesTolerance of its ink: the lines, dashes and dots are exact.
+constexpr double kTolerance = 0.035;
+constexpr double kLetterTolerance = 0.045;
+constexpr double kLinesTolerance = 0.002;
+constexpr int kRadius = 3;
+constexpr long kLargestPatch = 150;
+
+bool haveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// three_poles' session in a folder of its own, with the step options given:
+// K = 1.037 overshoots and settles, K = 7 grows without bound.
+struct Session {
+  TempDir dir;
+  ProgramRun result;
+  explicit Session(std::vector<std::string> args) {
+    for (const char* ext : {".dat", ".in"})
+      fs::copy_file(kExamples / (std::string("three_poles") + ext),
+                    fs::path(dir.path()) / (std::string("three_poles") + ext));
+    args.insert(args.begin(), {"--display=none", "--step-at=1.037,7"});
+    result = runProgram(RL_PROGRAM, args, readFile(dir.file("three_poles.in")), dir.path());
+  }
+  std::string file(const std::string& name) const { return dir.file(name); }
+};
+
+void expectMatch(const std::string& what, const std::string& png, const std::string& rendered,
+                 double renderedTolerance = kLetterTolerance) {
+  const DecodedPng a = decodePng(png);
+  const DecodedPng b = decodePng(rendered);
+  ASSERT_TRUE(a.ok) << what << ": " << a.error;
+  ASSERT_TRUE(b.ok) << what << ": " << b.error;
+  const PictureMatch m = matchPictures(a, b, kRadius);
+  std::cout << what << ": " << 100.0 * m.unmatchedFirst << "% of the PNG's ink and "
+            << 100.0 * m.unmatchedSecond << "% of the rendering's unmatched (" << m.inkFirst
+            << " and " << m.inkSecond << " ink pixels), largest patch " << m.largestPatch << "\n";
+  EXPECT_GT(m.inkFirst, 10000) << what;
+  EXPECT_LE(m.unmatchedFirst, kTolerance) << what;
+  EXPECT_LE(m.unmatchedSecond, renderedTolerance) << what;
+  EXPECT_LE(m.largestPatch, kLargestPatch) << what;
+}
+
+// The document without its <text> elements.
+std::string withoutText(std::string svg) {
+  for (std::size_t at; (at = svg.find("<text")) != std::string::npos;)
+    svg.erase(at, svg.find("</text>", at) + 7 - at);
+  return svg;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::vector<std::string> kAllPictures = {"--step-png=s%d.png", "--step-svg=s%d.svg",
+                                               "--step-pdf=s%d.pdf"};
+
+TEST(StepVectorPicture, RenderedSvgAndPdfMatchTheStepPngOfTheSameResponse) {
+  if (!haveTool("rsvg-convert") || !haveTool("pdftoppm"))
+    GTEST_SKIP() << "rsvg-convert or pdftoppm missing (scripts/deps test installs them)";
+  Session s(kAllPictures);
+  ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
+  for (const char* n : {"1", "2"}) {
+    SCOPED_TRACE(n);
+    const std::string png = s.file(std::string("s") + n + ".png");
+    const DecodedPng size = decodePng(png);
+    ASSERT_TRUE(size.ok) << size.error;
+    const std::string wh =
+        " -w " + std::to_string(size.width) + " -h " + std::to_string(size.height);
+    ASSERT_TRUE(run("rsvg-convert" + wh + " -o " + s.file("rsvg.png") + " " +
+                    s.file(std::string("s") + n + ".svg")));
+    expectMatch(std::string("response ") + n + ", rsvg-convert", png, s.file("rsvg.png"));
+    writeFile(s.file("lines.svg"), withoutText(readFile(s.file(std::string("s") + n + ".svg"))));
+    ASSERT_TRUE(run("rsvg-convert" + wh + " -o " + s.file("lines.png") + " " + s.file("lines.svg")));
+    const PictureMatch lines = matchPictures(decodePng(png), decodePng(s.file("lines.png")), kRadius);
+    std::cout << "response " << n << " without text: " << 100.0 * lines.unmatchedSecond
+              << "% of the rendering's ink unmatched\n";
+    EXPECT_LE(lines.unmatchedSecond, kLinesTolerance);
+    ASSERT_TRUE(run("pdftoppm -png -r 144 -singlefile " + s.file(std::string("s") + n + ".pdf") +
+                    " " + s.file("poppler")));
+    expectMatch(std::string("response ") + n + ", pdftoppm", png, s.file("poppler.png"));
+  }
+}
+
+TEST(StepVectorPicture, LabelsAreTextInTheSvgAndThePdf) {
+  Session s(kAllPictures);
+  ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
+  const std::string svg = readFile(s.file("s1.svg"));
+  for (const char* label : {">y(t)</text>", ">t (s)</text>", ">K = 1.037", ">0.0</text>"})
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  ASSERT_TRUE(run("pdftotext -raw " + s.file("s1.pdf") + " " + s.file("s1.txt")));
+  const std::string text = readFile(s.file("s1.txt"));
+  for (const char* label : {"y(t)", "t (s)", "K = 1.037"})
+    EXPECT_NE(text.find(label), std::string::npos) << label << " in:\n" << text;
+}
+
+TEST(StepVectorPicture, AskingForThemChangesNothingElse) {
+  Session plain({"--step-png=s%d.png"});
+  Session vectors(kAllPictures);
+  ASSERT_EQ(plain.result.exitStatus, 0) << plain.result.err;
+  EXPECT_EQ(plain.result.out, vectors.result.out);
+  EXPECT_EQ(plain.result.err, vectors.result.err);
+  for (const char* png : {"s1.png", "s2.png"})
+    EXPECT_EQ(readFile(plain.file(png)), readFile(vectors.file(png))) << png;
+}
+
+// The run goes on to its normal stop, ends with status 3 and leaves what
+// stood at the target alone.
+TEST(StepVectorPicture, AnUnwritablePictureEndsWithStatusThree) {
+  struct Target {
+    const char* name;
+    bool (*make)(const std::string&);
+    bool (*intact)(const std::string&);
+  };
+  const Target targets[] = {
+      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"full-disk device node",
+       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+       [](const std::string& p) { return fs::is_character_file(fs::symlink_status(p)); }},
+  };
+  for (const char* option : {"--step-svg=", "--step-pdf="}) {
+    for (const Target& t : targets) {
+      SCOPED_TRACE(std::string(option) + " " + t.name);
+      TempDir where;
+      const std::string target = where.file("step");
+      if (!t.make(target)) {
+        std::cout << "skipped (cannot be made here): " << t.name << "\n";
+        continue;
+      }
+      Session s({option + target});
+      EXPECT_EQ(s.result.exitStatus, 3) << s.result.err;
+      EXPECT_NE(s.result.out.find("Stop - Program terminated.\r\n"), std::string::npos);
+      const std::string line =
+          "rootlocus: step response not written to " + target + ": not a regular file\n";
+      EXPECT_EQ(s.result.err, line + line);
+      EXPECT_TRUE(t.intact(target));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rl::testing
