@@ -11,18 +11,19 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/picture_match.h"
 #include "support/png_reader.h"
+#include "support/example_session.h"
 #include "support/run_program.h"
+#include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;
 
 namespace rl::testing {
 namespace {
-
-const fs::path kExamples = fs::path(RL_SOURCE_DIR) / "examples";
 
 // As the plot's vector pictures are compared with its PNG, but for the
 // share of the rendering's ink the PNG lacks: all of that is letters (the
@@ -36,27 +37,16 @@ constexpr double kLinesTolerance = 0.002;
 constexpr int kRadius = 3;
 constexpr long kLargestPatch = 150;
 
-bool haveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // three_poles' session in a folder of its own, with the step options given:
 // K = 1.037 overshoots and settles, K = 7 grows without bound.
-struct Session {
-  TempDir dir;
-  ProgramRun result;
-  explicit Session(std::vector<std::string> args) {
-    for (const char* ext : {".dat", ".in"})
-      fs::copy_file(kExamples / (std::string("three_poles") + ext),
-                    fs::path(dir.path()) / (std::string("three_poles") + ext));
-    args.insert(args.begin(), {"--display=none", "--step-at=1.037,7"});
-    result = runProgram(RL_PROGRAM, args, readFile(dir.file("three_poles.in")), dir.path());
-  }
-  std::string file(const std::string& name) const { return dir.file(name); }
+std::vector<std::string> withStepGains(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--display=none", "--step-at=1.037,7"});
+  return args;
+}
+
+struct Session : ExampleSession {
+  explicit Session(std::vector<std::string> args)
+      : ExampleSession("three_poles", withStepGains(std::move(args))) {}
 };
 
 void expectMatch(const std::string& what, const std::string& png, const std::string& rendered,
@@ -90,7 +80,7 @@ const std::vector<std::string> kAllPictures = {"--step-png=s%d.png", "--step-svg
                                                "--step-pdf=s%d.pdf"};
 
 TEST(StepVectorPicture, RenderedSvgAndPdfMatchTheStepPngOfTheSameResponse) {
-  if (!haveTool("rsvg-convert") || !haveTool("pdftoppm"))
+  if (!x11::onPath("rsvg-convert") || !x11::onPath("pdftoppm"))
     GTEST_SKIP() << "rsvg-convert or pdftoppm missing (scripts/deps test installs them)";
   Session s(kAllPictures);
   ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
@@ -101,16 +91,16 @@ TEST(StepVectorPicture, RenderedSvgAndPdfMatchTheStepPngOfTheSameResponse) {
     ASSERT_TRUE(size.ok) << size.error;
     const std::string wh =
         " -w " + std::to_string(size.width) + " -h " + std::to_string(size.height);
-    ASSERT_TRUE(run("rsvg-convert" + wh + " -o " + s.file("rsvg.png") + " " +
+    ASSERT_TRUE(runQuietly("rsvg-convert" + wh + " -o " + s.file("rsvg.png") + " " +
                     s.file(std::string("s") + n + ".svg")));
     expectMatch(std::string("response ") + n + ", rsvg-convert", png, s.file("rsvg.png"));
     writeFile(s.file("lines.svg"), withoutText(readFile(s.file(std::string("s") + n + ".svg"))));
-    ASSERT_TRUE(run("rsvg-convert" + wh + " -o " + s.file("lines.png") + " " + s.file("lines.svg")));
+    ASSERT_TRUE(runQuietly("rsvg-convert" + wh + " -o " + s.file("lines.png") + " " + s.file("lines.svg")));
     const PictureMatch lines = matchPictures(decodePng(png), decodePng(s.file("lines.png")), kRadius);
     std::cout << "response " << n << " without text: " << 100.0 * lines.unmatchedSecond
               << "% of the rendering's ink unmatched\n";
     EXPECT_LE(lines.unmatchedSecond, kLinesTolerance);
-    ASSERT_TRUE(run("pdftoppm -png -r 144 -singlefile " + s.file(std::string("s") + n + ".pdf") +
+    ASSERT_TRUE(runQuietly("pdftoppm -png -r 144 -singlefile " + s.file(std::string("s") + n + ".pdf") +
                     " " + s.file("poppler")));
     expectMatch(std::string("response ") + n + ", pdftoppm", png, s.file("poppler.png"));
   }
@@ -122,8 +112,8 @@ TEST(StepVectorPicture, LabelsAreTextInTheSvgAndThePdf) {
   const std::string svg = readFile(s.file("s1.svg"));
   for (const char* label : {">y(t)</text>", ">t (s)</text>", ">K = 1.037", ">0.0</text>"})
     EXPECT_NE(svg.find(label), std::string::npos) << label;
-  if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext missing";
-  ASSERT_TRUE(run("pdftotext -raw " + s.file("s1.pdf") + " " + s.file("s1.txt")));
+  if (!x11::onPath("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  ASSERT_TRUE(runQuietly("pdftotext -raw " + s.file("s1.pdf") + " " + s.file("s1.txt")));
   const std::string text = readFile(s.file("s1.txt"));
   for (const char* label : {"y(t)", "t (s)", "K = 1.037"})
     EXPECT_NE(text.find(label), std::string::npos) << label << " in:\n" << text;

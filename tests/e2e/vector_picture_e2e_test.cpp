@@ -15,14 +15,14 @@
 
 #include "support/picture_match.h"
 #include "support/png_reader.h"
+#include "support/example_session.h"
 #include "support/run_program.h"
+#include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;
 
 namespace rl::testing {
 namespace {
-
-const fs::path kExamples = fs::path(RL_SOURCE_DIR) / "examples";
 
 // A rendering matches the PNG when no more than kTolerance of either
 // picture's ink lacks a pixel of the other's within kRadius pixels (about
@@ -34,25 +34,15 @@ constexpr double kTolerance = 0.035;
 constexpr int kRadius = 3;
 constexpr long kLargestPatch = 150;
 
-bool haveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // An example's session run in a folder of its own with the options given.
-struct Session {
-  TempDir dir;
-  ProgramRun result;
-  Session(const std::string& example, std::vector<std::string> args) {
-    for (const char* ext : {".dat", ".in"})
-      fs::copy_file(kExamples / (example + ext), fs::path(dir.path()) / (example + ext));
-    args.insert(args.begin(), "--display=none");
-    result = runProgram(RL_PROGRAM, args, readFile(dir.file(example + ".in")), dir.path());
-  }
-  std::string file(const std::string& name) const { return dir.file(name); }
+std::vector<std::string> withoutDisplay(std::vector<std::string> args) {
+  args.insert(args.begin(), "--display=none");
+  return args;
+}
+
+struct Session : ExampleSession {
+  Session(const std::string& example, std::vector<std::string> args)
+      : ExampleSession(example, withoutDisplay(std::move(args))) {}
 };
 
 struct StyleCase {
@@ -94,9 +84,9 @@ bool matches(const PictureMatch& m) {
 }
 
 TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
-  if (!haveTool("rsvg-convert") || !haveTool("pdftoppm"))
+  if (!x11::onPath("rsvg-convert") || !x11::onPath("pdftoppm"))
     GTEST_SKIP() << "rsvg-convert or pdftoppm missing (scripts/deps test installs them)";
-  const bool chromium = haveTool("chromium");
+  const bool chromium = x11::onPath("chromium");
   for (const StyleCase& c : styleCases()) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = c.options;
@@ -104,13 +94,13 @@ TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
     Session s(c.example, args);
     ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
     const std::string svg = s.file("p-2.svg"), pdf = s.file("p-2.pdf"), png = s.file("p-2.png");
-    ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + s.file("rsvg.png") + " " + svg));
+    ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + s.file("rsvg.png") + " " + svg));
     expectMatch(std::string(c.name) + ", rsvg-convert", png, s.file("rsvg.png"));
-    ASSERT_TRUE(run("pdftoppm -png -r 144 -singlefile " + pdf + " " + s.file("poppler")));
+    ASSERT_TRUE(runQuietly("pdftoppm -png -r 144 -singlefile " + pdf + " " + s.file("poppler")));
     expectMatch(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
     if (!chromium) continue;
     ASSERT_TRUE(
-        run("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+        runQuietly("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
             "--window-size=1280,960 --screenshot=" +
             s.file("chromium.png") + " file://" + svg));
     expectMatch(std::string(c.name) + ", chromium", png, s.file("chromium.png"));
@@ -121,7 +111,7 @@ TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
 // The measure tells a different plot apart: the same session without the
 // damping grid, or the first wait's picture for the second's.
 TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
-  if (!haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+  if (!x11::onPath("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
   struct Case {
     const char* name;
     std::vector<std::string> pngOptions, svgOptions;
@@ -137,7 +127,7 @@ TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
     svgArgs.push_back("--svg=p-%d.svg");
     Session png("three_poles", pngArgs);
     Session svg("three_poles", svgArgs);
-    ASSERT_TRUE(run("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
+    ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
     const PictureMatch m =
         matchPictures(decodePng(png.file("p-2.png")), decodePng(svg.file("r.png")), kRadius);
     std::cout << c.name << ": " << 100.0 * m.unmatchedFirst << "% and " << 100.0 * m.unmatchedSecond
@@ -147,7 +137,7 @@ TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
 }
 
 TEST(VectorPicture, LabelsAreTextInTheSvgAndThePdf) {
-  const bool poppler = haveTool("pdftotext");
+  const bool poppler = x11::onPath("pdftotext");
   struct Case {
     const char* name;
     std::vector<std::string> options;
@@ -174,7 +164,7 @@ TEST(VectorPicture, LabelsAreTextInTheSvgAndThePdf) {
     const std::string svg = readFile(s.file("p.svg"));
     for (const std::string& t : c.svgText) EXPECT_NE(svg.find(t), std::string::npos) << t;
     if (!poppler) continue;
-    ASSERT_TRUE(run("pdftotext -raw " + s.file("p.pdf") + " " + s.file("p.txt")));
+    ASSERT_TRUE(runQuietly("pdftotext -raw " + s.file("p.pdf") + " " + s.file("p.txt")));
     const std::string text = readFile(s.file("p.txt"));
     for (const std::string& t : c.pdfText) EXPECT_NE(text.find(t), std::string::npos) << t;
   }
@@ -204,9 +194,7 @@ TEST(VectorPicture, CairoIsLoadedOnlyForThePicturesDrawnWithIt) {
   for (const Case& c : {Case{"--svg=p.svg", false}, Case{"--pdf=p.pdf", true}}) {
     SCOPED_TRACE(c.option);
     TempDir dir, reports;
-    for (const char* ext : {".dat", ".in"})
-      fs::copy_file(kExamples / (std::string("three_poles") + ext),
-                    fs::path(dir.path()) / (std::string("three_poles") + ext));
+    copyExample("three_poles", dir.path());
     auto r =
         runProgram(RL_PROGRAM, {"--display=none", c.option}, readFile(dir.file("three_poles.in")),
                    dir.path(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + reports.file("ld")});
@@ -264,9 +252,7 @@ TEST(VectorPicture, AnUnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlon
         words.erase(0, 15);
       }
       args.push_back(words + target);
-      for (const char* ext : {".dat", ".in"})
-        fs::copy_file(kExamples / (std::string("three_poles") + ext),
-                      fs::path(dir.path()) / (std::string("three_poles") + ext));
+      copyExample("three_poles", dir.path());
       auto r = runProgram(RL_PROGRAM, args, readFile(dir.file("three_poles.in")), dir.path());
       EXPECT_EQ(r.exitStatus, 3) << r.err;
       EXPECT_NE(r.out.find("Stop - Program terminated.\r\n"), std::string::npos);
