@@ -7,15 +7,6 @@
 
 namespace rl::design {
 
-Coefficients multiply(const Coefficients& a, const Coefficients& b) {
-  if (a.empty() || b.empty()) return {};
-  std::vector<long double> c(a.size() + b.size() - 1, 0.0L);
-  for (std::size_t i = 0; i < a.size(); ++i)
-    for (std::size_t j = 0; j < b.size(); ++j)
-      c[i + j] += static_cast<long double>(a[i]) * static_cast<long double>(b[j]);
-  return Coefficients(c.begin(), c.end());
-}
-
 Complex evaluate(const Coefficients& p, Complex s) {
   std::complex<long double> z(s.real(), s.imag()), v = 0.0L;
   for (double c : p) v = v * z + static_cast<long double>(c);

@@ -1,5 +1,5 @@
 // The open loop a design works on, and the polynomial arithmetic it needs,
-// in double precision (long double inside the products and evaluations).
+// in double precision (long double inside the evaluations).
 //
 // A polynomial is its coefficient list, highest power first. The open loop
 // is G(s)H(s) as typed or loaded: its numerator holds the gain term, so a
@@ -8,6 +8,8 @@
 
 #include <complex>
 #include <vector>
+
+#include "response/closed_loop_transfer.h"
 
 namespace rl::design {
 
@@ -19,8 +21,8 @@ struct OpenLoop {
   Coefficients den;  // D(s) of GH
 };
 
-// The product of two polynomials.
-Coefficients multiply(const Coefficients& a, const Coefficients& b);
+// The product of two polynomials: the step response's own.
+using response::multiply;
 // p(s) for a complex s.
 Complex evaluate(const Coefficients& p, Complex s);
 // The factor (s + a).
