@@ -129,6 +129,49 @@ TEST(StepVectorPicture, AskingForThemChangesNothingElse) {
     EXPECT_EQ(readFile(plain.file(png)), readFile(vectors.file(png))) << png;
 }
 
+// With --style=report the step pictures are the report style's: titled axes,
+// a legend of what the response has, a caption naming G, H, the gain and
+// the figures; the PNG is drawn from the same picture as the SVG and PDF.
+// The console is what the screen style gives.
+TEST(StepVectorPicture, TheReportStyleLaysTheResponseOutForAReport) {
+  std::vector<std::string> args = kAllPictures;
+  args.push_back("--style=report");
+  Session report(args);
+  Session screen(kAllPictures);
+  ASSERT_EQ(report.result.exitStatus, 0) << report.result.err;
+  EXPECT_EQ(report.result.out, screen.result.out);
+  EXPECT_EQ(report.result.err, screen.result.err);
+
+  const std::string settles = readFile(report.file("s1.svg"));
+  for (const char* text :
+       {">Time (s)</text>", ">Response</text>", ">response</text>", ">final value</text>",
+        ">2 % band</text>", ">peak</text>", ">settling time</text>",
+        ">G(s) = 1 / (s^3 + 3 s^2 + 2 s), H(s) = 1</text>",
+        ">Unit step response at K = 1.037: overshoot "})
+    EXPECT_NE(settles.find(text), std::string::npos) << text;
+  const std::string grows = readFile(report.file("s2.svg"));
+  EXPECT_NE(grows.find(">Unit step response at K = 7: unstable</text>"), std::string::npos);
+  for (const char* absent : {">final value</text>", ">peak</text>", ">settling time</text>"})
+    EXPECT_EQ(grows.find(absent), std::string::npos) << absent;
+
+  const DecodedPng png = decodePng(report.file("s1.png"));
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_EQ(png.width, 1280);
+  EXPECT_EQ(png.height, 960);
+  if (x11::onPath("rsvg-convert")) {
+    ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + report.file("rsvg.png") + " " +
+                           report.file("s1.svg")));
+    const PictureMatch m = matchPictures(png, decodePng(report.file("rsvg.png")), kRadius);
+    EXPECT_LE(m.unmatchedFirst, kTolerance);
+    EXPECT_LE(m.unmatchedSecond, kTolerance);
+  }
+  if (!x11::onPath("pdftotext")) return;
+  ASSERT_TRUE(runQuietly("pdftotext -raw " + report.file("s1.pdf") + " " + report.file("s1.txt")));
+  const std::string text = readFile(report.file("s1.txt"));
+  for (const char* words : {"Time (s)", "settling time", "H(s) = 1"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << " in:\n" << text;
+}
+
 // The run goes on to its normal stop, ends with status 3 and leaves what
 // stood at the target alone.
 TEST(StepVectorPicture, AnUnwritablePictureEndsWithStatusThree) {
