@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/csv_export.h"
+#include "app/picture_files.h"
 #include "app/snapshots.h"
 #include "draw/fanout.h"
 #include "figure/open_loop_text.h"
-#include "os/picture_file.h"
 #include "plot/display_canvas.h"
 #include "presenting/png_snapshot.h"
 #include "problem/roots.h"
@@ -130,16 +130,8 @@ vector::Picture StepExport::vectorPicture() const {
   return vector::screenPicture(drawing_.items(), palette);
 }
 
-// An empty document is a picture cairo could not draw.
 void StepExport::writePicture(const std::string& path, const std::string& bytes) {
-  std::string fault;
-  if (bytes.empty()) {
-    fault = vector::cairoMissing();
-    if (fault.empty()) fault = "the picture could not be drawn";
-  } else {
-    fault = host::writePictureFile(path, bytes);
-  }
-  tellUnwritten(path, fault);
+  tellUnwritten(path, writeDrawnPicture(path, bytes));
 }
 
 void StepExport::tellUnwritten(const std::string& path, const std::string& fault) {
