@@ -10,9 +10,7 @@
 #include "adapter/display_adapter.h"
 
 #ifdef RL_HAVE_SDL2
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "window/screen_window.h"
 #endif
 
 namespace rl::host {
@@ -44,10 +42,7 @@ class StepWindow {
   std::vector<std::uint32_t> frame_;  // the picture as ARGB
   bool visible_ = false;
 #ifdef RL_HAVE_SDL2
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
+  ScreenWindow window_;
 #endif
 };
 
