@@ -126,22 +126,8 @@ struct SdlPresenter::Impl {
 
   // --- the events ---
 
-  // The step view's own events; true when the event was its.
-  bool stepViewEvent(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && stepView.owns(e.window.windowID)) {
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) stepView.hide();
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        stepView.exposed();
-      return true;
-    }
-    // The pointer in the step view is not the pointer on the plot.
-    return (e.type == SDL_MOUSEMOTION && stepView.owns(e.motion.windowID)) ||
-           (e.type == SDL_MOUSEBUTTONDOWN && stepView.owns(e.button.windowID));
-  }
-
   void handle(const SDL_Event& e) {
-    if (!visible || stepViewEvent(e)) return;
+    if (!visible || stepView.takes(e)) return;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         pointerMoved(e.motion);

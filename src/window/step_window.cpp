@@ -53,8 +53,17 @@ bool StepWindow::owns(std::uint32_t windowId) const {
   return window_.owns(windowId);
 }
 
-void StepWindow::exposed() {
-  if (visible_) draw();
+bool StepWindow::takes(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT && owns(e.window.windowID)) {
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE) hide();
+    if ((e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+        visible_)
+      draw();
+    return true;
+  }
+  return (e.type == SDL_MOUSEMOTION && owns(e.motion.windowID)) ||
+         (e.type == SDL_MOUSEBUTTONDOWN && owns(e.button.windowID));
 }
 
 void StepWindow::draw() {
@@ -68,8 +77,6 @@ StepWindow::~StepWindow() = default;
 void StepWindow::close() {}
 void StepWindow::show(const adapter::DisplayAdapter&, int, int, int) {}
 void StepWindow::hide() {}
-bool StepWindow::owns(std::uint32_t) const { return false; }
-void StepWindow::exposed() {}
 
 #endif
 

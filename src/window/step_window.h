@@ -11,6 +11,8 @@
 
 #ifdef RL_HAVE_SDL2
 #include "window/screen_window.h"
+
+union SDL_Event;
 #endif
 
 namespace rl::host {
@@ -28,15 +30,18 @@ class StepWindow {
   void hide();
   // Destroys the window (before the window library stops).
   void close();
-  // The window's own events: redraw after an expose or a resize; a close
-  // only hides it.
-  bool owns(std::uint32_t windowId) const;
-  void exposed();
   bool visible() const { return visible_; }
+#ifdef RL_HAVE_SDL2
+  // Takes the window's own events: a redraw after an expose or a resize, a
+  // close only hides it, and the pointer in it is not the pointer on the
+  // plot. False for an event of another window.
+  bool takes(const SDL_Event& e);
+#endif
 
  private:
   bool open(int plotX, int plotY, int plotWidth);
   void draw();
+  bool owns(std::uint32_t windowId) const;
 
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> frame_;  // the picture as ARGB
