@@ -22,6 +22,7 @@ constexpr Rgb kLocusBlue{31, 78, 156};
 constexpr Rgb kSweptOrange{230, 120, 0};
 constexpr Rgb kSketchGreen{27, 120, 55};
 constexpr Rgb kAsymptoteGrey{110, 110, 110};
+constexpr Rgb kDesignPurple{128, 0, 128};
 
 constexpr double kLabelSize = 15.0;
 constexpr double kTitleSize = 18.0;
@@ -147,7 +148,18 @@ void sketchLetters(Picture& p, const Frame& f, const std::vector<WorldPoint>& po
 }
 
 struct LegendEntry {
-  enum Kind { Pole, Zero, Swept, Branch, Asymptote, Break, Crossing, Damping } kind;
+  enum Kind {
+    Pole,
+    Zero,
+    Swept,
+    Branch,
+    Asymptote,
+    Break,
+    Crossing,
+    Damping,
+    DesignTarget,
+    DesignBranch
+  } kind;
   std::string name;
 };
 
@@ -164,6 +176,8 @@ std::vector<LegendEntry> legendOf(const figure::PlotFigure& fig) {
   if (fig.sketchMarks && !fig.crossings.empty())
     e.push_back({LegendEntry::Crossing, "axis crossings"});
   if (fig.dampingGrid) e.push_back({LegendEntry::Damping, "damping grid"});
+  if (!fig.designTargets.empty()) e.push_back({LegendEntry::DesignTarget, "design targets"});
+  if (!fig.designBranches.empty()) e.push_back({LegendEntry::DesignBranch, "designed locus"});
   return e;
 }
 
@@ -195,6 +209,13 @@ void legendSample(Picture& p, LegendEntry::Kind kind, Point c) {
       return;
     case LegendEntry::Crossing:
       addText(p, {c.x, c.y + 6.0}, "C", kTitleSize, kSketchGreen, Anchor::Middle);
+      return;
+    case LegendEntry::DesignTarget:
+      p.items.emplace_back(std::in_place_type<Mark>,
+                           Mark{c, Shape::Plus, 14.0, kDesignPurple, 2.0});
+      return;
+    case LegendEntry::DesignBranch:
+      addLine(p, across, kDesignPurple, 1.8, 6.0);
       return;
   }
 }
@@ -233,6 +254,7 @@ Picture reportPicture(const figure::PlotFigure& fig, double width, double height
   if (fig.dampingGrid) dampingGrid(p, f);
   if (fig.sketchMarks) asymptotes(p, f, fig);
   for (const auto& branch : fig.branches) addWorldLine(p, f, branch, kLocusBlue, 1.8);
+  for (const auto& branch : fig.designBranches) addWorldLine(p, f, branch, kDesignPurple, 1.8, 6.0);
   addMarks(p, f, fig.closedLoop, Shape::Dot, 5.0, kSweptOrange, 1.0);
   if (fig.sketchMarks) {
     sketchLetters(p, f, fig.breakPoints, "B");
@@ -240,6 +262,7 @@ Picture reportPicture(const figure::PlotFigure& fig, double width, double height
   }
   addMarks(p, f, fig.poles, Shape::Cross, 12.0, kOpenLoopRed, 2.0);
   addMarks(p, f, fig.zeros, Shape::Circle, 12.0, kOpenLoopRed, 2.0);
+  addMarks(p, f, fig.designTargets, Shape::Plus, 14.0, kDesignPurple, 2.0);
   addLine(
       p,
       {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}},

@@ -71,7 +71,7 @@ struct Box {
 
 ReportWindow fitted(const figure::PlotFigure& f) {
   Box box;
-  for (const auto* points : {&f.poles, &f.zeros, &f.breakPoints, &f.crossings})
+  for (const auto* points : {&f.poles, &f.zeros, &f.breakPoints, &f.crossings, &f.designTargets})
     for (const figure::WorldPoint& p : *points) box.add(p);
   for (const auto& branch : f.branches)
     for (const figure::WorldPoint& p : branch)

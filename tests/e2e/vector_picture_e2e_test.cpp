@@ -153,6 +153,10 @@ TEST(VectorPicture, LabelsAreTextInTheSvgAndThePdf) {
         ">G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)</text>", ">K = 0.5 to 20 (40 gains)</text>"},
        {"Real axis", "Imaginary", "open-loop poles", "G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)",
         "K = 0.5 to 20 (40 gains)"}},
+      {"report with a design",
+       {"--style=report", "--branches", "--design=0.5,2"},
+       {">design targets</text>", ">designed locus</text>", ">traced branches</text>"},
+       {"design targets", "designed locus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
