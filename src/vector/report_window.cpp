@@ -95,6 +95,8 @@ bool clip(double p, double d, double lo, double hi, double& t0, double& t1) {
 
 }  // namespace
 
+Span fittedSpan(double lo, double hi) { return spanOf(lo, hi); }
+
 ReportWindow reportWindow(const figure::PlotFigure& figure) {
   if (!figure.branches.empty()) return fitted(figure);
   return {screenSpan(figure.x), screenSpan(figure.y)};
