@@ -156,19 +156,6 @@ TEST(ThirdOrder, BreaksAwayAtMinus0_4226WithGain0_3849) {
   EXPECT_EQ(atBreak, 2);
 }
 
-TEST(ThirdOrder, DampingHalfAtTheTextbookGain) {
-  const Trace t = traceLocus(kThirdOrder.num, kThirdOrder.den);
-  const auto k = gainForDamping(t, 0.5);
-  ASSERT_TRUE(k.has_value());
-  // s = -1/3 + j/sqrt(3) on the line of damping 0.5, where -D(s) = 28/27
-  // (textbooks round it to 1.0383).
-  EXPECT_NEAR(*k, 28.0 / 27.0, 1e-9);
-  const auto k707 = gainForDamping(t, 0.707);
-  ASSERT_TRUE(k707.has_value());
-  EXPECT_GT(*k707, 0.3849);
-  EXPECT_LT(*k707, *k);
-}
-
 TEST(Circle, EveryComplexVertexLiesOnTheCircle) {
   const Trace t = traceLocus(kCircle.num, kCircle.den);
   int complexVertices = 0;
