@@ -9,6 +9,12 @@
 
 namespace rl::app {
 
+std::string writeDrawnPicture(const std::string& path, const std::string& bytes) {
+  if (!bytes.empty()) return host::writePictureFile(path, bytes);
+  const std::string missing = vector::cairoMissing();
+  return missing.empty() ? "the picture could not be drawn" : missing;
+}
+
 vector::Picture ScreenDrawing::screenPicture() const {
   std::vector<vector::Rgb> palette;
   for (const adapter::Rgb& c : display_.rgbPalette()) palette.push_back({c.r, c.g, c.b});
@@ -45,13 +51,7 @@ void PictureFiles::beforeKeyWait() {
 
 void PictureFiles::write(const std::optional<std::string>& pattern, const std::string& bytes) {
   const std::string path = snapshotPath(*pattern, waits_);
-  std::string fault;
-  if (bytes.empty()) {
-    fault = vector::cairoMissing();
-    if (fault.empty()) fault = "the picture could not be drawn";
-  } else {
-    fault = host::writePictureFile(path, bytes);
-  }
+  const std::string fault = writeDrawnPicture(path, bytes);
   if (fault.empty()) return;
   ++failures_;
   tell("rootlocus: plot not written to " + path + ": " + fault);

@@ -29,6 +29,11 @@
 
 namespace rl::app {
 
+// Writes a drawn picture's document to path; "" when it is written, else
+// why not. An empty document is one that could not be drawn (cairo missing
+// for a PDF or PNG).
+std::string writeDrawnPicture(const std::string& path, const std::string& bytes);
+
 // Where the screen style's picture comes from: what the display shows now.
 class ScreenPictureSource {
  public:

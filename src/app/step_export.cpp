@@ -1,16 +1,21 @@
 #include "app/step_export.h"
 
+#include <span>
 #include <utility>
 
 #include "app/csv_export.h"
+#include "app/picture_files.h"
 #include "app/snapshots.h"
 #include "draw/fanout.h"
-#include "os/picture_file.h"
+#include "figure/open_loop_text.h"
 #include "plot/display_canvas.h"
 #include "presenting/png_snapshot.h"
+#include "problem/roots.h"
 #include "response/closed_loop_transfer.h"
+#include "stepview/step_figure.h"
 #include "stepview/step_picture.h"
 #include "vector/cairo_render.h"
+#include "vector/report_step_picture.h"
 #include "vector/screen_picture.h"
 #include "vector/svg_writer.h"
 
@@ -22,6 +27,17 @@ constexpr std::string_view kFigureHeader =
     "gain,final_value,overshoot_percent,peak_time,rise_time,settling_time,stability\r\n";
 
 std::string field(const std::optional<double>& v) { return v ? csvNumber(*v) : std::string(); }
+
+std::span<const float> coefficients(const problem::Polynomial& p) {
+  const int order = problem::orderFits(p.order) ? p.order : 0;
+  return std::span<const float>(p.c.data(), static_cast<std::size_t>(order) + 1);
+}
+
+// "G(s) = 10 / (s^2 + s), H(s) = 1": the loop a step picture's caption names.
+std::string loopText(const problem::Problem& p) {
+  return figure::transferText("G(s)", coefficients(p.gNum), coefficients(p.gDen)) + ", " +
+         figure::transferText("H(s)", coefficients(p.hNum), coefficients(p.hDen));
+}
 
 }  // namespace
 
@@ -73,13 +89,15 @@ void StepExport::respond(double gain) {
   last_ = response::stepResponse(*problem_, gain);
   deliver(samples_, samplesHeaded_, kSampleHeader, stepSampleRows(*last_), "--step-csv");
   deliver(figures_, figuresHeaded_, kFigureHeader, stepFigureRow(*last_), "--step-figures");
-  const bool vectors = svgPattern_ || pdfPattern_;
+  // The screen style's vector pictures are drawn from a recording of the
+  // screen picture's drawing.
+  const bool vectors = (svgPattern_ || pdfPattern_) && style_ == PictureStyle::Screen;
   plot::DisplayCanvas screen(picture_);
   draw::Fanout canvas;
   canvas.add(&screen);
   canvas.add(vectors ? &drawing_ : nullptr);
   stepview::drawStepResponse(*last_, canvas);
-  if (pngPattern_ || vectors) savePictures();
+  if (pngPattern_ || svgPattern_ || pdfPattern_) savePictures();
 }
 
 void StepExport::writeVectors(std::optional<std::string> svgPattern,
@@ -90,29 +108,30 @@ void StepExport::writeVectors(std::optional<std::string> svgPattern,
 
 void StepExport::savePictures() {
   ++pictures_;
-  if (pngPattern_) {
+  const bool report = style_ == PictureStyle::Report;
+  if (pngPattern_ && !report) {
     const std::string path = snapshotPath(*pngPattern_, pictures_);
     tellUnwritten(path, host::savePngSnapshot(picture_, path));
   }
-  if (!svgPattern_ && !pdfPattern_) return;
+  if (!svgPattern_ && !pdfPattern_ && !(report && pngPattern_)) return;
+  const vector::Picture p = vectorPicture();
+  if (report && pngPattern_)
+    writePicture(snapshotPath(*pngPattern_, pictures_), vector::pngImage(p));
+  if (svgPattern_) writePicture(snapshotPath(*svgPattern_, pictures_), vector::svgDocument(p));
+  if (pdfPattern_) writePicture(snapshotPath(*pdfPattern_, pictures_), vector::pdfDocument(p));
+}
+
+vector::Picture StepExport::vectorPicture() const {
+  if (style_ == PictureStyle::Report) {
+    return vector::reportStepPicture(stepview::stepFigureOf(*last_, loopText(*problem_)));
+  }
   std::vector<vector::Rgb> palette;
   for (const adapter::Rgb& c : picture_.rgbPalette()) palette.push_back({c.r, c.g, c.b});
-  const vector::Picture p = vector::screenPicture(drawing_.items(), palette);
-  const std::pair<const std::optional<std::string>*, bool> files[] = {{&svgPattern_, true},
-                                                                      {&pdfPattern_, false}};
-  for (const auto& [pattern, svg] : files) {
-    if (!*pattern) continue;
-    const std::string path = snapshotPath(**pattern, pictures_);
-    const std::string bytes = svg ? vector::svgDocument(p) : vector::pdfDocument(p);
-    std::string fault;
-    if (bytes.empty()) {
-      fault = vector::cairoMissing();
-      if (fault.empty()) fault = "the picture could not be drawn";
-    } else {
-      fault = host::writePictureFile(path, bytes);
-    }
-    tellUnwritten(path, fault);
-  }
+  return vector::screenPicture(drawing_.items(), palette);
+}
+
+void StepExport::writePicture(const std::string& path, const std::string& bytes) {
+  tellUnwritten(path, writeDrawnPicture(path, bytes));
 }
 
 void StepExport::tellUnwritten(const std::string& path, const std::string& fault) {
@@ -150,6 +169,7 @@ StepFiles openStepFiles(const Options& options, bool live, std::vector<ClaimedFi
   s.exporter = std::make_unique<StepExport>(options.stepGains, streams[0], streams[1],
                                             options.stepPng, err);
   s.exporter->writeVectors(options.stepSvg, options.stepPdf);
+  s.exporter->pictureStyle(options.style);
   return s;
 }
 

@@ -10,10 +10,11 @@
 //   --step-svg=PATTERN   the same picture as an SVG document, its text as text
 //   --step-pdf=PATTERN   and as a PDF document, numbered alike
 //
-// The SVG and PDF are drawn from a recording of the picture's drawing, in
-// the screen's style whatever --style says (the report style lays out a
-// plot pass's figure, which a step response has none of). Every picture is
-// replaced whole or not at all (os/picture_file.h).
+// In the screen's style (the default) the SVG and PDF are drawn from a
+// recording of the screen picture's drawing; with --style=report the PNG,
+// SVG and PDF are the report style's picture of the response instead. The
+// window's and the terminal's step view are the screen picture either way.
+// Every picture is replaced whole or not at all (os/picture_file.h).
 //
 // CSV as csv_export.h writes it: a header row (with the first rows, or at the
 // normal stop when there are none), CRLF, doubles in %.17g; the files are
@@ -35,6 +36,7 @@
 #include "draw/recording.h"
 #include "dialogue/loop_recorder.h"
 #include "response/step_response.h"
+#include "vector/picture.h"
 #include "seams/streams.h"
 
 namespace rl::app {
@@ -63,6 +65,8 @@ class StepExport : public dialogue::LoopRecorder {
   // none).
   void writeVectors(std::optional<std::string> svgPattern,
                     std::optional<std::string> pdfPattern);
+  // The look of the picture files.
+  void pictureStyle(PictureStyle style) { style_ = style; }
 
   int pictureFailures() const { return pictureFailures_; }
   // The normal stop: a file without rows gets its header.
@@ -75,6 +79,8 @@ class StepExport : public dialogue::LoopRecorder {
   void deliver(seams::OutputStream*& out, bool& headed, std::string_view header,
                const std::string& rows, const char* what);
   void savePictures();
+  vector::Picture vectorPicture() const;
+  void writePicture(const std::string& path, const std::string& bytes);
   void tellUnwritten(const std::string& path, const std::string& fault);
 
   std::vector<double> gains_;
@@ -83,6 +89,7 @@ class StepExport : public dialogue::LoopRecorder {
   std::optional<std::string> pngPattern_;
   std::optional<std::string> svgPattern_;
   std::optional<std::string> pdfPattern_;
+  PictureStyle style_ = PictureStyle::Screen;
   seams::OutputStream& err_;
   std::optional<problem::Problem> problem_;
   std::optional<response::StepResponse> last_;

@@ -265,6 +265,8 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
     figure_ = view::passFigure(
         w, openLoop, traced,
         {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
+  if (svc_.describePasses && design != nullptr)
+    view::addDesign(figure_, *design, svc_.branches);
 
   float gain = st_.sweep.initialGain;
   for (;;) {

@@ -54,4 +54,10 @@ std::string openLoopText(std::span<const float> num, std::span<const float> den)
   return "G(s)H(s) = " + side(num) + " / " + side(den);
 }
 
+std::string transferText(std::string_view name, std::span<const float> num,
+                         std::span<const float> den) {
+  const std::string over = den.size() == 1 && den[0] == 1.0f ? "" : " / " + side(den);
+  return std::string(name) + " = " + side(num) + over;
+}
+
 }  // namespace rl::figure

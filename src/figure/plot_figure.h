@@ -46,6 +46,10 @@ struct PlotFigure {
   std::vector<Asymptote> asymptotes;
   std::vector<WorldPoint> breakPoints, crossings;
   bool dampingGrid = false;  // --damping-grid
+  // The design (--design): its target poles, and with --branches the traced
+  // locus of the least-gain design's compensated loop.
+  std::vector<WorldPoint> designTargets;
+  std::vector<std::vector<WorldPoint>> designBranches;
   std::string openLoop;      // "G(s)H(s) = (s + 1) / (s^3 + 3 s^2 + 2 s)"
   float firstGain = 0.0f, lastGain = 0.0f;
   int gains = 0;  // swept in the pass so far

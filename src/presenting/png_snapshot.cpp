@@ -63,11 +63,11 @@ struct Snapshot {
 // "" when the snapshot is made, else why it cannot be.
 std::string take(const adapter::DisplayAdapter& display, const SnapshotOptions& options,
                  Snapshot& s) {
-  if (!display.graphics()) return "snapshot not written: the display is in text mode";
+  if (!display.graphics()) return "the display is in text mode";
   s.width = options.nativePixels ? display.width() : options.width;
   s.height = options.nativePixels ? display.height() : options.height;
   if (s.width < 1 || s.height < 1 || s.width > kMaxSide || s.height > kMaxSide)
-    return "snapshot not written: picture size out of range";
+    return "picture size out of range";
   s.indices = stretched(display, s.width, s.height);
   for (const adapter::Rgb& c : display.rgbPalette())
     s.colourMap.insert(s.colourMap.end(), {c.r, c.g, c.b});
@@ -99,8 +99,7 @@ std::string write(const adapter::DisplayAdapter& display, const std::string& pat
   const std::string bytes = encoded(snapshot);
   std::string fault = bytes.empty() ? "the picture could not be encoded" : "";
   if (fault.empty()) fault = writePictureFile(path, bytes);
-  if (!fault.empty()) return std::string("snapshot not written to ") + path + ": " + fault;
-  return "";
+  return fault;
 }
 
 // The PNG file's bytes; "" when it cannot be made.

@@ -18,7 +18,8 @@ struct SnapshotOptions {
 };
 
 // Writes the snapshot to path. Returns "" on success, otherwise a one-line
-// description of what went wrong (text mode, bad size, file not writable).
+// description of what went wrong (text mode, bad size, file not writable)
+// that leaves naming the file to the caller's report.
 // Never throws.
 std::string savePngSnapshot(const adapter::DisplayAdapter& display, const std::string& path,
                             const SnapshotOptions& options = {}) noexcept;

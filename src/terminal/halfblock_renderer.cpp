@@ -217,17 +217,17 @@ Picture resamplePicture(std::span<const std::uint8_t> pixels, int width, int hei
 
 HalfBlockLayout halfBlockLayout(int columns, int lines) {
   HalfBlockLayout l;
-  int usableLines = std::max(1, lines - 1);
+  const int usableLines = std::max(1, lines - 1);
   columns = std::max(1, columns);
-  int height = std::min(2 * usableLines, static_cast<int>(fourThreeHeight(columns)));
-  height =
-      static_cast<int>(std::min<long long>(height, tallestPicture(kLargestHalfBlockPixels))) & ~1;
-  if (height < 2) height = 2;
-  int width = std::min(columns, std::max(1, static_cast<int>(fourThreeWidthNearest(height))));
-  l.pictureWidth = width;
-  l.pictureHeight = height;
-  l.leftColumn = (columns - width) / 2;
-  l.topLine = std::max(0, (usableLines - height / 2) / 2);
+  const PictureSize largest = largestPicture(kLargestHalfBlockPixels);
+  // Two pixels to a cell: an even height fills whole lines.
+  const PictureSize size = fitWithin(
+      {std::min<long long>(columns, largest.width), std::min(2LL * usableLines, largest.height)}, 2,
+      0);
+  l.pictureWidth = static_cast<int>(size.width);
+  l.pictureHeight = static_cast<int>(size.height);
+  l.leftColumn = (columns - l.pictureWidth) / 2;
+  l.topLine = std::max(0, (usableLines - l.pictureHeight / 2) / 2);
   return l;
 }
 

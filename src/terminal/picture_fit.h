@@ -5,6 +5,7 @@
 // picture.
 #pragma once
 
+#include "presenting/four_three.h"
 #include "terminal/terminal_query.h"
 
 namespace rl::host {
@@ -20,6 +21,16 @@ inline constexpr long long kLargestPicturePixels = 8LL << 20;
 // The tallest 4:3 picture within both limits above, and within `pixels`
 // pixels in all when that is smaller.
 long long tallestPicture(long long pixels = kLargestPicturePixels);
+
+// The largest 4:3 picture of that height: the box a budget of `pixels`
+// gives a fit (its width times its height is within the budget).
+PictureSize largestPicture(long long pixels = kLargestPicturePixels);
+
+// The largest 4:3 picture within `box` whose height is a multiple of
+// `heightStep` (one step, as wide as the box allows, when the box is lower)
+// and which,
+// when at least `screenWidth` wide (above 0), is a whole multiple of it.
+PictureSize fitWithin(PictureSize box, int heightStep, int screenWidth);
 
 struct CellGeometry {
   int columns = 80;

@@ -71,7 +71,7 @@ struct Box {
 
 ReportWindow fitted(const figure::PlotFigure& f) {
   Box box;
-  for (const auto* points : {&f.poles, &f.zeros, &f.breakPoints, &f.crossings})
+  for (const auto* points : {&f.poles, &f.zeros, &f.breakPoints, &f.crossings, &f.designTargets})
     for (const figure::WorldPoint& p : *points) box.add(p);
   for (const auto& branch : f.branches)
     for (const figure::WorldPoint& p : branch)
@@ -94,6 +94,8 @@ bool clip(double p, double d, double lo, double hi, double& t0, double& t1) {
 }
 
 }  // namespace
+
+Span fittedSpan(double lo, double hi) { return spanOf(lo, hi); }
 
 ReportWindow reportWindow(const figure::PlotFigure& figure) {
   if (!figure.branches.empty()) return fitted(figure);

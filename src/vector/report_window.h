@@ -23,6 +23,10 @@ struct ReportWindow {
 // disc), the open-loop poles and zeros, the break points and crossings.
 ReportWindow reportWindow(const figure::PlotFigure& figure);
 
+// A span holding lo to hi with a margin, from and to whole ticks of a step
+// of 1, 2 or 5 times a power of ten, about eight of them.
+Span fittedSpan(double lo, double hi);
+
 // The tick values of a span: every multiple of its step within it.
 std::vector<double> ticksOf(const Span& span);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "design/root_locus_design.h"
+#include "figure/plot_figure.h"
 #include "problem/open_loop.h"
 #include "problem/plot_window.h"
 
@@ -25,5 +26,9 @@ problem::PlotExtent withTargets(problem::PlotExtent extent, const design::Design
 // (the plot pass sets its sweep's pen afterwards).
 void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
                 const design::DesignReport& design, bool branches, std::int16_t colour);
+
+// Puts the same into a pass's figure, as world values: both target poles,
+// and with branches the compensated locus.
+void addDesign(figure::PlotFigure& figure, const design::DesignReport& design, bool branches);
 
 }  // namespace rl::view

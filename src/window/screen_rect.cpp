@@ -1,17 +1,16 @@
 #include "window/screen_rect.h"
 
-#include <algorithm>
-
 #include "presenting/four_three.h"
 
 namespace rl::host {
 
 ScreenRect fitScreen(int windowWidth, int windowHeight, int screenWidth) {
-  if (windowWidth < 1 || windowHeight < 1) return {};
-  int w = std::min(windowWidth, static_cast<int>(fourThreeWidth(windowHeight)));
-  if (screenWidth > 0 && w >= screenWidth) w -= w % screenWidth;
-  int h = std::max(1, static_cast<int>(fourThreeHeight(w)));
-  w = std::max(1, w);
+  PictureSize s = fourThreeFit(windowWidth, windowHeight);
+  if (s.width < 1) return {};
+  if (screenWidth > 0 && s.width >= screenWidth)
+    s = fourThreeFit(s.width - s.width % screenWidth, s.height);
+  const int w = static_cast<int>(s.width);
+  const int h = static_cast<int>(s.height);
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 

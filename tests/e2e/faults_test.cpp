@@ -127,8 +127,7 @@ TEST(FaultPicture, UnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlone) 
                           dir.path());
     EXPECT_EQ(run.exitStatus, 3) << t.name << "\n" << run.err;
     EXPECT_NE(run.out.find("Stop - Program terminated.\r\n"), std::string::npos) << t.name;
-    EXPECT_EQ(run.err, "rootlocus: plot not written to " + target + ": snapshot not written to " +
-                           target + ": not a regular file\n")
+    EXPECT_EQ(run.err, "rootlocus: plot not written to " + target + ": not a regular file\n")
         << t.name;
     EXPECT_TRUE(t.intact(target)) << t.name;
   }

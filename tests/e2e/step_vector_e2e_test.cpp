@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/picture_match.h"
+#include "support/rendering_match.h"
 #include "support/png_reader.h"
 #include "support/example_session.h"
 #include "support/run_program.h"
@@ -29,13 +30,11 @@ namespace {
 // share of the rendering's ink the PNG lacks: all of that is letters (the
 // scalable font's strokes against the screen's 8 x 14 glyphs), and the
 // step picture is a third text, several times the plot's share, so it may
-// reach kLetterTolerance. Without its text the rendering must match all
+// reach kLetters' share. Without its text the rendering must match all
 // but kLinesTolerance of its ink: the lines, dashes and dots are exact.
-constexpr double kTolerance = 0.035;
-constexpr double kLetterTolerance = 0.045;
+constexpr RenderingLimits kLetters{.second = 0.045};
 constexpr double kLinesTolerance = 0.002;
-constexpr int kRadius = 3;
-constexpr long kLargestPatch = 150;
+constexpr int kRadius = RenderingLimits{}.radius;
 
 // three_poles' session in a folder of its own, with the step options given:
 // K = 1.037 overshoots and settles, K = 7 grows without bound.
@@ -48,22 +47,6 @@ struct Session : ExampleSession {
   explicit Session(std::vector<std::string> args)
       : ExampleSession("three_poles", withStepGains(std::move(args))) {}
 };
-
-void expectMatch(const std::string& what, const std::string& png, const std::string& rendered,
-                 double renderedTolerance = kLetterTolerance) {
-  const DecodedPng a = decodePng(png);
-  const DecodedPng b = decodePng(rendered);
-  ASSERT_TRUE(a.ok) << what << ": " << a.error;
-  ASSERT_TRUE(b.ok) << what << ": " << b.error;
-  const PictureMatch m = matchPictures(a, b, kRadius);
-  std::cout << what << ": " << 100.0 * m.unmatchedFirst << "% of the PNG's ink and "
-            << 100.0 * m.unmatchedSecond << "% of the rendering's unmatched (" << m.inkFirst
-            << " and " << m.inkSecond << " ink pixels), largest patch " << m.largestPatch << "\n";
-  EXPECT_GT(m.inkFirst, 10000) << what;
-  EXPECT_LE(m.unmatchedFirst, kTolerance) << what;
-  EXPECT_LE(m.unmatchedSecond, renderedTolerance) << what;
-  EXPECT_LE(m.largestPatch, kLargestPatch) << what;
-}
 
 // The document without its <text> elements.
 std::string withoutText(std::string svg) {
@@ -92,17 +75,21 @@ TEST(StepVectorPicture, RenderedSvgAndPdfMatchTheStepPngOfTheSameResponse) {
     const std::string wh =
         " -w " + std::to_string(size.width) + " -h " + std::to_string(size.height);
     ASSERT_TRUE(runQuietly("rsvg-convert" + wh + " -o " + s.file("rsvg.png") + " " +
-                    s.file(std::string("s") + n + ".svg")));
-    expectMatch(std::string("response ") + n + ", rsvg-convert", png, s.file("rsvg.png"));
+                           s.file(std::string("s") + n + ".svg")));
+    expectRenderingMatches(std::string("response ") + n + ", rsvg-convert", png, s.file("rsvg.png"),
+                           kLetters);
     writeFile(s.file("lines.svg"), withoutText(readFile(s.file(std::string("s") + n + ".svg"))));
-    ASSERT_TRUE(runQuietly("rsvg-convert" + wh + " -o " + s.file("lines.png") + " " + s.file("lines.svg")));
-    const PictureMatch lines = matchPictures(decodePng(png), decodePng(s.file("lines.png")), kRadius);
+    ASSERT_TRUE(
+        runQuietly("rsvg-convert" + wh + " -o " + s.file("lines.png") + " " + s.file("lines.svg")));
+    const PictureMatch lines =
+        matchPictures(decodePng(png), decodePng(s.file("lines.png")), kRadius);
     std::cout << "response " << n << " without text: " << 100.0 * lines.unmatchedSecond
               << "% of the rendering's ink unmatched\n";
     EXPECT_LE(lines.unmatchedSecond, kLinesTolerance);
-    ASSERT_TRUE(runQuietly("pdftoppm -png -r 144 -singlefile " + s.file(std::string("s") + n + ".pdf") +
-                    " " + s.file("poppler")));
-    expectMatch(std::string("response ") + n + ", pdftoppm", png, s.file("poppler.png"));
+    ASSERT_TRUE(runQuietly("pdftoppm -png -r 144 -singlefile " +
+                           s.file(std::string("s") + n + ".pdf") + " " + s.file("poppler")));
+    expectRenderingMatches(std::string("response ") + n + ", pdftoppm", png, s.file("poppler.png"),
+                           kLetters);
   }
 }
 
@@ -127,6 +114,48 @@ TEST(StepVectorPicture, AskingForThemChangesNothingElse) {
   EXPECT_EQ(plain.result.err, vectors.result.err);
   for (const char* png : {"s1.png", "s2.png"})
     EXPECT_EQ(readFile(plain.file(png)), readFile(vectors.file(png))) << png;
+}
+
+// With --style=report the step pictures are the report style's: titled axes,
+// a legend of what the response has, a caption naming G, H, the gain and
+// the figures; the PNG is drawn from the same picture as the SVG and PDF.
+// The console is what the screen style gives.
+TEST(StepVectorPicture, TheReportStyleLaysTheResponseOutForAReport) {
+  std::vector<std::string> args = kAllPictures;
+  args.push_back("--style=report");
+  Session report(args);
+  Session screen(kAllPictures);
+  ASSERT_EQ(report.result.exitStatus, 0) << report.result.err;
+  EXPECT_EQ(report.result.out, screen.result.out);
+  EXPECT_EQ(report.result.err, screen.result.err);
+
+  const std::string settles = readFile(report.file("s1.svg"));
+  for (const char* text :
+       {">Time (s)</text>", ">Response</text>", ">response</text>", ">final value</text>",
+        ">2 % band</text>", ">peak</text>", ">settling time</text>",
+        ">G(s) = 1 / (s^3 + 3 s^2 + 2 s), H(s) = 1</text>",
+        ">Unit step response at K = 1.037: overshoot "})
+    EXPECT_NE(settles.find(text), std::string::npos) << text;
+  const std::string grows = readFile(report.file("s2.svg"));
+  EXPECT_NE(grows.find(">Unit step response at K = 7: unstable</text>"), std::string::npos);
+  for (const char* absent : {">final value</text>", ">peak</text>", ">settling time</text>"})
+    EXPECT_EQ(grows.find(absent), std::string::npos) << absent;
+
+  const DecodedPng png = decodePng(report.file("s1.png"));
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_EQ(png.width, 1280);
+  EXPECT_EQ(png.height, 960);
+  if (x11::onPath("rsvg-convert")) {
+    ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + report.file("rsvg.png") + " " +
+                           report.file("s1.svg")));
+    const PictureMatch m = matchPictures(png, decodePng(report.file("rsvg.png")), kRadius);
+    EXPECT_TRUE(within(m)) << m.unmatchedFirst << " " << m.unmatchedSecond << " " << m.largestPatch;
+  }
+  if (!x11::onPath("pdftotext")) return;
+  ASSERT_TRUE(runQuietly("pdftotext -raw " + report.file("s1.pdf") + " " + report.file("s1.txt")));
+  const std::string text = readFile(report.file("s1.txt"));
+  for (const char* words : {"Time (s)", "settling time", "H(s) = 1"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << " in:\n" << text;
 }
 
 // The run goes on to its normal stop, ends with status 3 and leaves what

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/picture_match.h"
+#include "support/rendering_match.h"
 #include "support/png_reader.h"
 #include "support/example_session.h"
 #include "support/run_program.h"
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 namespace rl::testing {
 namespace {
-
-// A rendering matches the PNG when no more than kTolerance of either
-// picture's ink lacks a pixel of the other's within kRadius pixels (about
-// one screen pixel of the 640 x 350 screen on the 1280 x 960 page), and no
-// patch of such pixels is larger than kLargestPatch (a quarter of a
-// character cell on the page). What differs is the letters: the screen's
-// 8 x 14 font against a scalable monospace one.
-constexpr double kTolerance = 0.035;
-constexpr int kRadius = 3;
-constexpr long kLargestPatch = 150;
 
 // An example's session run in a folder of its own with the options given.
 std::vector<std::string> withoutDisplay(std::vector<std::string> args) {
@@ -63,26 +54,6 @@ const std::vector<StyleCase>& styleCases() {
   return cases;
 }
 
-void expectMatch(const std::string& what, const std::string& png, const std::string& rendered) {
-  const DecodedPng a = decodePng(png);
-  const DecodedPng b = decodePng(rendered);
-  ASSERT_TRUE(a.ok) << what << ": " << a.error;
-  ASSERT_TRUE(b.ok) << what << ": " << b.error;
-  const PictureMatch m = matchPictures(a, b, kRadius);
-  std::cout << what << ": " << 100.0 * m.unmatchedFirst << "% of the PNG's ink and "
-            << 100.0 * m.unmatchedSecond << "% of the rendering's unmatched (" << m.inkFirst
-            << " and " << m.inkSecond << " ink pixels), largest patch " << m.largestPatch << "\n";
-  EXPECT_GT(m.inkFirst, 10000) << what;
-  EXPECT_LE(m.unmatchedFirst, kTolerance) << what;
-  EXPECT_LE(m.unmatchedSecond, kTolerance) << what;
-  EXPECT_LE(m.largestPatch, kLargestPatch) << what;
-}
-
-bool matches(const PictureMatch& m) {
-  return m.unmatchedFirst <= kTolerance && m.unmatchedSecond <= kTolerance &&
-         m.largestPatch <= kLargestPatch;
-}
-
 TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
   if (!x11::onPath("rsvg-convert") || !x11::onPath("pdftoppm"))
     GTEST_SKIP() << "rsvg-convert or pdftoppm missing (scripts/deps test installs them)";
@@ -95,15 +66,15 @@ TEST(VectorPicture, RenderedSvgAndPdfMatchThePngOfTheSamePlot) {
     ASSERT_EQ(s.result.exitStatus, 0) << s.result.err;
     const std::string svg = s.file("p-2.svg"), pdf = s.file("p-2.pdf"), png = s.file("p-2.png");
     ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + s.file("rsvg.png") + " " + svg));
-    expectMatch(std::string(c.name) + ", rsvg-convert", png, s.file("rsvg.png"));
+    expectRenderingMatches(std::string(c.name) + ", rsvg-convert", png, s.file("rsvg.png"));
     ASSERT_TRUE(runQuietly("pdftoppm -png -r 144 -singlefile " + pdf + " " + s.file("poppler")));
-    expectMatch(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
+    expectRenderingMatches(std::string(c.name) + ", pdftoppm", png, s.file("poppler.png"));
     if (!chromium) continue;
     ASSERT_TRUE(
         runQuietly("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
-            "--window-size=1280,960 --screenshot=" +
-            s.file("chromium.png") + " file://" + svg));
-    expectMatch(std::string(c.name) + ", chromium", png, s.file("chromium.png"));
+                   "--window-size=1280,960 --screenshot=" +
+                   s.file("chromium.png") + " file://" + svg));
+    expectRenderingMatches(std::string(c.name) + ", chromium", png, s.file("chromium.png"));
   }
   if (!chromium) std::cout << "chromium not installed: its rendering was not compared\n";
 }
@@ -127,12 +98,13 @@ TEST(VectorPicture, TheMatchTellsADifferentPlotApart) {
     svgArgs.push_back("--svg=p-%d.svg");
     Session png("three_poles", pngArgs);
     Session svg("three_poles", svgArgs);
-    ASSERT_TRUE(runQuietly("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
-    const PictureMatch m =
-        matchPictures(decodePng(png.file("p-2.png")), decodePng(svg.file("r.png")), kRadius);
+    ASSERT_TRUE(
+        runQuietly("rsvg-convert -w 1280 -h 960 -o " + svg.file("r.png") + " " + svg.file(c.svg)));
+    const PictureMatch m = matchPictures(decodePng(png.file("p-2.png")),
+                                         decodePng(svg.file("r.png")), RenderingLimits{}.radius);
     std::cout << c.name << ": " << 100.0 * m.unmatchedFirst << "% and " << 100.0 * m.unmatchedSecond
               << "% unmatched, largest patch " << m.largestPatch << "\n";
-    EXPECT_FALSE(matches(m)) << c.name;
+    EXPECT_FALSE(within(m)) << c.name;
   }
 }
 
@@ -153,6 +125,10 @@ TEST(VectorPicture, LabelsAreTextInTheSvgAndThePdf) {
         ">G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)</text>", ">K = 0.5 to 20 (40 gains)</text>"},
        {"Real axis", "Imaginary", "open-loop poles", "G(s)H(s) = 1 / (s^3 + 3 s^2 + 2 s)",
         "K = 0.5 to 20 (40 gains)"}},
+      {"report with a design",
+       {"--style=report", "--branches", "--design=0.5,2"},
+       {">design targets</text>", ">designed locus</text>", ">traced branches</text>"},
+       {"design targets", "designed locus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

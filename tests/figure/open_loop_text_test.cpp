@@ -23,5 +23,12 @@ TEST(OpenLoopText, WritesEachPolynomialInDescendingPowers) {
   for (const Case& c : cases) EXPECT_EQ(openLoopText(c.num, c.den), c.text);
 }
 
+TEST(OpenLoopText, ATransferFunctionLeavesOutADenominatorOfOne) {
+  const std::vector<float> one{1}, ten{10}, den{1, 1, 0};
+  EXPECT_EQ(transferText("H(s)", one, one), "H(s) = 1");
+  EXPECT_EQ(transferText("G(s)", ten, den), "G(s) = 10 / (s^2 + s)");
+  EXPECT_EQ(transferText("G(s)", den, std::vector<float>{2}), "G(s) = (s^2 + s) / 2");
+}
+
 }  // namespace
 }  // namespace rl::figure

@@ -113,8 +113,8 @@ TEST(Snapshot, ReportsWhatItCouldNotWriteWithoutThrowing) {
   adapter::DisplayAdapter d;
   EXPECT_NE(savePngSnapshot(d, scratchPath("text.png")), "");
   d.setMode(adapter::VideoMode{16});
-  const std::string error = savePngSnapshot(d, "/nonexistent-directory/x.png");
-  EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos) << error;
+  // The reason alone: the caller's report names the file, once.
+  EXPECT_EQ(savePngSnapshot(d, "/nonexistent-directory/x.png"), "No such file or directory");
   EXPECT_NE(savePngSnapshot(d, scratchPath("empty.png"), {.width = 0, .height = 960}), "");
   EXPECT_NE(savePngSnapshot(d, scratchPath("huge.png"), {.width = 1 << 20, .height = 960}), "");
   EXPECT_EQ(savePngSnapshot(d, scratchPath("small.png"), {.width = 3, .height = 2}), "");

@@ -217,6 +217,7 @@ TEST(HalfBlockLayout, PictureIsFourToThreeAndKeepsTheBottomLineFree) {
       {200, 60, {157, 118, 21, 0}},
       {80, 60, {80, 60, 0, 14}},
       {1, 1, {1, 2, 0, 0}},
+      {5, 3, {5, 4, 0, 0}},  // 3.75 high: 4, every line of the room
   };
   for (const LayoutCase& c : cases) {
     HalfBlockLayout l = halfBlockLayout(c.columns, c.lines);

@@ -23,6 +23,8 @@ TEST(PictureFit, TheLargest4To3PictureAboveTheBottomLineWithinTheLargestGraphic)
       {"no limit", {100, 40, 10, 20}, 0, 0, 1, {0, 0, 100, 38, 1000, 750}},
       {"tall cells", {80, 24, 10, 20}, 0, 0, 1, {9, 0, 62, 23, 613, 460}},
       {"one line", {10, 1, 8, 16}, 0, 0, 6, {4, 0, 2, 1, 16, 12}},
+      // One band of six rows, no wider than the one column.
+      {"one column", {1, 24, 6, 13}, 0, 0, 6, {0, 11, 1, 1, 6, 6}},
       {"nonsense", {0, 0, 0, 0}, -5, -5, 0, {0, 0, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -30,6 +32,7 @@ TEST(PictureFit, TheLargest4To3PictureAboveTheBottomLineWithinTheLargestGraphic)
     const PicturePlace p = fitPicture(c.cells, c.maxWidth, c.maxHeight, c.step);
     EXPECT_EQ(p.height % std::max(1, c.step), 0);
     EXPECT_LE(p.lines, std::max(1, c.cells.lines - 1));
+    EXPECT_LE(p.width, std::max(1, c.cells.columns) * std::max(1, c.cells.cellWidth));
     if (c.maxWidth > 0) {
       EXPECT_LE(p.width, c.maxWidth);
     }
@@ -94,10 +97,10 @@ TEST(PictureFit, AGrownPictureIsAWholeMultipleOfTheScreen) {
     int columns, lines, maxWidth, maxHeight, width, height;
   };
   const Case cases[] = {
-      {132, 43, 792, 559, 640, 480},    // 728 would fit: 1x
-      {250, 80, 0, 0, 1280, 960},       // 2000 wide, 1027 high: 2x
-      {80, 24, 480, 312, 398, 299},     // shrinks: the room
-      {100, 30, 600, 390, 502, 377},
+      {132, 43, 792, 559, 640, 480},  // 728 would fit: 1x
+      {250, 80, 0, 0, 1280, 960},     // 2000 wide, 1027 high: 2x
+      {80, 24, 480, 312, 399, 299},   // shrinks: the room (398.7 wide)
+      {100, 30, 600, 390, 503, 377},  // 502.7 wide
   };
   for (const Case& c : cases) {
     const PicturePlace p = fitPicture({c.columns, c.lines, 6, 13}, c.maxWidth, c.maxHeight, 1, 640);

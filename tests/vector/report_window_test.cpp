@@ -38,6 +38,13 @@ TEST(ReportWindow, FitsTheTracedLocusWithEveryBreakPointAndCrossingInside) {
   EXPECT_GT(w.x.max, 5.162 + 0.05 * (w.x.max - w.x.min)) << "a margin beyond the break-in";
 }
 
+TEST(ReportWindow, TheFittedWindowTakesInADesignsTargets) {
+  figure::PlotFigure f = rightHalfPlaneZero();
+  f.designTargets = {{-6.0, 4.0}, {-6.0, -4.0}};
+  const ReportWindow w = reportWindow(f);
+  for (const WorldPoint& p : f.designTargets) EXPECT_TRUE(inWindow(p, w)) << p.re << " " << p.im;
+}
+
 TEST(ReportWindow, KeepsTheScreensWindowWithoutBranches) {
   figure::PlotFigure f = rightHalfPlaneZero();
   f.branches.clear();

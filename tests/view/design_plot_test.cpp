@@ -71,5 +71,32 @@ TEST(DesignPlot, WithoutBranchesOnlyTheTargetsAreMarked) {
   EXPECT_EQ(d.litNear(-3.0, 0.0), 0);
 }
 
+// The vector pictures draw the design from the pass's figure: the same two
+// targets, and with branches the same compensated locus.
+TEST(DesignPlot, TheFigureHoldsBothTargetsAndWithBranchesTheCompensatedLocus) {
+  const double h = 2.0 * std::sqrt(3.0);
+  figure::PlotFigure f;
+  addDesign(f, textbookDesign(), false);
+  ASSERT_EQ(f.designTargets.size(), 2u);
+  EXPECT_NEAR(f.designTargets[0].re, -2.0, 1e-9);
+  EXPECT_NEAR(f.designTargets[0].im, h, 1e-9);
+  EXPECT_NEAR(f.designTargets[1].im, -h, 1e-9);
+  EXPECT_TRUE(f.designBranches.empty());
+
+  figure::PlotFigure withBranches;
+  addDesign(withBranches, textbookDesign(), true);
+  ASSERT_FALSE(withBranches.designBranches.empty());
+  bool alongTheLine = false;  // a vertex on Re s = -2 above the target
+  for (const auto& branch : withBranches.designBranches)
+    for (const figure::WorldPoint& p : branch) {
+      const bool onTheAxis = std::fabs(p.im) < 1e-6 && p.re >= -4.0 - 1e-6 && p.re <= 1e-6;
+      const bool onTheLine = std::fabs(p.re + 2.0) < 1e-6;
+      EXPECT_TRUE(onTheAxis || onTheLine) << "off the locus of 16/(s(s+4)): " << p.re << " "
+                                          << p.im;
+      alongTheLine = alongTheLine || (onTheLine && p.im > h);
+    }
+  EXPECT_TRUE(alongTheLine);
+}
+
 }  // namespace
 }  // namespace rl::view

@@ -19,7 +19,9 @@ TEST(WindowPlacement, ScreenFillsTheLargestFourToThreeRectangle) {
       {1280, 1200, 640, {0, 120, 1280, 960}},   // above and below
       {1000, 1000, 640, {180, 260, 640, 480}},  // whole multiple of 640 columns
       {1000, 1000, 320, {20, 140, 960, 720}},
-      {500, 400, 640, {0, 12, 500, 375}},  // smaller than the screen: no rounding
+      {500, 400, 640, {0, 12, 500, 375}},   // smaller than the screen: no rounding
+      {600, 449, 640, {0, 0, 599, 449}},    // every row; 598.7 wide is 599
+      {501, 600, 640, {0, 112, 501, 376}},  // 375.75 high is 376
   };
   for (const Case& c : cases)
     EXPECT_EQ(fitScreen(c.w, c.h, c.screen), c.expected) << c.w << "x" << c.h;

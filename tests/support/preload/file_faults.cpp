@@ -109,16 +109,23 @@ int opened(int fd, const char* path) {
 
 }  // namespace
 
+// The mode that open and its kin take after the flags only with O_CREAT or
+// O_TMPFILE. A macro, since va_start must stand in the variadic function.
+#define READ_MODE(flags, mode)  \
+  do {                          \
+    if (takesMode(flags)) {     \
+      va_list a;                \
+      va_start(a, flags);       \
+      mode = va_arg(a, mode_t); \
+      va_end(a);                \
+    }                           \
+  } while (0)
+
 extern "C" {
 
 int openat(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list a;
-    va_start(a, flags);
-    mode = va_arg(a, mode_t);
-    va_end(a);
-  }
+  READ_MODE(flags, mode);
   if (inFolder(path) && failsNow("open", path)) {
     errno = EIO;
     return -1;
@@ -129,34 +136,19 @@ int openat(int dir, const char* path, int flags, ...) {
 
 int open(const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list a;
-    va_start(a, flags);
-    mode = va_arg(a, mode_t);
-    va_end(a);
-  }
+  READ_MODE(flags, mode);
   return openat(AT_FDCWD, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list a;
-    va_start(a, flags);
-    mode = va_arg(a, mode_t);
-    va_end(a);
-  }
+  READ_MODE(flags, mode);
   return openat(AT_FDCWD, path, flags, mode);
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list a;
-    va_start(a, flags);
-    mode = va_arg(a, mode_t);
-    va_end(a);
-  }
+  READ_MODE(flags, mode);
   return openat(dir, path, flags, mode);
 }
 
