@@ -11,6 +11,9 @@
 
 namespace rl::adapter {
 
+// Every glyph is this many pixels wide, whatever its cell height.
+inline constexpr int kGlyphWidth = 8;
+
 std::span<const std::uint8_t, 8> glyph8x8(unsigned char c);
 std::span<const std::uint8_t, 14> glyph8x14(unsigned char c);
 
@@ -33,7 +36,7 @@ constexpr bool glyphSets(std::uint8_t row, int column) {
 template <class Visit>
 constexpr void eachSetPixel(std::span<const std::uint8_t> glyph, Visit visit) {
   for (std::size_t row = 0; row < glyph.size(); ++row)
-    for (int column = 0; column < 8; ++column)
+    for (int column = 0; column < kGlyphWidth; ++column)
       if (glyphSets(glyph[row], column)) visit(column, static_cast<int>(row));
 }
 

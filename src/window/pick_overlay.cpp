@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "adapter/font.h"
+
 namespace rl::host {
 namespace {
 
-constexpr int kCellWidth = 8;
 constexpr int kPadding = 4;    // font pixels between the box's edge and its text
 constexpr int kDistance = 10;  // font pixels between the point and the box
 
@@ -54,7 +55,7 @@ PickOverlay layoutPickOverlay(const PointerPick& pick, const ScreenRect& picture
   std::size_t longest = 0;
   for (const std::string& line : pick.lines) longest = std::max(longest, line.size());
   o.lineHeight = cellHeight * o.unit;
-  const int w = (static_cast<int>(longest) * kCellWidth + 2 * kPadding) * o.unit;
+  const int w = (static_cast<int>(longest) * adapter::kGlyphWidth + 2 * kPadding) * o.unit;
   const int h = static_cast<int>(pick.lines.size()) * o.lineHeight + 2 * kPadding * o.unit;
   o.box = placeBox(w, h, o.crossX, o.crossY, std::max(kDistance * o.unit, o.crossArm + 1), picture);
   o.textX = o.box.x + kPadding * o.unit;

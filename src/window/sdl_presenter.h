@@ -19,16 +19,19 @@
 // the picture (never into the screen itself), with its read-out in the
 // title, until the next pick or the return to text mode. Clicks are not keys.
 //
-// A display server that goes away under the window (killed, or the window
-// killed with xkill) is fatal to the window library: it is told once
-// through the DisplayLost callback, which must not return (the run cannot
-// go on inside the library); without a callback, or when it returns, the
-// process ends with status 1.
+// A display server that goes away under the window is told to the
+// DisplayLost callback (see window_system.h).
+//
+// The window's parts live in units of their own: the window itself
+// (screen_window.h), the screen's picture as its texture takes it
+// (screen_frame.h), the pointer's pick and title (window_pick.h), the pick
+// drawn over the picture (pick_paint.h), the keys (sdl_keys.h), the step
+// response's window (step_window.h); this class wires them to the display
+// and paces them.
 //
 // Built without SDL2, open() always fails and the window never exists.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +39,7 @@
 #include "adapter/display_adapter.h"
 #include "presenting/pointer_reader.h"
 #include "seams/keyboard.h"
-#include "window/screen_rect.h"
+#include "window/window_system.h"
 
 namespace rl::host {
 
@@ -47,14 +50,11 @@ class SdlPresenter : public adapter::DisplayObserver {
   static constexpr int kFramesPerSecond = 60;
   static constexpr unsigned kStride = 4;
 
-  // Starts SDL video and makes sure a window can be created (a hidden one is
-  // created and destroyed; the real window appears with the first graphics
-  // mode). nullptr, with `error` saying why, when there is no display
-  // server, SDL only offers its dummy or offscreen drivers, or this build
-  // has no SDL2.
-  // Told the name of a display that was lost; must not return.
-  using DisplayLost = std::function<void(const std::string& display)>;
+  using DisplayLost = host::DisplayLost;
 
+  // Starts the window system (startWindowSystem: a hidden window is created
+  // and destroyed; the real window appears with the first graphics mode).
+  // nullptr, with `error` saying why, when no window can be had.
   static std::unique_ptr<SdlPresenter> open(adapter::DisplayAdapter& display, std::string& error,
                                             DisplayLost lost = nullptr);
   ~SdlPresenter() override;
@@ -83,9 +83,8 @@ class SdlPresenter : public adapter::DisplayObserver {
   // The X11 window id, 0 when there is none (tests find the window by it).
   unsigned long nativeWindowId() const;
 
-  struct Impl;
-
  private:
+  struct Impl;
   explicit SdlPresenter(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

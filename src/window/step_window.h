@@ -10,9 +10,9 @@
 #include "adapter/display_adapter.h"
 
 #ifdef RL_HAVE_SDL2
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "window/screen_window.h"
+
+union SDL_Event;
 #endif
 
 namespace rl::host {
@@ -30,24 +30,24 @@ class StepWindow {
   void hide();
   // Destroys the window (before the window library stops).
   void close();
-  // The window's own events: redraw after an expose or a resize; a close
-  // only hides it.
-  bool owns(std::uint32_t windowId) const;
-  void exposed();
   bool visible() const { return visible_; }
+#ifdef RL_HAVE_SDL2
+  // Takes the window's own events: a redraw after an expose or a resize, a
+  // close only hides it, and the pointer in it is not the pointer on the
+  // plot. False for an event of another window.
+  bool takes(const SDL_Event& e);
+#endif
 
  private:
   bool open(int plotX, int plotY, int plotWidth);
   void draw();
+  bool owns(std::uint32_t windowId) const;
 
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> frame_;  // the picture as ARGB
   bool visible_ = false;
 #ifdef RL_HAVE_SDL2
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
+  ScreenWindow window_;
 #endif
 };
 
