@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "numerics/constant_first.h"
 #include "numerics/polynomial.h"
 #include "numerics/polynomial_algebra.h"
 #include "numerics/root_finder.h"
@@ -53,8 +54,8 @@ void BM_ClosedLoopPoles(benchmark::State& state) {
   for (auto _ : state) {
     rl::numerics::characteristicPolynomial(gh.den.c, gh.den.order, gh.num.c, gh.num.order,
                                            gains[next], c.c, c.order);
-    for (int i = 0; i <= c.order; ++i) cr[i] = c.c[c.order - i];
-    rl::numerics::findRoots(cr, ci, rr, ri, c.order, kItmax, kTolf, kTolz);
+    rl::numerics::findRoots(rl::numerics::constantFirstOf(c, cr, ci), rr, ri, c.order, kItmax,
+                            kTolf, kTolz);
     benchmark::DoNotOptimize(rr);
     benchmark::DoNotOptimize(ri);
     for (int i = 0; i < c.order; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
@@ -83,7 +84,8 @@ void BM_PolyrootsByOrder(benchmark::State& state) {
     std::array<float, rl::numerics::kMaxWorkOrder + 1> ci{};
     std::array<float, rl::numerics::kMaxWorkOrder> rr{};
     std::array<float, rl::numerics::kMaxWorkOrder> ri{};
-    rl::numerics::findRoots(cr, ci, rr, ri, n, kItmax, kTolf, kTolz);
+    rl::numerics::findRoots(rl::numerics::ConstantFirst<float>(cr, ci), rr, ri, n, kItmax, kTolf,
+                            kTolz);
     benchmark::DoNotOptimize(rr);
     for (int i = 0; i < n; ++i) notFound += (rr[i] == kRootNotFound) ? 1 : 0;
     ++calls;

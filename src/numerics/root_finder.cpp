@@ -201,10 +201,11 @@ bool sizesFit(std::span<float> cr, std::span<float> ci, std::span<float> rr, std
 
 }  // namespace
 
-Residual evaluatePolynomial(double x, double y, std::span<const double> cr,
-                            std::span<const double> ci, int m, std::span<double> p,
-                            std::span<double> q) {
+Residual evaluatePolynomial(double x, double y, ConstantFirst<const double> c, int m,
+                            std::span<double> p, std::span<double> q) {
   if (m < 1) return Residual{};
+  const std::span<const double> cr = c.re();
+  const std::span<const double> ci = c.im();
   const auto count = static_cast<std::size_t>(m);
   if (cr.size() < count || ci.size() < count || p.size() < count || q.size() < count) {
     return Residual{};
@@ -212,9 +213,10 @@ Residual evaluatePolynomial(double x, double y, std::span<const double> cr,
   return sweep<true>(x, y, cr, ci, m, p, q).f;
 }
 
-void findRoots(std::span<float> cr, std::span<float> ci, std::span<float> rr, std::span<float> ri,
-               std::int16_t n, std::int16_t iterationLimit, float residualTolerance,
-               float stepTolerance) {
+void findRoots(ConstantFirst<float> c, std::span<float> rr, std::span<float> ri, std::int16_t n,
+               std::int16_t iterationLimit, float residualTolerance, float stepTolerance) {
+  const std::span<float> cr = c.re();
+  const std::span<float> ci = c.im();
   if (n == 0 || !sizesFit(cr, ci, rr, ri, n)) return;
   Work w;
   w.m = splitZeroRoots(cr, ci, rr, ri, n + 1);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "numerics/constant_first.h"
 #include "numerics/measures.h"
 #include "numerics/root_finder.h"
 
@@ -16,12 +17,10 @@ Roots rootsOf(const Polynomial& p) {
   if (!orderFits(p.order)) return {};
   const std::int16_t n = p.order;
   std::array<float, kSlots> re{}, im{};
-  for (int j = 0; j <= n; ++j)
-    re[static_cast<std::size_t>(n - j)] = p.c[static_cast<std::size_t>(j)];
   Roots roots;
   roots.count = n;
-  numerics::findRoots(re, im, roots.re, roots.im, n, kIterations, kResidualTolerance,
-                      kStepTolerance);
+  numerics::findRoots(numerics::constantFirstOf(p, re, im), roots.re, roots.im, n, kIterations,
+                      kResidualTolerance, kStepTolerance);
   return roots;
 }
 

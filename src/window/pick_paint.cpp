@@ -41,8 +41,10 @@ PickPaint pickPaintOf(const PointerPick& pick, const ScreenRect& picture, int sc
   const PickOverlay o = layoutPickOverlay(pick, picture, screenWidth, screenHeight, cellHeight);
   PickPaint p;
   for (int t = 0; t < o.unit; ++t) {
-    p.cross.push_back({{o.crossX - o.crossArm, o.crossY + t}, {o.crossX + o.crossArm, o.crossY + t}});
-    p.cross.push_back({{o.crossX + t, o.crossY - o.crossArm}, {o.crossX + t, o.crossY + o.crossArm}});
+    p.cross.push_back(
+        {{o.crossX - o.crossArm, o.crossY + t}, {o.crossX + o.crossArm, o.crossY + t}});
+    p.cross.push_back(
+        {{o.crossX + t, o.crossY - o.crossArm}, {o.crossX + t, o.crossY + o.crossArm}});
   }
   for (const auto& [x, y] : o.rings)
     for (int t = 0; t < o.unit; ++t) addRing(p.ringDots, x, y, o.ringRadius + t);

@@ -76,8 +76,8 @@ struct SdlPresenter::Impl {
     // The read-out is written in the picture's own font.
     plot.draw(frame, [&](SDL_Renderer* renderer, const ScreenRect& picture) {
       if (picked)
-        renderPickPaint(renderer, pickPaintOf(*picked, picture, display.width(),
-                                              display.height(), display.cellHeight()));
+        renderPickPaint(renderer, pickPaintOf(*picked, picture, display.width(), display.height(),
+                                              display.cellHeight()));
     });
     drawnChanges = display.changeCount();
     pacer.framed(start);

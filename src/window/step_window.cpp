@@ -10,9 +10,18 @@
 
 namespace rl::host {
 
+ScreenRect stepWindowPlace(const ScreenRect& usable, int plotX, int plotY, int plotWidth) {
+  const int room = usable.x + usable.w - (plotX + plotWidth);
+  const int width = std::clamp(room, 400, 800);
+  const int x = room >= 400 ? plotX + plotWidth : usable.x + usable.w - width;
+  return {std::max(usable.x, x), plotY, width, width * 3 / 4};
+}
+
 #ifdef RL_HAVE_SDL2
 
-StepWindow::~StepWindow() { close(); }
+StepWindow::~StepWindow() {
+  close();
+}
 
 void StepWindow::close() {
   window_.destroy();
@@ -21,19 +30,14 @@ void StepWindow::close() {
 
 bool StepWindow::open(int plotX, int plotY, int plotWidth) {
   if (window_.exists()) return true;
-  // 800x600 beside the plot, narrower down to 400 wide to stay beside it;
-  // where even that does not fit, at the desktop's right edge over it.
   SDL_Rect usable{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int room = usable.x + usable.w - (plotX + plotWidth);
-  const int width = std::clamp(room, 400, 800);
-  const int x = room >= 400 ? plotX + plotWidth : usable.x + usable.w - width;
-  return window_.create("rootlocus: step response", std::max(usable.x, x), plotY, width,
-                        width * 3 / 4);
+  const ScreenRect r =
+      stepWindowPlace({usable.x, usable.y, usable.w, usable.h}, plotX, plotY, plotWidth);
+  return window_.create("rootlocus: step response", r.x, r.y, r.w, r.h);
 }
 
-void StepWindow::show(const adapter::DisplayAdapter& picture, int plotX, int plotY,
-                      int plotWidth) {
+void StepWindow::show(const adapter::DisplayAdapter& picture, int plotX, int plotY, int plotWidth) {
   if (!picture.graphics()) return hide();
   width_ = picture.width();
   height_ = picture.height();

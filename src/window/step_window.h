@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapter/display_adapter.h"
+#include "window/screen_rect.h"
 
 #ifdef RL_HAVE_SDL2
 #include "window/screen_window.h"
@@ -16,6 +17,13 @@ union SDL_Event;
 #endif
 
 namespace rl::host {
+
+// Where the step window first opens on a desktop whose usable area is
+// `usable`: 800x600 beside the plot's window (at x, y, w wide), narrower
+// down to 400 wide to stay beside it; where even that does not fit, at the
+// desktop's right edge, over the plot. Always 4:3, never left of the
+// desktop.
+ScreenRect stepWindowPlace(const ScreenRect& usable, int plotX, int plotY, int plotWidth);
 
 class StepWindow {
  public:

@@ -36,7 +36,7 @@ struct Problem {
   }
   std::int16_t order() const { return static_cast<std::int16_t>(cr.size() - 1); }
   void solve(std::int16_t iterationLimit = kItmax) {
-    findRoots(cr, ci, rr, ri, order(), iterationLimit, kTolf, kTolz);
+    findRoots(ConstantFirst<float>(cr, ci), rr, ri, order(), iterationLimit, kTolf, kTolz);
   }
   std::complex<double> root(int i) const { return {rr[i], ri[i]}; }
   bool found(int i) const { return rr[i] != kRootNotFound || ri[i] != kRootNotFound; }
@@ -65,7 +65,7 @@ TEST(RootFinderTest, OrderZeroWritesNothing) {
   Problem p({5.0f});
   std::vector<float> rr(3, kStale);
   std::vector<float> ri(3, kStale);
-  findRoots(p.cr, p.ci, rr, ri, 0, kItmax, kTolf, kTolz);
+  findRoots(ConstantFirst<float>(p.cr, p.ci), rr, ri, 0, kItmax, kTolf, kTolz);
   EXPECT_EQ(rr, std::vector<float>(3, kStale));
   EXPECT_EQ(ri, std::vector<float>(3, kStale));
   EXPECT_EQ(p.cr, std::vector<float>{5.0f});
@@ -195,10 +195,12 @@ TEST(RootFinderTest, LeavesEverythingUntouchedForBadSizes) {
   std::vector<float> ci(200, 0.0f);
   std::vector<float> rr(200, kStale);
   std::vector<float> ri(200, kStale);
-  findRoots(cr, ci, rr, ri, kMaxWorkOrder + 1, kItmax, kTolf, kTolz);
-  findRoots(cr, ci, rr, ri, -1, kItmax, kTolf, kTolz);
-  findRoots(std::span<float>(cr).first(3), ci, rr, ri, 3, kItmax, kTolf, kTolz);
-  findRoots(cr, ci, std::span<float>(rr).first(2), ri, 3, kItmax, kTolf, kTolz);
+  findRoots(ConstantFirst<float>(cr, ci), rr, ri, kMaxWorkOrder + 1, kItmax, kTolf, kTolz);
+  findRoots(ConstantFirst<float>(cr, ci), rr, ri, -1, kItmax, kTolf, kTolz);
+  findRoots(ConstantFirst<float>(std::span<float>(cr).first(3), ci), rr, ri, 3, kItmax, kTolf,
+            kTolz);
+  findRoots(ConstantFirst<float>(cr, ci), std::span<float>(rr).first(2), ri, 3, kItmax, kTolf,
+            kTolz);
   EXPECT_EQ(rr, std::vector<float>(200, kStale));
   EXPECT_EQ(ri, std::vector<float>(200, kStale));
 }
@@ -210,7 +212,7 @@ TEST(RootFinderTest, LargestOrderFitsTheWorkingStorage) {
   cr[kMaxWorkOrder] = 1.0f;
   std::vector<float> rr(kMaxWorkOrder, kStale);
   std::vector<float> ri(kMaxWorkOrder, kStale);
-  findRoots(cr, ci, rr, ri, kMaxWorkOrder, kItmax, kTolf, kTolz);
+  findRoots(ConstantFirst<float>(cr, ci), rr, ri, kMaxWorkOrder, kItmax, kTolf, kTolz);
   for (int i = 0; i < kMaxWorkOrder; ++i) {
     const std::complex<double> r(rr[i], ri[i]);
     const bool onCircle = std::fabs(std::abs(r) - 1.0) < 1e-3;
@@ -223,7 +225,8 @@ TEST(PolyvalueTest, EvaluatesAndLeavesThePowers) {
   const std::vector<double> ci{0, 0, 0};
   std::vector<double> p(3);
   std::vector<double> q(3);
-  const Residual f = evaluatePolynomial(1, 2, cr, ci, 3, p, q);  // 1 + 2z + 3z^2 at 1+2j
+  // 1 + 2z + 3z^2 at 1+2j
+  const Residual f = evaluatePolynomial(1, 2, ConstantFirst<const double>(cr, ci), 3, p, q);
   EXPECT_DOUBLE_EQ(f.fr, -6);
   EXPECT_DOUBLE_EQ(f.fi, 16);
   EXPECT_DOUBLE_EQ(f.f2, 292);
@@ -232,7 +235,8 @@ TEST(PolyvalueTest, EvaluatesAndLeavesThePowers) {
 
   const std::vector<double> jr{0, 0};
   const std::vector<double> ji{0, 1};
-  const Residual g = evaluatePolynomial(1, 2, jr, ji, 2, p, q);  // j z at 1+2j
+  // j z at 1+2j
+  const Residual g = evaluatePolynomial(1, 2, ConstantFirst<const double>(jr, ji), 2, p, q);
   EXPECT_DOUBLE_EQ(g.fr, -2);
   EXPECT_DOUBLE_EQ(g.fi, 1);
 }
