@@ -80,20 +80,6 @@ bool onRoot(long double sigma, const UncertainPoly& p) {
   return couldBeMultipleRoot(p.value, p.errorBound(), LongComplex(sigma, 0.0L), 1);
 }
 
-// p(t + c), the origin moved to c, by repeated synthetic division.
-LongPoly shiftedBy(LongPoly p, long double c) {
-  const std::size_t n = p.size();
-  for (std::size_t k = 0; k + 1 < n; ++k)
-    for (std::size_t i = 1; i < n - k; ++i) p[i] += c * p[i - 1];
-  return p;
-}
-
-UncertainPoly shiftedBy(const UncertainPoly& p, long double c) {
-  const long double rounding =
-      4.0L * static_cast<long double>(p.value.size() + 1) * std::numeric_limits<long double>::epsilon();
-  return {shiftedBy(p.value, c), shiftedBy(p.magnitude, std::fabs(c)), p.relativeError + rounding};
-}
-
 // Newton steps on p from x while they bring |p| down.
 long double polishedOn(const LongPoly& p, long double x) {
   const LongPoly slope = derivative(p);
@@ -143,15 +129,17 @@ long double slopeSign(const LongPoly& p, const LongPoly& n, const LongPoly& d, l
 
 std::vector<BreakPoint> breakPointsOfGiven(const UncertainPoly& num, const UncertainPoly& den,
                                            const DistinctRoots& zeros, const DistinctRoots& poles) {
-  const double c = centreOf(zeros, poles);
-  const UncertainPoly n = shiftedBy(num, c);
-  const UncertainPoly d = shiftedBy(den, c);
+  // N D' - N' D is worked out in the basis the data are given in. Moving the
+  // origin (as the product form does) only adds roundings: p(t + c) is
+  // rounded at the size of |p|(|t| + |c|), which beside the origin is far
+  // above |p|(|s|), and small break points beside clustered small roots are
+  // lost in it.
   // The break points are those of the data taken as exact: within the data's
   // error two close roots of N D' - N' D could merge, though each is a break
   // point the data determine. A point the data cannot tell from a pole or a
   // zero is none.
-  const UncertainPoly nExact{n.value, n.magnitude, n.relativeError - num.relativeError};
-  const UncertainPoly dExact{d.value, d.magnitude, d.relativeError - den.relativeError};
+  const UncertainPoly nExact{num.value, num.magnitude, 0.0L};
+  const UncertainPoly dExact{den.value, den.magnitude, 0.0L};
   const UncertainPoly p =
       uncertainDifference(uncertainProduct(nExact, uncertainDerivative(dExact)),
                           uncertainProduct(uncertainDerivative(nExact), dExact));
@@ -159,26 +147,27 @@ std::vector<BreakPoint> breakPointsOfGiven(const UncertainPoly& num, const Uncer
   std::vector<BreakPoint> out;
   for (const DistinctRoot& candidate : candidates) {
     if (candidate.value.imag() != 0.0) continue;
-    long double t = candidate.value.real();
+    long double sigma = candidate.value.real();
     // N D' - N' D has roots among the members of a cluster that rounding
     // split from one multiple root, which are no break points of what was
     // meant: points within the cluster, or ones the data cannot tell from a
     // root merged into a multiple one. Beside a simple root such a point is
     // a break point at a very small or very large gain, which the data do
     // determine.
-    const Neighbourhood around = neighbourhoodOf(c + t, zeros, poles);
-    if (around.clustered > 1 || (around.nearestMultiplicity > 1 && (onRoot(t, n) || onRoot(t, d))))
+    const Neighbourhood around = neighbourhoodOf(sigma, zeros, poles);
+    if (around.clustered > 1 ||
+        (around.nearestMultiplicity > 1 && (onRoot(sigma, num) || onRoot(sigma, den))))
       continue;
-    if (candidate.multiplicity % 2 == 1) t = polishedOn(p.value, t);
-    const long double sigma = c + t;
+    if (candidate.multiplicity % 2 == 1) sigma = polishedOn(p.value, sigma);
     const long double gain = -evaluate(den.value, sigma) / evaluate(num.value, sigma);
     if (!(gain > 0.0L) || !std::isfinite(static_cast<double>(gain))) continue;
-    if (!(std::fabs(evaluate(p.value, t)) <= kCheckResidual * termSize(p.magnitude, std::fabs(t))))
+    if (!(std::fabs(evaluate(p.value, sigma)) <=
+          kCheckResidual * termSize(p.magnitude, std::fabs(sigma))))
       continue;
     const double h = std::min(bracketHalfWidth(static_cast<double>(sigma), {&zeros, &poles}),
-                              bracketHalfWidth(static_cast<double>(t), {&candidates}));
-    const long double left = slopeSign(p.value, n.value, d.value, t - h);
-    const long double right = slopeSign(p.value, n.value, d.value, t + h);
+                              bracketHalfWidth(static_cast<double>(sigma), {&candidates}));
+    const long double left = slopeSign(p.value, num.value, den.value, sigma - h);
+    const long double right = slopeSign(p.value, num.value, den.value, sigma + h);
     const BreakKind kind = left > 0.0L && right < 0.0L   ? BreakKind::Breakaway
                            : left < 0.0L && right > 0.0L ? BreakKind::BreakIn
                                                          : BreakKind::Inflection;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "sketch/sketch_rules.h"
 #include "trace/locus_trace.h"
 #include "trace/trace_parts.h"
 
@@ -11,36 +10,6 @@ namespace rl::trace {
 namespace {
 
 constexpr int kNewtonSteps = 30;
-constexpr int kBisections = 60;
-
-// Damping ratio of the complex pole of largest real part; 1 (as for a real
-// stable pole) when every pole is real.
-double dominantDamping(const Roots& roots) {
-  const std::complex<double>* dominant = nullptr;
-  for (const auto& r : roots)
-    if (r.imag() > 0.0 && (dominant == nullptr || r.real() > dominant->real())) dominant = &r;
-  if (dominant == nullptr) return 1.0;
-  return sketch::dampingOf(dominant->real(), dominant->imag()).zeta;
-}
-
-Roots rootsAtVertex(const Trace& t, std::size_t i) {
-  Roots r;
-  for (const Branch& b : t.branches) r.push_back(b[i].s);
-  return r;
-}
-
-// The gain in [lo, hi] at which the damping falls to zeta, by bisection.
-double bisectDamping(const Trace& t, double lo, double hi, double zeta) {
-  for (int k = 0; k < kBisections && lo < hi; ++k) {
-    const double mid = lo + (hi - lo) / 2.0;
-    if (mid <= lo || mid >= hi) break;
-    if (dominantDamping(closedLoopRoots(t.num, t.den, mid, 0.0)) > zeta)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return hi;
-}
 
 }  // namespace
 
@@ -86,19 +55,6 @@ std::optional<std::complex<double>> pointOnBranch(const Trace& t, std::size_t b,
 
 std::vector<std::complex<double>> closedLoopPolesAt(const Trace& t, double gain) {
   return closedLoopRoots(t.num, t.den, gain, 0.0);
-}
-
-std::optional<double> gainForDamping(const Trace& t, double zeta) {
-  if (t.branches.empty()) return std::nullopt;
-  const Branch& gains = t.branches.front();
-  double before = dominantDamping(rootsAtVertex(t, 0));
-  for (std::size_t i = 1; i < gains.size(); ++i) {
-    const double now = dominantDamping(rootsAtVertex(t, i));
-    if (before > zeta && now <= zeta)
-      return bisectDamping(t, gains[i - 1].gain, gains[i].gain, zeta);
-    before = now;
-  }
-  return std::nullopt;
 }
 
 }  // namespace rl::trace

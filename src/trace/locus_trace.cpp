@@ -299,8 +299,7 @@ class Stepper {
     for (const KeyEvent& e : t_.keyEvents) {
       if (e.gain != gain_) continue;
       if (e.s.imag() == 0.0) {
-        for (std::size_t i = 0; i < roots_.size(); ++i)
-          if (roots_[i] != e.s && within(i, e.s)) roots_[i] = e.s, moved = true;
+        moved = placeOnBreakPoint(e.s) || moved;
         continue;
       }
       for (const std::complex<double> p : {e.s, std::conj(e.s)}) {
@@ -310,6 +309,30 @@ class Stepper {
         if (!roots_.empty() && roots_[nearest] != p && within(nearest, p))
           roots_[nearest] = p, moved = true;
       }
+    }
+    return moved;
+  }
+
+  // The branches that meet at a break point are the two roots nearest it,
+  // put on it when within four rounding reaches; further roots only when
+  // within the spread's share, as three or more branches meet. A reach can
+  // span several roots of a cluster that double precision places poorly,
+  // and roots of other branches put on the point would leave those branches
+  // stacked there for the steps that follow.
+  bool placeOnBreakPoint(std::complex<double> point) {
+    std::vector<std::size_t> order(roots_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return std::abs(roots_[a] - point) < std::abs(roots_[b] - point);
+    });
+    bool moved = false;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::size_t i = order[k];
+      const double distance = std::abs(roots_[i] - point);
+      const double window = k < 2 ? std::max(kEventSpreads * t_.spread, kEventReaches * reach_[i])
+                                  : kEventSpreads * t_.spread;
+      if (distance > window) break;
+      if (roots_[i] != point) roots_[i] = point, moved = true;
     }
     return moved;
   }

@@ -130,9 +130,4 @@ std::optional<std::complex<double>> pointOnBranch(const Trace& t, std::size_t b,
 // Every closed-loop pole at `gain`: the roots of the traced D + K N.
 std::vector<std::complex<double>> closedLoopPolesAt(const Trace& t, double gain);
 
-// The first gain at which the dominant complex pole (the complex closed-loop
-// pole of largest real part) has damping ratio zeta, coming from above;
-// none when no such gain is on the trace.
-std::optional<double> gainForDamping(const Trace& t, double zeta);
-
 }  // namespace rl::trace

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "sketch/sketch_rules.h"
 #include "trace/trace_parts.h"
 
 namespace rl::trace {
@@ -152,19 +154,6 @@ TEST(ThirdOrder, BreaksAwayAtMinus0_4226WithGain0_3849) {
   for (const auto& s : roots)
     if (std::abs(s - sigma) < 1e-6) ++atBreak;
   EXPECT_EQ(atBreak, 2);
-}
-
-TEST(ThirdOrder, DampingHalfAtTheTextbookGain) {
-  const Trace t = traceLocus(kThirdOrder.num, kThirdOrder.den);
-  const auto k = gainForDamping(t, 0.5);
-  ASSERT_TRUE(k.has_value());
-  // s = -1/3 + j/sqrt(3) on the line of damping 0.5, where -D(s) = 28/27
-  // (textbooks round it to 1.0383).
-  EXPECT_NEAR(*k, 28.0 / 27.0, 1e-9);
-  const auto k707 = gainForDamping(t, 0.707);
-  ASSERT_TRUE(k707.has_value());
-  EXPECT_GT(*k707, 0.3849);
-  EXPECT_LT(*k707, *k);
 }
 
 TEST(Circle, EveryComplexVertexLiesOnTheCircle) {
@@ -335,6 +324,55 @@ TEST(HighOrder, IsTracedToItsEnd) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace rl::trace
+
+namespace rl::trace {
+namespace {
+
+// Fourteen real poles typed as roots, no zeros: poles clustered between -9.1
+// and -4.5 that double coefficients place only to about 1e-2, so that a
+// rounding reach there spans several of them. Each break point is the
+// meeting of two branches, and only those two are put on it: roots of other
+// branches put there as well would leave those branches stacked on the
+// point, and the next break point without a vertex on it.
+TEST(ClusteredRealPoles, PutTwoBranchesOnEachBreakPoint) {
+  const std::vector<double> poles = {-6.755834, -6.195048, -5.221210, -4.742163, -8.252211,
+                                     -3.085699, -5.645787, -8.285318, -5.447468, -9.103835,
+                                     -5.525130, -2.628198, -5.205042, -4.547213};
+  std::vector<long double> product{1.0L};
+  std::vector<double> typed;
+  for (double p : poles) {
+    typed.push_back(static_cast<float>(p));
+    std::vector<long double> next(product.size() + 1, 0.0L);
+    for (std::size_t i = 0; i < product.size(); ++i) {
+      next[i] += product[i];
+      next[i + 1] -= product[i] * static_cast<long double>(typed.back());
+    }
+    product = next;
+  }
+  const double lead = static_cast<float>(5.957976);
+  const sketch::OpenLoopFactor num = sketch::OpenLoopFactor::fromRoots(lead, {}, {});
+  const sketch::OpenLoopFactor den = sketch::OpenLoopFactor::fromRoots(1.0, typed, {});
+  const sketch::SketchRules rules = sketch::computeSketch(std::span(&num, 1), std::span(&den, 1));
+  ASSERT_EQ(rules.status, sketch::SketchStatus::Ok);
+  const std::vector<KeyEvent> events = keyEventsOf(rules);
+  TraceSettings settings;
+  settings.coefficientError = 0x1p-53;
+  const Trace t = traceLocus(Poly{lead}, Poly(product.begin(), product.end()), settings, events);
+  ASSERT_EQ(t.status, TraceStatus::Ok);
+  std::size_t breakPoints = 0;
+  for (const sketch::BreakPoint& b : rules.breakPoints) {
+    if (b.gain > t.finalGain) continue;
+    ++breakPoints;
+    int on = 0;
+    for (const std::complex<double>& s : rootsAtGain(t, b.gain))
+      if (s == std::complex<double>(b.sigma, 0.0)) ++on;
+    EXPECT_EQ(on, 2) << "sigma " << b.sigma << " K " << b.gain;
+  }
+  EXPECT_GE(breakPoints, 5u);
 }
 
 }  // namespace
