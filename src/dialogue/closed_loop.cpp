@@ -31,15 +31,15 @@ void Dialogue::listClosedLoop(const textio::RecordText& block) {
   svc_.io.writeRecords(st_.outputDestination, block);
 }
 
-void Dialogue::listClosedLoopLines(std::string_view lines) {
+void Dialogue::listClosedLoopLines(std::string_view lines, long long placedAt) {
   if (st_.outputDestination == 0) return;
-  svc_.io.writeKeptLines(st_.outputDestination, lines);
+  svc_.io.writeKeptLines(st_.outputDestination, lines, placedAt);
 }
 
 void Dialogue::listSwept(const SweptGain& g) {
   switch (g.listed) {
     case ListedAhead::AsFileLines:
-      return listClosedLoopLines(g.lines);
+      return listClosedLoopLines(g.lines, g.placedAt);
     case ListedAhead::AsRecords:
       return listClosedLoop(g.block);
     case ListedAhead::No:

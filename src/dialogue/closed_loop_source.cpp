@@ -1,6 +1,7 @@
 #include "dialogue/closed_loop_source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,8 +89,12 @@ class ClosedLoopSource::Ahead {
   const SweptGain* next() {
     SweptGain* g = map_.next();
     if (g == nullptr) return g;
-    if (g->listed == ListedAhead::AsFileLines)
-      g->lines = std::string_view(pieceOf(g->sequence)).substr(g->offset, g->lines.size());
+    if (g->listed == ListedAhead::AsFileLines) {
+      const Piece& piece = pieceAt(g->sequence);
+      g->lines = std::string_view(piece.bytes).substr(g->offset, g->lines.size());
+      const bool placed = piece.placedAt >= 0 && g->offset + g->lines.size() <= piece.placedBytes;
+      g->placedAt = placed ? piece.placedAt + static_cast<long long>(g->offset) : -1;
+    }
     const std::size_t index = g->sequence % shape_.batchSize;
     if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
     return g;
@@ -97,9 +102,14 @@ class ClosedLoopSource::Ahead {
 
  private:
   // The bytes of one batch's blocks, apart from every other batch's, so
-  // that two workers never write one cache line.
+  // that two workers never write one cache line; and where they were
+  // placed in the file, if they were.
   struct alignas(64) Piece {
     std::string bytes;
+    std::size_t blockBytes = 0;  // the length of its first block
+    bool even = true;            // all its blocks are in it, each of that length
+    long long placedAt = -1;
+    std::size_t placedBytes = 0;  // of bytes, from the first, in the file
   };
   // A worker's own block, formatted in memory that stays in its cache.
   struct alignas(64) Scratch {
@@ -137,9 +147,10 @@ class ClosedLoopSource::Ahead {
     }
   }
 
-  std::string& pieceOf(std::size_t sequence) {
-    return pieces_[sequence / shape_.batchSize % pieces_.size()].bytes;
+  Piece& pieceAt(std::size_t sequence) {
+    return pieces_[sequence / shape_.batchSize % pieces_.size()];
   }
+  std::string& pieceOf(std::size_t sequence) { return pieceAt(sequence).bytes; }
 
   bool fill(SweptGain& g) {
     if (left_ <= 0) return false;
@@ -165,20 +176,49 @@ class ClosedLoopSource::Ahead {
       g.listed = ListedAhead::AsRecords;
       return;
     }
-    std::string& piece = pieceOf(g.sequence);
-    const bool first = g.sequence % shape_.batchSize == 0;
-    if (first) piece.clear();
+    Piece& p = pieceAt(g.sequence);
+    std::string& piece = p.bytes;
+    const std::size_t index = g.sequence % shape_.batchSize;
+    if (index == 0) {
+      piece.clear();
+      p.even = true;
+      p.placedAt = -1;
+      p.placedBytes = 0;
+    }
     textio::RecordText& block = scratch_[worker].block;
     listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
     // A block that failed is formatted again by the sweep, which reports it.
-    if (block.fault()) return;
+    if (block.fault()) {
+      p.even = false;
+      return;
+    }
     const std::string_view bytes = block.asFileLines();
-    if (first) piece.reserve(shape_.batchSize * bytes.size());
+    if (index == 0) {
+      piece.reserve(shape_.batchSize * bytes.size());
+      p.blockBytes = bytes.size();
+    }
+    p.even = p.even && bytes.size() == p.blockBytes;
     g.offset = piece.size();
     piece.append(bytes);
     // Its length; next() finds its place again, as the piece may still move.
     g.lines = std::string_view(piece.data() + g.offset, bytes.size());
     g.listed = ListedAhead::AsFileLines;
+    if (g.endsBatch) place(p, g.sequence - index);
+  }
+
+  // A batch's blocks go where they would be in the file if every block
+  // before them had their length: the length the first batch placed had.
+  // Two batches so never place over one another, and a block elsewhere
+  // than where it belongs is written again by the file.
+  void place(Piece& p, std::size_t firstGain) {
+    if (!plan_.placed || !p.even || p.bytes.empty()) return;
+    std::size_t length = 0;
+    if (!blockBytes_.compare_exchange_strong(length, p.blockBytes) && length != p.blockBytes)
+      return;
+    const long long at =
+        plan_.placed->base() + static_cast<long long>(firstGain * p.blockBytes);
+    p.placedBytes = plan_.placed->place(p.bytes, at);
+    p.placedAt = at;
   }
 
   const ListingPlan plan_;
@@ -193,6 +233,7 @@ class ClosedLoopSource::Ahead {
   const parallel::ParallelShape shape_;
   std::vector<Scratch> scratch_;  // one for each worker
   std::vector<Piece> pieces_;
+  std::atomic<std::size_t> blockBytes_{0};  // the length of every block placed
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
 

@@ -13,6 +13,14 @@
 // copies no byte of them. The pieces are kept for as long as the file may
 // still have to write them; before one is used again, the plan's `release`
 // is told of it, so that the file copies what it still holds of it.
+//
+// When the file takes placed lines (textio::PlacedLines), the worker that
+// formatted a batch writes its piece into the file itself, where it goes
+// when every block of the sweep has the length of the first one formatted;
+// the sweep's thread hands the file the blocks with where they were placed,
+// and the file writes only what was not placed where it belongs. The
+// kernel's copy of the listing so leaves the sweep's thread too, and a
+// write that fails is found again by the file at the same block.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +31,7 @@
 #include "problem/gain_sweep.h"
 #include "problem/open_loop.h"
 #include "problem/roots.h"
+#include "textio/disk_file.h"
 #include "textio/record_text.h"
 
 namespace rl::dialogue {
@@ -42,6 +51,7 @@ struct SweptGain {
   std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   std::size_t sequence = 0;  // from 0 in the sweep: which piece holds its lines
   std::size_t offset = 0;    // AsFileLines: where its bytes begin in the piece
+  long long placedAt = -1;   // AsFileLines: where a worker wrote them in the file
 };
 
 // Told of a piece of memory of file lines before it is used again.
@@ -53,6 +63,7 @@ struct ListingPlan {
   bool sketch = false;       // with the damping columns
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
+  std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
 };
 
 class ClosedLoopSource {

@@ -176,7 +176,7 @@ class Dialogue {
   void listClosedLoop(const textio::RecordText& block);
   // A gain's block as a worker formatted it ahead into its file bytes, for
   // a destination that keepsLines.
-  void listClosedLoopLines(std::string_view lines);
+  void listClosedLoopLines(std::string_view lines, long long placedAt);
   // A gain's block, whichever way it came.
   void listSwept(const SweptGain& g);
   // A gain's poles to the recorder, whatever the destination.

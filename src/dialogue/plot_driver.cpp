@@ -185,8 +185,10 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
   plan.listed = unit != 0;
   plan.sketch = svc_.sketch;
   plan.toFileLines = plan.listed && svc_.io.keepsLines(unit);
-  if (plan.toFileLines)
+  if (plan.toFileLines) {
     plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
+    plan.placed = svc_.io.placeLines(unit);
+  }
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
   view::PoleMarkers markers(svc_.plot, window);

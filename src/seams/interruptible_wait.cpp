@@ -98,7 +98,12 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& written) {
+namespace {
+
+// The pieces in as few gathered writes as the system takes, each made by
+// write(vec, count, bytes written so far).
+template <class Write>
+int writeGathered(std::span<const std::string_view> pieces, std::size_t& written, Write write) {
   written = 0;
   constexpr std::size_t kMostPieces = 64;
   std::array<iovec, kMostPieces> vec{};
@@ -112,7 +117,7 @@ int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& writ
       vec[n] = {const_cast<char*>(pieces[i].data() + skip), pieces[i].size() - skip};
       asked += vec[n].iov_len;
     }
-    const ssize_t k = ::writev(fd, vec.data(), static_cast<int>(n));
+    const ssize_t k = write(vec.data(), static_cast<int>(n), written);
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) return errno;
     auto left = static_cast<std::size_t>(k);
@@ -126,6 +131,21 @@ int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& writ
     within += left;
   }
   return 0;
+}
+
+}  // namespace
+
+int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& written) {
+  return writeGathered(pieces, written, [fd](const iovec* vec, int n, std::size_t) {
+    return ::writev(fd, vec, n);
+  });
+}
+
+int writeAllAt(int fd, std::span<const std::string_view> pieces, long long offset,
+               std::size_t& written) {
+  return writeGathered(pieces, written, [fd, offset](const iovec* vec, int n, std::size_t done) {
+    return ::pwritev(fd, vec, n, static_cast<off_t>(offset + static_cast<long long>(done)));
+  });
 }
 
 int writeWatching(int fd, std::string_view bytes, const DeferredSignals* guard) {

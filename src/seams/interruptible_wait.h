@@ -49,4 +49,10 @@ int writeAll(int fd, std::string_view bytes);
 // failed part of the way.
 int writeAll(int fd, std::span<const std::string_view> pieces, std::size_t& written);
 
+// The same written at `offset` of a regular file, leaving the descriptor's
+// own offset where it is: threads may so write disjoint parts of one file
+// at once.
+int writeAllAt(int fd, std::span<const std::string_view> pieces, long long offset,
+               std::size_t& written);
+
 }  // namespace rl::seams

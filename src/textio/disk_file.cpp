@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "seams/interruptible_wait.h"
 
@@ -59,6 +60,30 @@ FileIdentity identityFrom(const struct stat& st) {
 
 }  // namespace
 
+// A placement counts itself under way before it looks at the stop, and the
+// stop is set before placements under way are counted: either the
+// placement sees the stop, or the stop waits for it.
+std::size_t PlacedLines::place(std::string_view bytes, long long offset) {
+  placing_.fetch_add(1);
+  std::size_t written = 0;
+  if (!stopped_.load()) {
+    const std::string_view pieces[] = {bytes};
+    seams::writeAllAt(fd_, pieces, offset, written);
+    const long long end = offset + static_cast<long long>(written);
+    long long before = end_.load();
+    while (end > before && !end_.compare_exchange_weak(before, end)) {
+    }
+  }
+  placing_.fetch_sub(1);
+  return written;
+}
+
+// Placements are a write each, over in microseconds.
+void PlacedLines::stop() {
+  stopped_.store(true);
+  while (placing_.load() != 0) std::this_thread::yield();
+}
+
 std::optional<FileIdentity> identityOf(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -66,6 +91,7 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
 }
 
 DiskFile::~DiskFile() {
+  if (placed_) placed_->stop();
   if (fd_ >= 0) ::close(fd_);
   if (scratch_ && !path_.empty()) ::unlink(path_.c_str());
 }
@@ -171,8 +197,13 @@ void DiskFile::put(std::span<const std::string_view> pieces) {
     for (std::string_view piece : pieces)
       if ((failure = seams::writeWatching(fd_, piece, guard_)) != 0) break;
   } else {
+    // Bytes of its own where lines may be placed: placing ends first, so
+    // that no placement lands on them after.
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    if (placed_ && position_ + static_cast<long long>(size) > placed_->base()) stopPlacing();
     std::size_t written = 0;
-    failure = seams::writeAll(fd_, pieces, written);
+    failure = seams::writeAllAt(fd_, pieces, position_, written);
     position_ += static_cast<long long>(written);
   }
   if (failure != 0)
@@ -180,15 +211,35 @@ void DiskFile::put(std::span<const std::string_view> pieces) {
 }
 
 // The buffer is dropped whether or not it could be written: a failed write
-// is reported once, at the line that found it.
+// is reported once, at the line that found it. Placed lines are in the file
+// already: the writes go around them.
 void DiskFile::flushWrites() {
   if (buffered() == 0) return;
+  // Placing ends before the file writes a byte of its own where lines may
+  // be placed (while the buffer still tells where the lines handed over end).
+  if (placed_) {
+    long long at = position_ + static_cast<long long>(wbuf_.size());
+    bool ownBytesThere = !wbuf_.empty() && at > placed_->base();
+    for (const Kept& k : kept_) {
+      at += static_cast<long long>(k.lines.size());
+      ownBytesThere = ownBytesThere || (!k.placed && at > placed_->base());
+    }
+    if (ownBytesThere) stopPlacing();
+  }
   std::vector<std::string_view> pieces;
   pieces.reserve(kept_.size() + 1);
   if (!wbuf_.empty()) pieces.push_back(wbuf_);
-  pieces.insert(pieces.end(), kept_.begin(), kept_.end());
   try {
-    put(pieces);
+    for (const Kept& k : kept_) {
+      if (!k.placed) {
+        pieces.push_back(k.lines);
+        continue;
+      }
+      if (!pieces.empty()) put(pieces);
+      pieces.clear();
+      position_ += static_cast<long long>(k.lines.size());
+    }
+    if (!pieces.empty()) put(pieces);
   } catch (...) {
     wbuf_.clear();
     kept_.clear();
@@ -202,9 +253,42 @@ void DiskFile::flushWrites() {
 }
 
 void DiskFile::releaseKept() {
-  for (std::string_view lines : kept_) wbuf_.append(lines);
+  for (const Kept& k : kept_) wbuf_.append(k.lines);
   kept_.clear();
   keptBytes_ = 0;
+  stopPlacing();
+}
+
+// A file this connection has not written yet may hold bytes past the
+// placed lines' first place that no serial writer would touch: it takes
+// them only when it ends there. Either way it is claimed for writing
+// first, as the first line handed over would claim it.
+std::shared_ptr<PlacedLines> DiskFile::placeLines() {
+  stopPlacing();
+  if (!keepsLines() || !canWrite_ || fd_ < 0) return nullptr;
+  try {
+    claimForWriting();
+  } catch (const IoError&) {
+    return nullptr;  // the first line handed over fails as it would have
+  }
+  leaveReading();
+  const long long base = position_ + static_cast<long long>(buffered());
+  struct stat st {};
+  if (!written_ && (::fstat(fd_, &st) != 0 || st.st_size > base)) return nullptr;
+  placed_ = std::make_shared<PlacedLines>(fd_, base);
+  return placed_;
+}
+
+// Bytes placed past those handed over (a sweep stopped early) are cut off:
+// a serial writer never wrote them.
+void DiskFile::stopPlacing() {
+  if (!placed_) return;
+  placed_->stop();
+  const long long end = position_ + static_cast<long long>(buffered());
+  // A cut that fails leaves them to the close's.
+  if (placed_->end() > end && ::ftruncate(fd_, end) != 0) {
+  }
+  placed_.reset();
 }
 
 void DiskFile::releaseKept(std::string_view memory) {
@@ -212,12 +296,12 @@ void DiskFile::releaseKept(std::string_view memory) {
   const std::uintptr_t end = begin + memory.size();
   std::size_t through = 0;  // kept lines up to here lie in or before `memory`
   for (std::size_t i = 0; i < kept_.size(); ++i) {
-    const auto at = reinterpret_cast<std::uintptr_t>(kept_[i].data());
-    if (at < end && at + kept_[i].size() > begin) through = i + 1;
+    const auto at = reinterpret_cast<std::uintptr_t>(kept_[i].lines.data());
+    if (at < end && at + kept_[i].lines.size() > begin) through = i + 1;
   }
   for (std::size_t i = 0; i < through; ++i) {
-    wbuf_.append(kept_[i]);
-    keptBytes_ -= kept_[i].size();
+    wbuf_.append(kept_[i].lines);
+    keptBytes_ -= kept_[i].lines.size();
   }
   kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(through));
 }
@@ -225,7 +309,9 @@ void DiskFile::releaseKept(std::string_view memory) {
 // Before writing after reading: the file position goes back to the first
 // byte not yet handed out as a line.
 void DiskFile::leaveReading() {
-  if (rbuf_.size() > rpos_) {
+  if (rbuf_.size() > rpos_ && positional()) {
+    position_ -= static_cast<long long>(rbuf_.size() - rpos_);
+  } else if (rbuf_.size() > rpos_) {
     const off_t at = ::lseek(fd_, -static_cast<off_t>(rbuf_.size() - rpos_), SEEK_CUR);
     if (at >= 0) position_ = at;
   }
@@ -269,28 +355,36 @@ void DiskFile::writeBytes(std::string_view first, std::string_view second) {
   wbuf_.append(second);
 }
 
-void DiskFile::writeKeptLines(std::string_view endedLines) {
+void DiskFile::writeKeptLines(std::string_view endedLines, long long placedAt) {
   prepareWrite();
+  const bool there = placedAt >= 0 && placedAt == position_ + static_cast<long long>(buffered());
   const std::size_t size = endedLines.size();
-  if (buffered() + size > kBufferSize) {
-    flushWrites();
-    if (size > kBufferSize) {
+  if (buffered() + size > kBufferSize) flushWrites();
+  // Placed where they belong, by a placement the flush did not stop (and
+  // so cut off after the lines before these).
+  const bool placed = there && placed_ != nullptr;
+  if (size > kBufferSize) {
+    if (placed)
+      position_ += static_cast<long long>(size);
+    else
       put({endedLines});
-      writeEnd_ = position_;
-      return;
-    }
+    writeEnd_ = position_;
+    return;
   }
   if (size == 0) return;
-  if (!kept_.empty() && kept_.back().data() + kept_.back().size() == endedLines.data())
-    kept_.back() = std::string_view(kept_.back().data(), kept_.back().size() + size);
+  Kept* last = kept_.empty() ? nullptr : &kept_.back();
+  if (last != nullptr && last->placed == placed &&
+      last->lines.data() + last->lines.size() == endedLines.data())
+    last->lines = std::string_view(last->lines.data(), last->lines.size() + size);
   else
-    kept_.push_back(endedLines);
+    kept_.push_back({endedLines, placed});
   keptBytes_ += size;
 }
 
 bool DiskFile::readLine(std::string& line, std::size_t limit) {
   openForUse(Direction::Read);
   if (!canRead_) throw IoError{ErrorCode::DiskReadFailed, withReason(path_, whyNot_)};
+  stopPlacing();
   flushWrites();
   line.clear();
   auto tooLong = [&] {
@@ -321,7 +415,8 @@ bool DiskFile::readLine(std::string& line, std::size_t limit) {
     ssize_t k;
     do {
       awaitBytes();
-      k = ::read(fd_, rbuf_.data(), kBufferSize);
+      k = positional() ? ::pread(fd_, rbuf_.data(), kBufferSize, static_cast<off_t>(position_))
+                       : ::read(fd_, rbuf_.data(), kBufferSize);
     } while (k < 0 && errno == EINTR);
     if (k < 0) {
       rbuf_.clear();
@@ -344,6 +439,7 @@ void DiskFile::awaitBytes() {
 
 void DiskFile::rewind() {
   if (fd_ < 0) return;  // not opened yet: nothing read or written
+  stopPlacing();
   flushWrites();
   rbuf_.clear();
   rpos_ = 0;
@@ -353,6 +449,8 @@ void DiskFile::rewind() {
 }
 
 void DiskFile::release() {
+  if (placed_) placed_->stop();
+  placed_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   connected_ = false;
@@ -368,6 +466,7 @@ void DiskFile::close(bool remove) {
   if (!connected_) return;
   const bool unlinkAfter = scratch_ || remove;
   try {
+    stopPlacing();
     flushWrites();
   } catch (...) {
     release();

@@ -20,7 +20,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +45,35 @@ struct FileIdentity {
 
 // The identity of the file `path` reaches now; nullopt when there is none.
 std::optional<FileIdentity> identityOf(const std::string& path);
+
+// Lines that other threads write straight into a regular file at offsets
+// they work out ahead (DiskFile::placeLines), while the file goes on taking
+// them in order and counting them into its buffer as if they were handed
+// over; at each flush it writes only what was not placed where it belongs.
+class PlacedLines {
+ public:
+  PlacedLines(int fd, long long base) : fd_(fd), base_(base), end_(base) {}
+  // The offset where the next byte the file is handed would go.
+  long long base() const { return base_; }
+  // Writes `bytes` at `offset` (at or after base()) from any thread, unless
+  // the file stopped taking placed lines; the bytes that went in from the
+  // first: all, fewer when the write failed part of the way, none once
+  // stopped. A failure is not reported here: the file, finding the lines
+  // not placed, writes them itself when their turn comes, and fails there.
+  std::size_t place(std::string_view bytes, long long offset);
+
+ private:
+  friend class DiskFile;
+  // Returns once no placement is under way, and none starts after.
+  void stop();
+  long long end() const { return end_.load(); }  // past the last byte placed
+
+  const int fd_;
+  const long long base_;
+  std::atomic<bool> stopped_{false};
+  std::atomic<int> placing_{0};  // placements under way
+  std::atomic<long long> end_;
+};
 
 class DiskFile {
  public:
@@ -72,11 +103,21 @@ class DiskFile {
   // lets them go or another call on this file writes them. Lines that
   // follow the last kept ones in memory join them, so that the buffer goes
   // out in one gathered write of a few pieces. REQUIRES: keepsLines().
-  void writeKeptLines(std::string_view endedLines);
+  // `placedAt`, when not -1, is where the lines were placed (PlacedLines):
+  // lines placed just where they belong are not written again.
+  void writeKeptLines(std::string_view endedLines, long long placedAt = -1);
+  // Lines that other threads may write ahead into the file, from where the
+  // next byte handed over would go; null unless the file keepsLines() and
+  // this connection has written to it already (so that its close cuts it
+  // where the writing ended, whatever was placed beyond). Placing stops at
+  // the file's first byte it writes itself there, at releaseKept(), and at
+  // anything but writeKeptLines; bytes placed beyond the lines handed over
+  // by then are cut off, so the file holds what a serial writer leaves.
+  std::shared_ptr<PlacedLines> placeLines();
   // Copies the kept lines that lie in `memory`, and those kept before them,
   // into the buffer, so that the caller may change that memory.
   void releaseKept(std::string_view memory);
-  // Copies every kept line into the buffer.
+  // Copies every kept line into the buffer, and stops placed lines.
   void releaseKept();
   // The next line without its line end; false at the end of the file. A
   // line longer than `limit` characters fails as too long, read no further.
@@ -107,6 +148,8 @@ class DiskFile {
   }
   void put(std::span<const std::string_view> pieces);
   void release();
+  bool positional() const { return !writesMayWait_; }
+  void stopPlacing();
 
   int fd_ = -1;
   bool connected_ = false;
@@ -120,15 +163,23 @@ class DiskFile {
   std::string whyNot_;  // why the missing direction is missing
   bool exclusive_ = false;
   std::optional<FileIdentity> identity_;
-  // What is buffered for writing: wbuf_'s bytes, then the kept lines.
+  // What is buffered for writing: wbuf_'s bytes, then the kept lines, of
+  // which those placed are in the file already.
+  struct Kept {
+    std::string_view lines;
+    bool placed = false;
+  };
   std::string wbuf_;
-  std::vector<std::string_view> kept_;
+  std::vector<Kept> kept_;
+  std::shared_ptr<PlacedLines> placed_;  // while lines are placed
   std::size_t keptBytes_ = 0;
   std::string rbuf_;
   std::size_t rpos_ = 0;
   bool eof_ = false;
   bool written_ = false;
-  long long position_ = 0;  // the file offset, followed without asking the system
+  // The file offset, followed without asking the system; a regular file is
+  // read and written at it (pread, pwrite), a FIFO or device as it comes.
+  long long position_ = 0;
   long long writeEnd_ = 0;  // file offset just past the last byte written
 };
 

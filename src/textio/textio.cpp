@@ -440,12 +440,12 @@ bool TextIO::keepsLines(Unit unit) {
   return c != nullptr && !c->consoleType && c->file && c->file->keepsLines();
 }
 
-void TextIO::writeKeptLines(Unit unit, std::string_view endedLines) {
+void TextIO::writeKeptLines(Unit unit, std::string_view endedLines, long long placedAt) {
   guarded(Statement::Write, unit, [&] {
     Connection& c = connectionFor(unit, false);
     if (!c.consoleType) {
       if (c.file->keepsLines())
-        c.file->writeKeptLines(endedLines);
+        c.file->writeKeptLines(endedLines, placedAt);
       else
         c.file->writeLines(endedLines);
       return;
@@ -457,6 +457,12 @@ void TextIO::writeKeptLines(Unit unit, std::string_view endedLines) {
       endedLines.remove_prefix(end == std::string_view::npos ? endedLines.size() : end + 2);
     }
   });
+}
+
+std::shared_ptr<PlacedLines> TextIO::placeLines(Unit unit) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  if (c == nullptr || c->consoleType || !c->file) return nullptr;
+  return c->file->placeLines();
 }
 
 void TextIO::releaseKeptLines(Unit unit, std::string_view memory) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@
 
 #include "seams/deferred_signals.h"
 #include "seams/streams.h"
+#include "textio/disk_file.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -141,7 +143,11 @@ class TextIO {
   // that keepsLines: the lines must stay unchanged until they are written
   // or releaseKeptLines lets them go. A console-type unit, which never
   // keepsLines, gets each line as a record.
-  void writeKeptLines(Unit unit, std::string_view endedLines);
+  // `placedAt`: see DiskFile::writeKeptLines.
+  void writeKeptLines(Unit unit, std::string_view endedLines, long long placedAt = -1);
+  // Lines that other threads may write ahead into the file of `unit`
+  // (DiskFile::placeLines); null when it takes none.
+  std::shared_ptr<PlacedLines> placeLines(Unit unit);
   // The kept lines of `unit` that lie in `memory` (every kept line when
   // `memory` is empty) are copied, so that the memory may change.
   void releaseKeptLines(Unit unit, std::string_view memory = {});

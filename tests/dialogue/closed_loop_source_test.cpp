@@ -209,34 +209,45 @@ TEST(ClosedLoopSource, ThreadsListTheSerialPassesBytesToAFileAlsoWhenStopped) {
 
 // A write that fails ends the pass at the gain whose block found the
 // failure, with the markers of every gain up to it drawn and the file as
-// it was after the last write that went through.
+// it was after the last write that went through: also when the workers
+// write the listing into the file themselves, each batch where it goes,
+// and the failure is theirs first.
 TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScreen) {
-  TempDir serialDir, threadedDir;  // one name in both, which the report names
   const Sweep& s = kSweeps[0];
-  Pass serial;
-  serial.listing = serialDir.file("list.lst");
-  Pass threaded;
-  threaded.listing = threadedDir.file("list.lst");
-  {
-    const FileSizeCap cap(300000);
-    serial.run(s, 1);
-    threaded.run(s, 4);
+  for (rlim_t size : {rlim_t{300000}, rlim_t{3 * 65536 + 5000}}) {
+    TempDir serialDir, threadedDir;  // one name in both, which the report names
+    Pass serial;
+    serial.listing = serialDir.file("list.lst");
+    {
+      const FileSizeCap cap(size);
+      serial.run(s, 1);
+    }
+    ASSERT_NE(serial.err.text.find("File too large"), std::string::npos) << serial.err.text;
+    EXPECT_LT(serial.gains.size(), static_cast<std::size_t>(s.pass.points));
+    EXPECT_GT(serial.gains.size(), 200u);
+    EXPECT_LE(serial.file.size(), size);
+    for (int threads : {2, 4, 15}) {
+      const std::string what = std::to_string(size) + " bytes, " + std::to_string(threads) + " threads";
+      Pass threaded;
+      threaded.listing = threadedDir.file("list.lst");
+      {
+        const FileSizeCap cap(size);
+        threaded.run(s, threads);
+      }
+      EXPECT_EQ(threaded.gains.size(), serial.gains.size()) << what;
+      EXPECT_EQ(threaded.err.text.substr(threaded.err.text.rfind("list.lst")),
+                serial.err.text.substr(serial.err.text.rfind("list.lst")))
+          << what;
+      EXPECT_TRUE(threaded.file == serial.file) << what;
+      EXPECT_TRUE(threaded.screen == serial.screen) << what;
+    }
+    // The screen is that of a pass made for just the gains reached.
+    Sweep shorter = s;
+    shorter.pass.points = static_cast<int>(serial.gains.size());
+    Pass reached;
+    reached.run(shorter, 1);
+    EXPECT_TRUE(serial.screen == reached.screen) << size;
   }
-  ASSERT_NE(serial.err.text.find("File too large"), std::string::npos) << serial.err.text;
-  EXPECT_LT(serial.gains.size(), static_cast<std::size_t>(s.pass.points));
-  EXPECT_GT(serial.gains.size(), 300u);
-  EXPECT_EQ(threaded.gains.size(), serial.gains.size());
-  EXPECT_EQ(threaded.err.text.substr(threaded.err.text.rfind("list.lst")),
-            serial.err.text.substr(serial.err.text.rfind("list.lst")));
-  EXPECT_TRUE(threaded.file == serial.file);
-  EXPECT_LE(serial.file.size(), 300000u);
-  EXPECT_TRUE(threaded.screen == serial.screen);
-  // The screen is that of a pass made for just the gains reached.
-  Sweep shorter = s;
-  shorter.pass.points = static_cast<int>(serial.gains.size());
-  Pass reached;
-  reached.run(shorter, 1);
-  EXPECT_TRUE(serial.screen == reached.screen);
 }
 
 struct ShareCase {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -257,6 +259,154 @@ TEST(DiskFileKeptLinesTest, KeptLinesAreTheBytesOfCopiedOnesWrittenAtTheSamePoin
                 readFile(dir.file("copied" + std::to_string(cap))))
         << cap;
   }
+}
+
+// How the steps of a placed run are placed before they are handed over,
+// as a sweep's workers place their batches: where they belong, one byte
+// off, or not at all.
+enum class Placing { Where, OneOff, Not };
+
+struct PlacedRun {
+  std::size_t failed;       // the step that failed, or the number of steps
+  std::string beforeClose;  // the file once the steps were handed over
+};
+
+// What a reader finds in the file once its buffer went out (at a rewind),
+// before the close; then the close, as the error stop makes it.
+void rewindAndRead(DiskFile& f, const std::string& path, PlacedRun& run) {
+  try {
+    f.rewind();
+  } catch (const IoError&) {
+  }
+  run.beforeClose = readFile(path);
+  try {
+    f.close(false);
+  } catch (const IoError&) {
+  }
+}
+
+// "head" written, then the blocks of `steps` (all kept) handed over with
+// where `placing` placed them (on another thread, ahead of the hand-over),
+// stopped after `handed` steps as a stopped sweep is.
+PlacedRun writePlaced(const std::string& path, const std::string& memory,
+                      const std::vector<WriteStep>& steps, std::size_t handed,
+                      const std::vector<Placing>& placing) {
+  DiskFile f;
+  f.open(path, OpenStatus::Unknown);
+  PlacedRun run{steps.size(), {}};
+  try {
+    f.writeLine("head");
+  } catch (const IoError&) {
+    run.failed = 0;
+  }
+  const std::shared_ptr<PlacedLines> placed = f.placeLines();
+  std::vector<long long> placedAt(steps.size(), -1);
+  if (placed) {
+    std::thread worker([&] {
+      long long at = placed->base();
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string_view lines = std::string_view(memory).substr(steps[i].at, steps[i].length);
+        const Placing how = placing[i % placing.size()];
+        const long long there = at + (how == Placing::OneOff ? 1 : 0);
+        if (how != Placing::Not && placed->place(lines, there) == lines.size()) placedAt[i] = there;
+        at += static_cast<long long>(lines.size());
+      }
+    });
+    worker.join();
+  }
+  for (std::size_t i = 0; i < handed && run.failed == steps.size(); ++i) {
+    try {
+      f.writeKeptLines(std::string_view(memory).substr(steps[i].at, steps[i].length), placedAt[i]);
+    } catch (const IoError&) {
+      run.failed = i;
+    }
+  }
+  rewindAndRead(f, path, run);
+  return run;
+}
+
+// The same steps handed over as copies, "head" first.
+PlacedRun writeCopied(const std::string& path, const std::string& memory,
+                      const std::vector<WriteStep>& steps, std::size_t handed) {
+  DiskFile f;
+  f.open(path, OpenStatus::Unknown);
+  PlacedRun run{steps.size(), {}};
+  try {
+    f.writeLine("head");
+  } catch (const IoError&) {
+    run.failed = 0;
+  }
+  for (std::size_t i = 0; i < handed && run.failed == steps.size(); ++i) {
+    try {
+      f.writeLines(std::string_view(memory).substr(steps[i].at, steps[i].length));
+    } catch (const IoError&) {
+      run.failed = i;
+    }
+  }
+  rewindAndRead(f, path, run);
+  return run;
+}
+
+// Lines placed ahead by another thread, where they belong or not, all handed
+// over or only some, with or without a size the file cannot grow past: the
+// file fails at the same step, holds the same bytes before its close (no
+// placed line past the last handed over) and after it, as when every line
+// is handed over as a copy.
+TEST(DiskFilePlacedLinesTest, PlacedLinesLeaveTheFileOfLinesHandedOverAsCopies) {
+  TempDir dir;
+  const std::string memory = endedLines(20000, 31, 'A');
+  std::vector<WriteStep> steps;
+  for (std::size_t i = 0; i < 600; ++i) steps.push_back({i * 748, 748, true});
+  const std::vector<std::vector<Placing>> placings = {
+      {Placing::Where},
+      {Placing::Where, Placing::Where, Placing::Not},
+      {Placing::Where, Placing::OneOff, Placing::Where, Placing::Where},
+  };
+  for (std::size_t p = 0; p < placings.size(); ++p) {
+    for (std::size_t handed : {steps.size(), std::size_t{257}, std::size_t{0}}) {
+      for (rlim_t cap : {rlim_t{0}, rlim_t{1000}, rlim_t{65536}, rlim_t{100001}, rlim_t{250000}}) {
+        const std::string what = "placing " + std::to_string(p) + ", " + std::to_string(handed) +
+                                 " handed over, cap " + std::to_string(cap);
+        PlacedRun placed, copied;
+        {
+          std::optional<rl::testing::FileSizeCap> limit;
+          if (cap > 0) limit.emplace(cap);
+          placed = writePlaced(dir.file("placed.lst"), memory, steps, handed, placings[p]);
+          copied = writeCopied(dir.file("copied.lst"), memory, steps, handed);
+        }
+        EXPECT_EQ(placed.failed, copied.failed) << what;
+        EXPECT_TRUE(placed.beforeClose == copied.beforeClose) << what;
+        EXPECT_TRUE(readFile(dir.file("placed.lst")) == readFile(dir.file("copied.lst"))) << what;
+        if (cap > 0 && cap < 250000 && handed == steps.size()) {
+          EXPECT_LT(copied.failed, steps.size()) << what;
+        }
+        ::unlink(dir.file("placed.lst").c_str());
+        ::unlink(dir.file("copied.lst").c_str());
+      }
+    }
+  }
+}
+
+// Lines are placed only in a file that ends where they would begin, or
+// that this connection wrote already (its close cuts it where the writing
+// ended): the bytes of a longer file past it stay as they were.
+TEST(DiskFilePlacedLinesTest, AFileLongerThanWhereLinesWouldGoTakesNoneUntilWritten) {
+  TempDir dir;
+  const std::string path = dir.file("old.lst");
+  writeFile(path, "old line one\r\nold line two\r\n");
+  DiskFile f;
+  f.open(path, OpenStatus::Old);
+  EXPECT_EQ(f.placeLines(), nullptr);
+  f.writeLine("new");
+  const std::shared_ptr<PlacedLines> placed = f.placeLines();
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->base(), 5);
+  DiskFile fresh;
+  fresh.open(dir.file("fresh.lst"), OpenStatus::Unknown);
+  EXPECT_NE(fresh.placeLines(), nullptr);
+  DiskFile device;
+  device.open("/dev/null", OpenStatus::Unknown);
+  EXPECT_EQ(device.placeLines(), nullptr);
 }
 
 TEST(DiskFileKeptLinesTest, ReleasedLinesAreCopiedAndTheMemoryMayChange) {
