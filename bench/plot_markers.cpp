@@ -1,6 +1,6 @@
 // Cost of the plotting layer's common drawings on the emulated display: one
-// marker through plotPoints (a character, a plus) and the axis pair a root-locus
-// frame draws.
+// marker through plotPoints (a character, a plus), a sweep's batch of markers
+// and the axis pair a root-locus frame draws.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -48,6 +48,26 @@ void BM_PlusMarker(benchmark::State& state) {
   markerBench(state, -1);
 }
 
+// The markers of 64 gains of ten poles each in one call, as a long sweep
+// draws them: each pole moves a little from one gain to the next, so most
+// markers land where the one before them did. Reported per marker.
+void BM_SweptMarkers(benchmark::State& state) {
+  Bench b(static_cast<std::int16_t>(state.range(0)));
+  b.plot.setPen(rl::plot::kSolidLine, 14, 42, 14);
+  std::vector<float> x, y;
+  for (int gain = 0; gain < 64; ++gain)
+    for (int pole = 0; pole < 10; ++pole) {
+      x.push_back(-8.5f + 0.8f * static_cast<float>(pole) + 0.0004f * static_cast<float>(gain * (pole + 1)));
+      y.push_back(-4.0f + 0.75f * static_cast<float>(pole) + 0.0003f * static_cast<float>(gain));
+    }
+  const auto n = static_cast<std::int16_t>(x.size());
+  for (auto _ : state) {
+    b.plot.plotPoints(rl::plot::Join::MarkersOnly, n, x, y);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_AxisPair(benchmark::State& state) {
   Bench b(static_cast<std::int16_t>(state.range(0)));
   for (auto _ : state) {
@@ -69,6 +89,7 @@ void BM_GridLine(benchmark::State& state) {
 
 BENCHMARK(BM_CharacterMarker)->Arg(16)->Arg(6)->Arg(4);
 BENCHMARK(BM_PlusMarker)->Arg(16);
+BENCHMARK(BM_SweptMarkers)->Arg(16)->Arg(4);
 BENCHMARK(BM_AxisPair)->Arg(16)->Arg(4);
 BENCHMARK(BM_GridLine);
 

@@ -147,6 +147,33 @@ void storeRow(std::uint8_t* at, std::uint64_t value) {
   }
 }
 
+
+// The last of up to kCells cells at each corner, found by an open-addressed
+// table of twice as many places (a corner's key is its pixel's index + 1,
+// so 0 marks a free place).
+class LastAtCorner {
+ public:
+  static constexpr std::size_t kCells = 128;
+  void note(std::uint32_t key, std::size_t cell) {
+    Place& p = find(key + 1);
+    p.key = key + 1;
+    p.cell = static_cast<std::uint32_t>(cell);
+  }
+  bool isLast(std::uint32_t key, std::size_t cell) { return find(key + 1).cell == cell; }
+
+ private:
+  struct Place {
+    std::uint32_t key = 0;
+    std::uint32_t cell = 0;
+  };
+  static constexpr std::size_t kPlaces = 2 * kCells;
+  Place& find(std::uint32_t key) {
+    std::size_t at = (key * 0x9E3779B1u) >> 24;  // 8 bits: kPlaces
+    while (places_[at].key != 0 && places_[at].key != key) at = (at + 1) % kPlaces;
+    return places_[at];
+  }
+  std::array<Place, kPlaces> places_{};
+};
 }  // namespace
 
 void DisplayAdapter::paintCell(int cellX, int cellY, std::span<const std::uint8_t> glyph,
@@ -243,6 +270,13 @@ void DisplayAdapter::drawCharacter(int x, int topRow, unsigned char code, int co
   writeGlyph(x, topRow, glyphFor(code, cellHeight_), colour);
 }
 
+// A cell painted at a corner where a later cell of the same call is painted
+// again holds nothing that outlasts the call: the later one stores the very
+// same block over it, whatever lies between. A sweep's markers repeat their
+// corner from gain to gain (nine in ten of them in a long sweep), so such a
+// cell is only counted: a change, and a rectangle the later one marks. The
+// first change after takeDirty() is always painted, so that an observer
+// that looks at the pixels when it hears of it sees what it saw before.
 void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigned char code,
                                     int colour) {
   const std::span<const std::uint8_t> glyph = glyphFor(code, cellHeight_);
@@ -254,17 +288,35 @@ void DisplayAdapter::drawCharacters(std::span<const CellCorner> corners, unsigne
     painted[static_cast<std::size_t>(r)] = kRowMasks[glyph[static_cast<std::size_t>(r)]] & inkBytes;
   const bool wholeRows = rows <= 16;
   const std::size_t stride = static_cast<std::size_t>(width_);
-  for (const CellCorner& c : corners) {
-    // A cell wholly on the screen is its rows stored whole; any other goes
-    // the general way, which clips it.
-    if (!wholeRows || c.x < 0 || c.x > width_ - 8 || c.topRow < 0 || c.topRow > height_ - rows) {
-      drawCharacter(c.x, c.topRow, code, colour);
-      continue;
+  // A cell wholly on the screen is its rows stored whole; any other goes
+  // the general way, which clips it.
+  const auto whole = [&](const CellCorner& c) {
+    return wholeRows && c.x >= 0 && c.x <= width_ - 8 && c.topRow >= 0 && c.topRow <= height_ - rows;
+  };
+  const auto keyOf = [&](const CellCorner& c) {
+    return static_cast<std::uint32_t>(c.topRow) * static_cast<std::uint32_t>(width_) +
+           static_cast<std::uint32_t>(c.x);
+  };
+  for (std::size_t from = 0; from < corners.size(); from += LastAtCorner::kCells) {
+    const auto cells = corners.subspan(from, std::min(LastAtCorner::kCells, corners.size() - from));
+    LastAtCorner last;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (whole(cells[i])) last.note(keyOf(cells[i]), i);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const CellCorner& c = cells[i];
+      if (!whole(c)) {
+        drawCharacter(c.x, c.topRow, code, colour);
+        continue;
+      }
+      if (!dirty_.empty() && !last.isLast(keyOf(c), i)) {
+        ++changes_;
+        continue;
+      }
+      std::uint8_t* at = pixels_.data() + static_cast<std::size_t>(c.topRow) * stride +
+                         static_cast<std::size_t>(c.x);
+      for (int r = 0; r < rows; ++r, at += stride) storeRow(at, painted[static_cast<std::size_t>(r)]);
+      markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
     }
-    std::uint8_t* at = pixels_.data() + static_cast<std::size_t>(c.topRow) * stride +
-                       static_cast<std::size_t>(c.x);
-    for (int r = 0; r < rows; ++r, at += stride) storeRow(at, painted[static_cast<std::size_t>(r)]);
-    markDirty(c.x, c.topRow, c.x + 8, c.topRow + rows);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace rl::parallel {
 namespace {
@@ -17,7 +19,29 @@ sigset_t asynchronousSignals() {
   return set;
 }
 
+// Thread `index` of the tree: its children first, then its own work, then
+// its children's end. Each thread holds its own copy of the body.
+void runTree(std::function<void(std::size_t)> body, std::size_t index, std::size_t count) {
+  std::vector<std::thread> children;
+  for (std::size_t child : {2 * index + 1, 2 * index + 2}) {
+    if (child >= count) break;
+    try {
+      children.emplace_back(runTree, body, child, count);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  body(index);
+  for (std::thread& t : children) t.join();
+}
+
 }  // namespace
+
+std::vector<std::thread> startWorkerTree(std::size_t count,
+                                         const std::function<void(std::size_t)>& body) {
+  if (count == 0) return {};
+  return startWorkers(1, [body, count](std::size_t) { runTree(body, 0, count); });
+}
 
 std::vector<std::thread> startWorkers(std::size_t count,
                                       const std::function<void(std::size_t)>& body) {

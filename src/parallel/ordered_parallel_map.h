@@ -29,7 +29,9 @@
 //
 // Worker threads start with the asynchronous signals blocked, so that a
 // signal meant for the program reaches the thread that waits for input.
-// When no thread can be started, next() does the work itself.
+// They start one another (startWorkerTree), so that the taking thread is
+// back to taking after one thread start. When no thread can be started,
+// next() does the work itself.
 #pragma once
 
 #include <algorithm>
@@ -55,6 +57,16 @@ struct ParallelShape {
 std::vector<std::thread> startWorkers(std::size_t count,
                                       const std::function<void(std::size_t)>& body);
 
+// The same threads started as a tree: the caller starts thread 0 alone, and
+// thread i starts threads 2i+1 and 2i+2 (those below `count`) before it runs
+// body(i), and waits for them after it. Starting a thread costs the starter
+// about a tenth of a millisecond, so the caller is back at once, and the
+// last thread starts after a handful of starts rather than `count` of them.
+// The one thread returned, once joined, has joined every other; none when
+// no thread could start, and fewer run when the system refuses some.
+std::vector<std::thread> startWorkerTree(std::size_t count,
+                                         const std::function<void(std::size_t)>& body);
+
 template <class Item>
 class OrderedParallelMap {
  public:
@@ -69,7 +81,7 @@ class OrderedParallelMap {
         fill_(std::move(fill)),
         work_(std::move(work)) {
     for (std::size_t b = 0; b < batches_.size() && !ended_; ++b) refill(b);
-    threads_ = startWorkers(shape.workers, [this](std::size_t w) { serve(w); });
+    threads_ = startWorkerTree(shape.workers, [this](std::size_t w) { serve(w); });
   }
 
   ~OrderedParallelMap() {

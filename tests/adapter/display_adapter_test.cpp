@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,64 @@ TEST(DrawCharacter, ManyCornersAtOnceAreEachCornerInTurn) {
     EXPECT_TRUE(std::ranges::equal(together.pixels(), oneByOne.pixels())) << mode;
     EXPECT_EQ(together.dirty(), oneByOne.dirty()) << mode;
     EXPECT_EQ(together.changeCount(), oneByOne.changeCount()) << mode;
+  }
+}
+
+// An observer that keeps the pixels as they were each time it heard of a
+// change.
+struct PixelsSeen : DisplayObserver {
+  explicit PixelsSeen(const DisplayAdapter& d) : display(d) {}
+  void modeChanged() override {}
+  void pixelsChanged() override {
+    seen.emplace_back(display.pixels().begin(), display.pixels().end());
+  }
+  const DisplayAdapter& display;
+  std::vector<std::vector<std::uint8_t>> seen;
+};
+
+// A sweep's markers: corners that come back again and again, near and over
+// one another, some at the edges, in calls longer than the cells drawn
+// together. Cells painted over later in the same call must still leave the
+// pixels, the dirty rectangle, the change count and what an observer sees
+// of drawCharacter at each corner in turn.
+TEST(DrawCharacter, CornersPaintedAgainLaterInTheCallAreEachCornerInTurn) {
+  for (int mode : {16, 6, 4}) {
+    DisplayAdapter together;
+    DisplayAdapter oneByOne;
+    PixelsSeen togetherSeen(together);
+    PixelsSeen oneByOneSeen(oneByOne);
+    together.setObserver(&togetherSeen);
+    oneByOne.setObserver(&oneByOneSeen);
+    for (DisplayAdapter* d : {&together, &oneByOne}) {
+      d->setMode(VideoMode{mode});
+      d->takeDirty();
+    }
+    const int w = together.width();
+    const int h = together.height();
+    // The first cell, painted again within the call, is the first change
+    // the observer hears of.
+    std::vector<DisplayAdapter::CellCorner> corners = {{100, 50}, {104, 52}, {100, 50}};
+    // Ten markers a gain, each moving a pixel now and then, as poles do.
+    for (int gain = 0; gain < 90; ++gain)
+      for (int pole = 0; pole < 10; ++pole)
+        corners.push_back({pole * 61 - 4 + gain / (pole + 1) % 7, (pole * 37 + gain / 9) % (h + 4) - 2});
+    corners.push_back({w - 8, h - together.cellHeight()});
+    corners.push_back(corners.front());
+    for (int call = 0; call < 3; ++call) {
+      together.drawCharacters(corners, 'X', 5 + call);
+      for (const auto& c : corners) oneByOne.drawCharacter(c.x, c.topRow, 'X', 5 + call);
+      EXPECT_TRUE(std::ranges::equal(together.pixels(), oneByOne.pixels())) << mode;
+      EXPECT_EQ(together.dirty(), oneByOne.dirty()) << mode;
+      EXPECT_EQ(together.changeCount(), oneByOne.changeCount()) << mode;
+      if (call == 1) {
+        together.takeDirty();
+        oneByOne.takeDirty();
+      }
+    }
+    EXPECT_EQ(togetherSeen.seen.size(), 2u) << mode;
+    EXPECT_EQ(togetherSeen.seen, oneByOneSeen.seen) << mode;
+    together.setObserver(nullptr);
+    oneByOne.setObserver(nullptr);
   }
 }
 

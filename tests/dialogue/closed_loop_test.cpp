@@ -234,5 +234,29 @@ TEST(RecordClosedLoop, PolesAreTheListedOnesWhateverTheDestination) {
   }
 }
 
+// 1/(s(s+2)) at K = 2 on the printer: --sketch reaches the listed lines,
+// which then carry the damping ratio and natural frequency of -1 +- j (the
+// columns' values are the listing's tests). The line of -1 - j is not the
+// last, so it is followed by its CR LF either way.
+TEST(ClosedLoopSketch, TheOptionAddsTheDampingColumnsToTheListedLines) {
+  for (bool sketch : {true, false}) {
+    SCOPED_TRACE(sketch ? "--sketch" : "without it");
+    DialogueRig rig("", {}, sketch);
+    rig.state().outputDestination = 1;
+    EXPECT_EQ(rig.run([&] {
+      rig.io.openUnit(1, "LPT1");
+      rig.dialogue.listClosedLoop(2.0f,
+                                  problem::closedLoopPolesOf(poly({1}), poly({1, 2, 0}), 2.0f));
+    }),
+              -1);
+    const std::string& text = rig.printer.text;
+    const std::string line = "\r\n  -.1000E+01   -.1000E+01            .1414E+01    .2250E+03";
+    EXPECT_NE(text.find(line + (sketch ? "    .7071E+00    .1414E+01\r\n" : "\r\n")),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("DAMPING") != std::string::npos, sketch) << text;
+  }
+}
+
 }  // namespace
 }  // namespace rl::testing

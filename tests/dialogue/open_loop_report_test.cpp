@@ -1,13 +1,17 @@
 // The open-loop report on a disk listing unit, on the printer and nowhere,
 // the extent it records, and the gain questions. Expected listings are
 // written out from the listing layouts: coefficient lines 4(2X,E11.4), root
-// lines 4X,2(E11.4,2X), headings after a line of 5X.
+// lines 4X,2(E11.4,2X), headings after a line of 5X. With --sketch, the
+// rules' block after it (its values are the listing's tests).
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
+#include "listing/sketch_listing.h"
+#include "problem/open_loop.h"
 #include "support/dialogue_rig.h"
+#include "support/gain_advice_text.h"
 #include "support/listing_lines.h"
 #include "support/problem_setup.h"
 #include "support/run_program.h"
@@ -247,6 +251,61 @@ TEST(ReportOpenLoop, ConstantOverConstantListsOnlyCoefficients) {
                                      "  COEFFICIENTS OF DENOMINATOR OF GH",
                                      "    .2000E+01  ",
                                  }) + kAsterisks);
+}
+
+// What follows the open-loop report's asterisk lines: the block of the
+// sketching rules, with --sketch.
+std::string sketchBlock(const std::string& listing) {
+  const auto at = listing.find(kAsterisks);
+  if (at == std::string::npos) return "";
+  return listing.substr(at + kAsterisks.size());
+}
+
+// With --sketch the report is followed by the block of the problem's own
+// rules: G's factors from the roots typed for them (the typed zero -2 and
+// poles -2, -1 cancel), H's from its coefficients.
+TEST(ReportOpenLoopSketch, TheReportIsFollowedByTheRulesOfTheProblemAsTyped) {
+  DialogueRig rig("", {}, true);
+  RunState& st = rig.state();
+  set(st.problem.gNum, {3, 6});
+  set(st.problem.gDen, {1, 3, 2});
+  set(st.problem.hNum, {1, 1});
+  set(st.problem.hDen, {1, 0, 1});
+  st.problem.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
+  st.problem.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
+  const std::string block = testing::withoutGainAdvice(sketchBlock(diskListing(rig, 2)));
+  EXPECT_EQ(block, listing::sketchListing(problem::sketchOf(st.problem)).asFileLines());
+  EXPECT_NE(block.find("  POLES CANCELLED BY ZEROS\r\n"), std::string::npos) << block;
+}
+
+TEST(ReportOpenLoopSketch, DestinationZeroWritesNothing) {
+  DialogueRig rig("", {}, true);
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
+  rig.state().outputDestination = 0;
+  EXPECT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
+  EXPECT_EQ(rig.printer.text, "");
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST(ReportOpenLoopSketch, PrinterLinesBeginWithTheirLineControlBlank) {
+  DialogueRig rig("", {}, true);
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
+  rig.state().outputDestination = 1;
+  EXPECT_EQ(rig.run([&] {
+    rig.io.openUnit(1, "LPT1");
+    rig.dialogue.reportOpenLoop();
+  }),
+            -1);
+  EXPECT_NE(rig.printer.text.find("\r\n ROOT LOCUS SKETCH RULES FOR K > 0\r\n"), std::string::npos)
+      << rig.printer.text;
+  EXPECT_NE(rig.printer.text.find("\r\n  -.4226E+00    .3849E+00  BREAKAWAY"), std::string::npos);
+  EXPECT_EQ(rig.out.text, "");
+}
+
+TEST(ReportOpenLoopSketch, WithoutTheOptionTheReportEndsAtTheAsterisks) {
+  DialogueRig rig("");
+  setProblem(rig.state(), {1}, {1, 3, 2, 0});
+  EXPECT_EQ(sketchBlock(diskListing(rig, 2)), "");
 }
 
 TEST(AskGainSweep, AsksTheGainsThenThePoints) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -186,6 +188,37 @@ TEST(OrderedParallelMap, WorkersRunWithTheProgramsSignalsBlockedAndTheCallerKeep
   sigset_t after;
   ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
   EXPECT_EQ(sigismember(&after, SIGINT), sigismember(&before, SIGINT));
+}
+
+// Started as a tree, every worker runs once, each on a thread of its own
+// that is not the caller's (all are running at once, so no thread's id is
+// used again), and joining the one thread handed back waits for them all.
+TEST(StartWorkerTree, RunsEveryWorkerOnItsOwnThreadAndTheOneThreadJoinsThemAll) {
+  EXPECT_TRUE(startWorkerTree(0, [](std::size_t) {}).empty());
+  for (std::size_t count : {1u, 2u, 3u, 7u, 15u, 40u}) {
+    std::vector<std::thread::id> ran(count);
+    std::vector<int> runs(count);
+    std::vector<std::atomic<bool>> finished(count);
+    std::latch allRunning(static_cast<std::ptrdiff_t>(count));
+    std::vector<std::thread> started = startWorkerTree(count, [&](std::size_t w) {
+      ran[w] = std::this_thread::get_id();
+      ++runs[w];
+      allRunning.arrive_and_wait();
+      // The later workers take longer, so that only the joins wait for them.
+      std::this_thread::sleep_for(std::chrono::microseconds(50 * static_cast<int>(w % 4)));
+      finished[w] = true;
+    });
+    ASSERT_EQ(started.size(), 1u);
+    started.front().join();
+    std::vector<std::thread::id> distinct = ran;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << count;
+    for (std::size_t w = 0; w < count; ++w) {
+      EXPECT_EQ(runs[w], 1) << count << " " << w;
+      EXPECT_TRUE(finished[w]) << count << " " << w;
+      EXPECT_NE(ran[w], std::this_thread::get_id()) << count << " " << w;
+    }
+  }
 }
 
 }  // namespace

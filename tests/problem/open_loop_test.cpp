@@ -63,5 +63,14 @@ TEST(SketchOf, AnOrderTheSlotsCannotHoldIsNotAnalysed) {
   EXPECT_TRUE(traceOf(p.gNum, p.hDen).branches.empty());
 }
 
+TEST(SketchOf, AnOrderOfGhTheSlotsCannotHoldIsNotAnalysed) {
+  Polynomial num;
+  num.order = -1;
+  const Polynomial den = poly({1, 1});
+  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+  num.order = 101;
+  EXPECT_EQ(sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
+}
+
 }  // namespace
 }  // namespace rl::problem

@@ -1,59 +1,53 @@
-// The sketching-rules block that --sketch adds after the open-loop report,
-// and the damping columns of the closed-loop lines. Expected values are the
-// textbook results for each system, written out in the block's layouts
-// (numbers E11.4, headings after a line of 5X, the block closed by the
-// asterisk lines of the open-loop report).
+// The sketching-rules block that --sketch adds after the open-loop report.
+// Expected values are the textbook results for each system, written out in
+// the block's layouts (numbers E11.4, headings after a line of 5X, the block
+// closed by the asterisk lines of the open-loop report).
 #include "listing/sketch_listing.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "problem/closed_loop.h"
-#include "support/dialogue_rig.h"
-#include "support/gain_advice_text.h"
+#include "problem/open_loop.h"
 #include "support/listing_lines.h"
-#include "support/problem_setup.h"
-#include "support/run_program.h"
+#include "support/polynomial_setup.h"
 
-namespace rl::dialogue {
+namespace rl::listing {
 namespace {
 
-using testing::DialogueRig;
+using problem::kTypedGDen;
+using problem::kTypedGNum;
+using problem::Problem;
+using problem::TypedRoots;
 using testing::kAsterisks;
 using testing::lines;
 using testing::set;
-using testing::setProblem;
-using testing::TempDir;
 
-// The report with the listing on a fresh disk file (unit 2); its bytes.
-std::string diskListing(DialogueRig& rig) {
-  TempDir dir;
-  const std::string path = dir.file("listing.txt");
-  rig.state().outputDestination = 2;
-  EXPECT_EQ(rig.run([&] {
-    rig.io.openUnit(2, path, "UNKNOWN");
-    rig.dialogue.reportOpenLoop();
-    rig.io.closeUnit(2, "KEEP");
-  }),
-            -1);
-  return testing::readFile(path);
+// The block of the rules of a problem, as a listing file holds it.
+std::string blockOf(const Problem& p) {
+  return std::string(sketchListing(problem::sketchOf(p)).asFileLines());
 }
 
-// What follows the open-loop report's asterisk lines.
-std::string sketchBlock(const std::string& listing) {
-  const auto at = listing.find(kAsterisks);
-  if (at == std::string::npos) return "";
-  return listing.substr(at + kAsterisks.size());
-}
-
+// G(s) = num / den with unity feedback.
 std::string blockOf(const std::vector<float>& num, const std::vector<float>& den) {
-  DialogueRig rig("", {}, true);
-  setProblem(rig.state(), num, den);
-  return testing::withoutGainAdvice(sketchBlock(diskListing(rig)));
+  Problem p;
+  testing::setProblem(p, num, den);
+  return blockOf(p);
+}
+
+// G(s) = 3(s+2)/((s+2)(s+1)) typed factored with H(s) = (s+1)/(s^2+1)
+// typed unfactored.
+Problem cancellingProblem() {
+  Problem p;
+  set(p.gNum, {3, 6});
+  set(p.gDen, {1, 3, 2});
+  set(p.hNum, {1, 1});
+  set(p.hDen, {1, 0, 1});
+  p.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
+  p.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
+  return p;
 }
 
 struct TextbookCase {
@@ -236,106 +230,12 @@ TEST_P(SketchBlockDegenerate, StatesItInAWholeBlock) {
 INSTANTIATE_TEST_SUITE_P(Systems, SketchBlockDegenerate, ::testing::ValuesIn(kDegenerate),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SketchBlock, OrderTheSlotsCannotHoldIsNotAnalysed) {
-  Polynomial num;
-  num.order = -1;
-  Polynomial den;
-  set(den, {1, 1});
-  EXPECT_EQ(problem::sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
-  num.order = 101;
-  EXPECT_EQ(problem::sketchOf(num, den).status, sketch::SketchStatus::OrderTooHigh);
-}
-
-TEST(SketchBlock, DestinationZeroWritesNothing) {
-  DialogueRig rig("", {}, true);
-  setProblem(rig.state(), {1}, {1, 3, 2, 0});
-  rig.state().outputDestination = 0;
-  EXPECT_EQ(rig.run([&] { rig.dialogue.reportOpenLoop(); }), -1);
-  EXPECT_EQ(rig.printer.text, "");
-  EXPECT_EQ(rig.out.text, "");
-}
-
-TEST(SketchBlock, PrinterLinesBeginWithTheirLineControlBlank) {
-  DialogueRig rig("", {}, true);
-  setProblem(rig.state(), {1}, {1, 3, 2, 0});
-  rig.state().outputDestination = 1;
-  EXPECT_EQ(rig.run([&] {
-    rig.io.openUnit(1, "LPT1");
-    rig.dialogue.reportOpenLoop();
-  }),
-            -1);
-  EXPECT_NE(rig.printer.text.find("\r\n ROOT LOCUS SKETCH RULES FOR K > 0\r\n"), std::string::npos)
-      << rig.printer.text;
-  EXPECT_NE(rig.printer.text.find("\r\n  -.4226E+00    .3849E+00  BREAKAWAY"), std::string::npos);
-  EXPECT_EQ(rig.out.text, "");
-}
-
-TEST(SketchBlock, WithoutTheOptionTheReportEndsAtTheAsterisks) {
-  DialogueRig rig("");
-  setProblem(rig.state(), {1}, {1, 3, 2, 0});
-  EXPECT_EQ(sketchBlock(diskListing(rig)), "");
-}
-
-// 1/(s(s+2)) at K = 2: closed-loop poles -1 +- j, damping 1/sqrt(2) and
-// natural frequency sqrt(2).
-std::string closedLoopBlock(bool sketch) {
-  DialogueRig rig("", {}, sketch);
-  RunState& st = rig.state();
-  Polynomial num;
-  Polynomial den;
-  set(num, {1});
-  set(den, {1, 2, 0});
-  st.outputDestination = 1;
-  EXPECT_EQ(rig.run([&] {
-    rig.io.openUnit(1, "LPT1");
-    rig.dialogue.listClosedLoop(2.0f, problem::closedLoopPolesOf(num, den, 2.0f));
-  }),
-            -1);
-  return rig.printer.text;
-}
-
-TEST(SketchClosedLoop, LinesGainDampingAndNaturalFrequency) {
-  const std::string text = closedLoopBlock(true);
-  EXPECT_NE(text.find("\r\n     RECTANGULAR FORM                     POLAR FORM          DAMPING"
-                      "      NAT. FREQ.\r\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\r\n  -.1000E+01    .1000E+01            .1414E+01    .1350E+03"
-                      "    .7071E+00    .1414E+01"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\r\n  -.1000E+01   -.1000E+01            .1414E+01    .2250E+03"
-                      "    .7071E+00    .1414E+01"),
-            std::string::npos)
-      << text;
-}
-
-TEST(SketchClosedLoop, WithoutTheOptionLinesEndAtThePolarForm) {
-  const std::string text = closedLoopBlock(false);
-  EXPECT_EQ(text.find("DAMPING"), std::string::npos);
-  // The printer line ends right after the angle.
-  const std::string line = "\r\n  -.1000E+01    .1000E+01            .1414E+01    .1350E+03";
-  const auto at = text.find(line);
-  ASSERT_NE(at, std::string::npos) << text;
-  const std::string rest = text.substr(at + line.size());
-  EXPECT_TRUE(rest.empty() || rest.starts_with("\r\n")) << text;
-}
-
-// G(s) = 3(s+2)/((s+2)(s+1)) typed factored with H(s) = (s+1)/(s^2+1) typed
-// unfactored: the typed zero -2 cancels the typed pole -2, and the zero -1
+// The problem above: the typed zero -2 cancels the typed pole -2, and the zero -1
 // solved from H's coefficients cancels the typed pole -1 of G. What is left
 // is 3/(s^2+1): the locus runs along the imaginary axis, the poles +-j leave
 // at +-90 degrees.
 TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
-  DialogueRig rig("", {}, true);
-  RunState& st = rig.state();
-  set(st.problem.gNum, {3, 6});
-  set(st.problem.gDen, {1, 3, 2});
-  set(st.problem.hNum, {1, 1});
-  set(st.problem.hDen, {1, 0, 1});
-  st.problem.typedRoots[kTypedGNum] = TypedRoots{true, 1, 0, {-2.0f}};
-  st.problem.typedRoots[kTypedGDen] = TypedRoots{true, 2, 0, {-2.0f, -1.0f}};
-  const std::string block = sketchBlock(diskListing(rig));
+  const std::string block = blockOf(cancellingProblem());
   EXPECT_NE(
       block.find(lines({"     ", "  POLES CANCELLED BY ZEROS", "      REAL           IMAG   COUNT",
                         "   -.2000E+01    .0000E+00      1", "   -.1000E+01    .0000E+00      1"}) +
@@ -353,4 +253,4 @@ TEST(SketchBlock, RootsSharedByNumeratorAndDenominatorAreSaidToCancel) {
 }
 
 }  // namespace
-}  // namespace rl::dialogue
+}  // namespace rl::listing
