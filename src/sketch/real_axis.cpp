@@ -54,6 +54,62 @@ long double polished(const DistinctRoots& zeros, const DistinctRoots& poles, lon
   return sigma;
 }
 
+// The real values among the zeros and poles, ascending: between two of
+// them F = D'/D - N'/N is continuous.
+std::vector<long double> realRootsOf(const DistinctRoots& zeros, const DistinctRoots& poles) {
+  std::vector<long double> out;
+  for (const DistinctRoots* list : {&zeros, &poles})
+    for (const DistinctRoot& r : *list)
+      if (r.value.imag() == 0.0) out.push_back(r.value.real());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Samples of F across an interval between two roots, each sign change
+// bisected to the point.
+constexpr int kIntervalSamples = 64;
+constexpr int kBisections = 80;
+
+void signChangesIn(const DistinctRoots& zeros, const DistinctRoots& poles, long double a,
+                   long double b, std::vector<long double>& out) {
+  const long double width = (b - a) / kIntervalSamples;
+  long double x0 = a + width;
+  long double f0 = logSlope(zeros, poles, x0);
+  for (int k = 2; k < kIntervalSamples; ++k) {
+    const long double x1 = a + width * k;
+    const long double f1 = logSlope(zeros, poles, x1);
+    if ((f0 < 0.0L) != (f1 < 0.0L)) {
+      long double lo = x0, hi = x1;
+      for (int i = 0; i < kBisections; ++i) {
+        const long double mid = lo + (hi - lo) / 2.0L;
+        if ((logSlope(zeros, poles, mid) < 0.0L) == (f0 < 0.0L)) lo = mid;
+        else hi = mid;
+      }
+      out.push_back(lo + (hi - lo) / 2.0L);
+    }
+    x0 = x1;
+    f0 = f1;
+  }
+}
+
+// The simple roots of F in the interval between real roots that holds x and
+// in the one on either side: where the solver of N D' - N' D merged two roots
+// of it across a pole or zero into one double root that is no break point.
+std::vector<long double> rootsOfSlopeAround(const DistinctRoots& zeros, const DistinctRoots& poles,
+                                            long double x) {
+  const std::vector<long double> ends = realRootsOf(zeros, poles);
+  std::vector<long double> out;
+  const auto above = std::upper_bound(ends.begin(), ends.end(), x);
+  const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, above - ends.begin() - 2);
+  const std::ptrdiff_t last =
+      std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(ends.size()) - 1, above - ends.begin() + 1);
+  for (std::ptrdiff_t i = first; i < last; ++i)
+    signChangesIn(zeros, poles, ends[static_cast<std::size_t>(i)],
+                  ends[static_cast<std::size_t>(i + 1)], out);
+  return out;
+}
+
 // The rules' polynomials with the origin moved to c: s = c + t.
 DistinctRoots shifted(const DistinctRoots& roots, double c) {
   DistinctRoots out = roots;
@@ -212,6 +268,26 @@ std::vector<RealSegment> realAxisSegments(const DistinctRoots& zeros, const Dist
   return out;
 }
 
+namespace {
+
+// A simple root x of F, polished, as a break point unless one is listed
+// there already or it fails the checks.
+void addSimpleBreakPoint(const DistinctRoots& zeros, const DistinctRoots& poles,
+                         long double numLead, long double denLead, long double x,
+                         std::vector<BreakPoint>& out) {
+  const long double sigma = polished(zeros, poles, x);
+  const double gain = static_cast<double>(gainOf(zeros, poles, numLead, denLead, sigma));
+  if (!(gain > 0.0) || !std::isfinite(gain)) return;
+  const double at = static_cast<double>(sigma);
+  for (const BreakPoint& b : out)
+    if (std::fabs(b.sigma - at) <= 1e-9 * std::max(1.0, std::fabs(at))) return;
+  const double h = bracketHalfWidth(at, {&zeros, &poles});
+  const BreakPoint b{at, gain, classify(zeros, poles, at, h)};
+  if (isBreakPoint(zeros, poles, numLead, denLead, b, h)) out.push_back(b);
+}
+
+}  // namespace
+
 std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainPoly& den,
                                       const DistinctRoots& zeros, const DistinctRoots& poles) {
   // Clustered roots far from the origin make the coefficients of N D' - N' D
@@ -225,6 +301,7 @@ std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainP
                                               uncertainProduct(uncertainDerivative(n), d));
   const DistinctRoots candidates = distinctRootsWithin(p.value, p.errorBound());
   std::vector<BreakPoint> out;
+  std::vector<long double> split;
   for (const DistinctRoot& candidate : candidates) {
     if (candidate.value.imag() != 0.0) continue;
     const long double t = candidate.value.real();
@@ -237,8 +314,12 @@ std::vector<BreakPoint> breakPointsOf(const UncertainPoly& num, const UncertainP
                                bracketHalfWidth(static_cast<double>(t), {&candidates}));
     const BreakPoint b{static_cast<double>(sigma), gain,
                        classify(zeros, poles, static_cast<double>(sigma), hc)};
-    if (isBreakPoint(zeros, poles, numLead, denLead, b, hc)) out.push_back(b);
+    if (isBreakPoint(zeros, poles, numLead, denLead, b, hc))
+      out.push_back(b);
+    else if (candidate.multiplicity % 2 == 0)
+      for (long double x : rootsOfSlopeAround(zeros, poles, sigma)) split.push_back(x);
   }
+  for (long double x : split) addSimpleBreakPoint(zeros, poles, numLead, denLead, x, out);
   std::sort(out.begin(), out.end(),
             [](const BreakPoint& a, const BreakPoint& b) { return a.sigma < b.sigma; });
   return out;

@@ -216,11 +216,25 @@ struct Problem {
   QPoly num, den;
 };
 
+// Sum of |coefficient| |s|^power over the terms of p.
+double termSize(const QPoly& p, double r) {
+  double size = 0.0;
+  for (Quad c : p) size = size * r + std::fabs(static_cast<double>(c));
+  return size;
+}
+
+// Where D(s) is zero to quadruple rounding, s is a pole: a root of the
+// break-point equation at a multiple pole has K = 0, whatever the rounding
+// of D leaves.
+constexpr double kPoleResidual = 1e-28;
+
 // K = -D(s)/N(s) when it is real and positive; 0 otherwise.
 double realGain(const Problem& p, QComplex s) {
   const QComplex n = at(p.num, s);
   if (modulus(n) == 0.0) return 0.0;
-  const QComplex k = QComplex{0, 0} - at(p.den, s) / n;
+  const QComplex d = at(p.den, s);
+  if (modulus(d) <= kPoleResidual * termSize(p.den, modulus(s))) return 0.0;
+  const QComplex k = QComplex{0, 0} - d / n;
   const double re = static_cast<double>(k.re);
   if (!(re > 0.0) || !std::isfinite(re) || std::fabs(static_cast<double>(k.im)) > 1e-18 * re)
     return 0.0;

@@ -1,12 +1,14 @@
-// Break points on the real axis of open loops typed as coefficients, against
-// the values worked out from the same single-precision coefficients in
-// quadruple precision.
+// Break points on the real axis of open loops typed as coefficients or as
+// roots, against the values worked out from the same single-precision data
+// in quadruple precision.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,38 @@ INSTANTIATE_TEST_SUITE_P(
                             -1.605e10, 5.427e9, 8.275e9, 1.076e9, -9.111e8, -8.925e7}),
                   {{0.129689137322, 8.18819197749}, {0.821911074072, 63.7269091212}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Typed roots with a double pole at -1.038447 among simple ones at -1.133623,
+// -1.106778 and -1.021904: N D' - N' D has a root on either side of the pole
+// at -1.106778, which its solver merges into one double root beside that
+// pole. Neither half is a break point there; the one on the locus, between
+// -1.133623 and -1.106778, is (a rounding of any root moves its gain by
+// 1e-5 relative; the reference is that of these roots as typed).
+TEST(BreakPointsOfRoots, SplitWhereTheSolverMergedTwoAcrossAPole) {
+  const std::vector<double> zeros =
+      asFloats({-3.113859, -7.921507, -0.430260, -2.503088, -4.555102, -1.221280, -8.291269});
+  const std::vector<double> poles =
+      asFloats({-1.038447, -9.980109, 0.382519, -1.133623, -9.334287, 0.450665, -7.086658,
+                -1.021904, -0.034942, -2.926952, -9.941965, -9.261084, -1.106778, -8.525587,
+                -0.450528, -1.038447});
+  const std::vector<std::complex<double>> pairs = {
+      {static_cast<float>(-9.357059), static_cast<float>(3.273766)},
+      {static_cast<float>(-6.496593), static_cast<float>(0.239911)}};
+  const OpenLoopFactor num = OpenLoopFactor::fromRoots(static_cast<float>(10.134183), zeros, {});
+  const OpenLoopFactor den = OpenLoopFactor::fromRoots(1.0, poles, pairs);
+  const SketchRules r = computeSketch(std::span(&num, 1), std::span(&den, 1));
+  ASSERT_EQ(r.status, SketchStatus::Ok);
+  int found = 0;
+  for (const BreakPoint& b : r.breakPoints) {
+    if (b.sigma > -1.133623 && b.sigma < -1.021904) {
+      EXPECT_NEAR(b.sigma, -1.12398306342, 1e-9);
+      EXPECT_NEAR(b.gain, 0.647352873321, 1e-9);
+      EXPECT_EQ(b.kind, BreakKind::Breakaway);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 1);
+}
 
 }  // namespace
 }  // namespace rl::sketch
