@@ -21,6 +21,9 @@
 // thread holds back (its workers keep far ahead) so costs a wake-up for a
 // handful of batches instead of one for each.
 //
+// Once the stream has ended and every batch of it is handed out, the workers
+// end by themselves, so that the map's end waits for no thread.
+//
 // An exception that work() throws comes out of next() when the failed item's
 // turn comes, after the items before it. An exception from fill() comes out
 // of the next() that called it. Destroying the map (also while an exception
@@ -130,15 +133,24 @@ class OrderedParallelMap {
       else
         ended_ = true;
     }
-    if (count == 0) return;
     bool wake = false;
+    bool allFilled = false;
     {
       std::lock_guard lock(mutex_);
-      batches_[b] = Batch{count, false, 0, nullptr};
-      ++filled_;
-      wake = sleeping_ > 0 && filled_ - handedOut_ >= wakeAt_;
+      if (count > 0) {
+        batches_[b] = Batch{count, false, 0, nullptr};
+        ++filled_;
+        wake = sleeping_ > 0 && filled_ - handedOut_ >= wakeAt_;
+      }
+      allFilled = ended_ && !allFilled_;
+      allFilled_ = allFilled_ || ended_;
     }
-    if (wake) queued_.notify_one();
+    // Every batch there will be is there: the workers take what is left
+    // and end, while the taking thread still takes the last items.
+    if (allFilled)
+      queued_.notify_all();
+    else if (wake)
+      queued_.notify_one();
   }
 
   // Waits until the batch being taken is done (working on it here when
@@ -163,12 +175,12 @@ class OrderedParallelMap {
       std::size_t sequence = 0;
       {
         std::unique_lock lock(mutex_);
-        if (!stopping_ && handedOut_ == filled_) {
+        if (!stopping_ && handedOut_ == filled_ && !allFilled_) {
           ++sleeping_;
-          queued_.wait(lock, [&] { return stopping_ || handedOut_ < filled_; });
+          queued_.wait(lock, [&] { return stopping_ || handedOut_ < filled_ || allFilled_; });
           --sleeping_;
         }
-        if (stopping_) return;
+        if (stopping_ || handedOut_ == filled_) return;
         sequence = handedOut_++;
       }
       runBatch(sequence, worker);
@@ -222,6 +234,7 @@ class OrderedParallelMap {
   std::size_t filled_ = 0;             // batches filled so far (guarded)
   std::size_t handedOut_ = 0;          // batches handed to a worker (guarded)
   std::size_t sleeping_ = 0;           // workers waiting for a batch (guarded)
+  bool allFilled_ = false;             // the stream ended: no batch comes (guarded)
   std::atomic<bool> stopping_{false};  // set under the mutex, read anywhere
   std::vector<std::thread> threads_;
 };

@@ -14,12 +14,6 @@ namespace {
 constexpr float kLargestLabel = 99999.9921875f;
 constexpr float kLargestF = std::numeric_limits<float>::max();
 
-std::int16_t pixelOf(double v) {
-  if (std::isnan(v) || v <= -32768.0) return -32768;
-  if (v >= 32767.0) return 32767;
-  return static_cast<std::int16_t>(v);
-}
-
 // Rounds to single precision; beyond the largest float the result is the
 // infinity that rounding to nearest gives.
 float single(double v) {
@@ -95,14 +89,6 @@ bool aspectTop(const FrameRequest& r, const ModeRow& row, FrameReporter& reporte
 }
 
 }  // namespace
-
-std::int16_t PlotLayer::columnOf(float x) const {
-  return pixelOf(static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset));
-}
-
-std::int16_t PlotLayer::yOf(float y) const {
-  return pixelOf(static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset));
-}
 
 FrameOutcome PlotLayer::setUpFrame(const FrameRequest& r) {
   const FrameOutcome out = checkedFrame(r);

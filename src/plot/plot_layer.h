@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -120,8 +121,8 @@ class PlotLayer {
 
   // World to pixel: trunc(v * scale + offset) evaluated without rounding in
   // between, saturated to 16 bits; infinities saturate, NaN gives -32768.
-  std::int16_t columnOf(float x) const;
-  std::int16_t yOf(float y) const;
+  std::int16_t columnOf(float x) const { return pixelOf(xScaled(x)); }
+  std::int16_t yOf(float y) const { return pixelOf(yScaled(y)); }
 
   // State, for inspection.
   ScreenMode screenMode() const { return mode_; }
@@ -139,6 +140,18 @@ class PlotLayer {
   void number(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals,
               std::optional<draw::World> anchor, draw::Part part);
   bool mapPoint(float x, float y, draw::Place& place) const;
+  // Defined here, as a long sweep maps every marker through them.
+  double xScaled(float x) const {
+    return static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset);
+  }
+  double yScaled(float y) const {
+    return static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset);
+  }
+  static std::int16_t pixelOf(double v) {
+    if (std::isnan(v) || v <= -32768.0) return -32768;
+    if (v >= 32767.0) return 32767;
+    return static_cast<std::int16_t>(v);
+  }
   std::int16_t markerCode() const;
   void markPoints(int count, std::span<const float> x, std::span<const float> y);
   void label(float p, int x, int y, std::int16_t ndec, draw::World anchor);

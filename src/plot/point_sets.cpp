@@ -10,10 +10,10 @@ namespace rl::plot {
 // A point whose mapped position is not a number (a NaN coordinate, or an
 // infinity times a zero scale) has no pixel: it is skipped.
 bool PlotLayer::mapPoint(float x, float y, draw::Place& place) const {
-  const double u = static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset);
-  const double v = static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset);
+  const double u = xScaled(x);
+  const double v = yScaled(y);
   if (std::isnan(u) || std::isnan(v)) return false;
-  place = {{columnOf(x), yOf(y)}, draw::World{x, y}};
+  place = {{pixelOf(u), pixelOf(v)}, draw::World{x, y}};
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <latch>
 #include <stdexcept>
 #include <string>
@@ -164,6 +165,35 @@ TEST(OrderedParallelMap, LeftEarlyItStopsItsWorkersAndFillsNoMore) {
   // two batches taken whole.
   EXPECT_LE(stream.filled, 4 * 5);
   EXPECT_LE(worked.load(), stream.filled);
+}
+
+std::size_t threadsRunning() {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                    std::filesystem::directory_iterator()));
+}
+
+// Once every item is taken, the workers have ended by themselves, the map
+// still there: its end waits for no thread. (Waited for with a generous
+// bound, as threads end when the system gets round to them.)
+TEST(OrderedParallelMap, WorkersEndByThemselvesOnceEveryBatchIsHandedOut) {
+  const std::size_t before = threadsRunning();
+  for (std::size_t workers : {1u, 4u, 15u}) {
+    Stream stream{200, 8 * 5};
+    OrderedParallelMap<Item> map(
+        {workers, 5, 8}, [&](Item& i) { return stream.fill(i); },
+        [](Item& i, std::size_t) { i.output = slowSquare(i.input); });
+    long sum = 0;
+    while (Item* item = map.next()) {
+      ++stream.taken;
+      sum += item->output;
+    }
+    EXPECT_EQ(sum, 2646700) << workers;  // the squares of 0 to 199
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (threadsRunning() > before && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(threadsRunning(), before) << workers;
+  }
 }
 
 TEST(OrderedParallelMap, WorkersRunWithTheProgramsSignalsBlockedAndTheCallerKeepsItsMask) {
