@@ -3,6 +3,7 @@
 // the branches that meet it lie on its point, for problems typed as roots
 // and as coefficients.
 #include "problem/traced_open_loop.h"
+#include "support/single_precision_data.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ namespace {
 
 using sketch::OpenLoopFactor;
 
-std::vector<double> asFloats(std::initializer_list<double> c) {
-  std::vector<double> out;
-  for (double v : c) out.push_back(static_cast<float>(v));
-  return out;
-}
+using testing::asFloats;
 
 struct TracedCase {
   const char* name;

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "sketch/sketch_rules.h"
+#include "support/single_precision_data.h"
 
 namespace rl::sketch {
 namespace {
 
-constexpr double kFloatError = 0x1p-24;
-
-std::vector<double> asFloats(std::initializer_list<double> c) {
-  std::vector<double> out;
-  for (double v : c) out.push_back(static_cast<float>(v));
-  return out;
-}
+using testing::asFloats;
+using testing::kFloatError;
 
 struct Expected {
   double sigma;
