@@ -4,15 +4,14 @@
 // crash or a death by SIGPIPE.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/non_regular_targets.h"
 
 namespace rl::testing {
 namespace {
@@ -101,28 +100,10 @@ TEST(FaultReadOnlyFolder, ListingInAFolderThatCannotBeWrittenIsAnErrorStop) {
 // run goes on to its normal stop and ends with status 3; what stood at the
 // target (a folder, a full-disk device node) is still there, untouched.
 TEST(FaultPicture, UnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlone) {
-  struct Target {
-    const char* name;
-    bool (*make)(const std::string&);
-    bool (*intact)(const std::string&);
-  };
-  const Target targets[] = {
-      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
-       [](const std::string& p) { return std::filesystem::is_directory(p); }},
-      {"full-disk device node",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-       [](const std::string& p) {
-         struct stat st {};
-         return lstat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 7);
-       }},
-  };
-  for (const Target& t : targets) {
+  for (const NonRegularTarget& t : {kFolder, kFullDiskDevice}) {
     TempDir dir;
     const std::string target = dir.file("plot.png");
-    if (!t.make(target)) {
-      std::cout << "skipped (cannot be made here): " << t.name << "\n";
-      continue;
-    }
+    if (!madeAt(t, target)) continue;
     auto run = runProgram(RL_PROGRAM, {"--display=none", "--png=" + target}, saveRun("p.dat"),
                           dir.path());
     EXPECT_EQ(run.exitStatus, 3) << t.name << "\n" << run.err;

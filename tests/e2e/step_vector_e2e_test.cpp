@@ -3,11 +3,8 @@
 // (librsvg's rsvg-convert, poppler's pdftoppm and pdftotext) is the
 // --step-png of the same response, up to the letters of a scalable font.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,8 +17,7 @@
 #include "support/example_session.h"
 #include "support/run_program.h"
 #include "support/xvfb_server.h"
-
-namespace fs = std::filesystem;
+#include "support/non_regular_targets.h"
 
 namespace rl::testing {
 namespace {
@@ -161,27 +157,12 @@ TEST(StepVectorPicture, TheReportStyleLaysTheResponseOutForAReport) {
 // The run goes on to its normal stop, ends with status 3 and leaves what
 // stood at the target alone.
 TEST(StepVectorPicture, AnUnwritablePictureEndsWithStatusThree) {
-  struct Target {
-    const char* name;
-    bool (*make)(const std::string&);
-    bool (*intact)(const std::string&);
-  };
-  const Target targets[] = {
-      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
-       [](const std::string& p) { return fs::is_directory(p); }},
-      {"full-disk device node",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-       [](const std::string& p) { return fs::is_character_file(fs::symlink_status(p)); }},
-  };
   for (const char* option : {"--step-svg=", "--step-pdf="}) {
-    for (const Target& t : targets) {
+    for (const NonRegularTarget& t : {kFolder, kFullDiskDevice}) {
       SCOPED_TRACE(std::string(option) + " " + t.name);
       TempDir where;
       const std::string target = where.file("step");
-      if (!t.make(target)) {
-        std::cout << "skipped (cannot be made here): " << t.name << "\n";
-        continue;
-      }
+      if (!madeAt(t, target)) continue;
       Session s({option + target});
       EXPECT_EQ(s.result.exitStatus, 3) << s.result.err;
       EXPECT_NE(s.result.out.find("Stop - Program terminated.\r\n"), std::string::npos);

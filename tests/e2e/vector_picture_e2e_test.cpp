@@ -4,8 +4,6 @@
 // within antialiasing; their labels are text; they are numbered and written
 // as the PNG snapshots are; and asking for them changes nothing else.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "support/example_session.h"
 #include "support/run_program.h"
 #include "support/xvfb_server.h"
+#include "support/non_regular_targets.h"
 
 namespace fs = std::filesystem;
 
@@ -200,27 +199,12 @@ TEST(VectorPicture, AskingForVectorPicturesChangesNothingElse) {
 // A picture that cannot be written is reported, the run goes to its normal
 // stop and ends with status 3; what stood at the target is left alone.
 TEST(VectorPicture, AnUnwritablePictureEndsWithStatusThreeAndLeavesTheTargetAlone) {
-  struct Target {
-    const char* name;
-    bool (*make)(const std::string&);
-    bool (*intact)(const std::string&);
-  };
-  const Target targets[] = {
-      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
-       [](const std::string& p) { return fs::is_directory(p); }},
-      {"full-disk device node",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-       [](const std::string& p) { return fs::is_character_file(fs::symlink_status(p)); }},
-  };
   for (const char* option : {"--svg=", "--pdf=", "--style=report --png="}) {
-    for (const Target& t : targets) {
+    for (const NonRegularTarget& t : {kFolder, kFullDiskDevice}) {
       SCOPED_TRACE(std::string(option) + " " + t.name);
       TempDir dir;
       const std::string target = dir.file("plot");
-      if (!t.make(target)) {
-        std::cout << "skipped (cannot be made here): " << t.name << "\n";
-        continue;
-      }
+      if (!madeAt(t, target)) continue;
       std::vector<std::string> args = {"--display=none"};
       std::string words = option;
       if (words.rfind("--style=report ", 0) == 0) {

@@ -4,18 +4,16 @@
 #include "os/picture_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/file_size_cap.h"
 #include "support/run_program.h"
+#include "support/non_regular_targets.h"
 
 namespace rl::host {
 namespace {
@@ -59,27 +57,11 @@ TEST(PictureFile, AFailedWriteKeepsTheOldPictureAndLeavesNoTemporaryFile) {
 }
 
 TEST(PictureFile, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
-  struct Case {
-    const char* name;
-    std::function<bool(const std::string&)> make;  // false: cannot be made here
-    std::function<bool(const std::string&)> intact;
-  };
-  const std::vector<Case> cases = {
-      {"full-disk device node",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-       [](const std::string& p) { return fs::is_character_file(fs::symlink_status(p)); }},
-      {"folder", [](const std::string& p) { return fs::create_directory(p); },
-       [](const std::string& p) { return fs::is_directory(fs::symlink_status(p)); }},
-      {"link to nothing", [](const std::string& p) { return symlink("gone", p.c_str()) == 0; },
-       [](const std::string& p) { return fs::is_symlink(fs::symlink_status(p)); }},
-  };
-  for (const Case& c : cases) {
+  for (const testing::NonRegularTarget& c :
+       {testing::kFullDiskDevice, testing::kFolder, testing::kLinkToNothing}) {
     TempDir dir;
     const std::string target = dir.file("plot.svg");
-    if (!c.make(target)) {
-      std::cout << "skipped (cannot be made here): " << c.name << "\n";
-      continue;
-    }
+    if (!testing::madeAt(c, target)) continue;
     EXPECT_NE(writePictureFile(target, "picture"), "") << c.name;
     EXPECT_TRUE(c.intact(target)) << c.name;
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plot.svg"}) << c.name;

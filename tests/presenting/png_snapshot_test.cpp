@@ -4,17 +4,16 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/file_size_cap.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
+#include "support/non_regular_targets.h"
 
 namespace rl::host {
 namespace {
@@ -132,41 +131,16 @@ std::vector<std::string> othersIn(const std::string& dir, const std::vector<std:
   return others;
 }
 
-struct TargetCase {
-  const char* name;
-  std::function<bool(const std::string&)> make;  // false: cannot be made here
-  std::function<bool(const std::string&)> intact;
-};
-
-bool isCharDevice(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-}
-
 // What is at the target and not a regular file is refused and left as it
 // was, and no temporary file stays behind.
 TEST(Snapshot, LeavesAnythingButARegularFileAlone) {
-  const std::vector<TargetCase> cases = {
-      {"full-disk device node",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-       isCharDevice},
-      {"folder", [](const std::string& p) { return fs::create_directory(p); },
-       [](const std::string& p) { return fs::is_directory(fs::symlink_status(p)); }},
-      {"named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; },
-       [](const std::string& p) { return fs::is_fifo(fs::symlink_status(p)); }},
-      {"link to nothing",
-       [](const std::string& p) { return symlink("missing.png", p.c_str()) == 0; },
-       [](const std::string& p) { return fs::is_symlink(fs::symlink_status(p)); }},
-  };
   adapter::DisplayAdapter d;
   d.setMode(adapter::VideoMode{16});
-  for (const TargetCase& c : cases) {
+  for (const testing::NonRegularTarget& c :
+       {testing::kFullDiskDevice, testing::kFolder, testing::kNamedPipe, testing::kLinkToNothing}) {
     testing::TempDir dir;
     const std::string target = dir.file("plot.png");
-    if (!c.make(target)) {
-      std::cout << "skipped (cannot be made here): " << c.name << "\n";
-      continue;
-    }
+    if (!testing::madeAt(c, target)) continue;
     const std::string error = savePngSnapshot(d, target);
     EXPECT_NE(error, "") << c.name;
     EXPECT_TRUE(c.intact(target)) << c.name;
