@@ -16,6 +16,7 @@
 #include "support/fakes.h"
 #include "support/problem_setup.h"
 #include "support/run_program.h"
+#include "support/open_loop_setup.h"
 
 namespace rl::testing {
 namespace {
@@ -566,21 +567,6 @@ TEST(PlotPass, WithTheSketchTheSweepStillStartsWithTheLocusPen) {
 }
 
 // ---------------------------------------------------------------- the figure
-
-// G = (2 - s)/(s (s + 3)), unity feedback.
-problem::OpenLoop rightHalfPlaneZeroLoop() {
-  problem::OpenLoop gh;
-  gh.num.order = 1;
-  gh.num.c[0] = -1.0f;
-  gh.num.c[1] = 2.0f;
-  gh.den.order = 2;
-  gh.den.c[0] = 1.0f;
-  gh.den.c[1] = 3.0f;
-  gh.den.c[2] = 0.0f;
-  gh.roots = problem::rootsOfOpenLoop(gh.num, gh.den);
-  gh.extent = {-3.0f, 2.0f, 1.5f};
-  return gh;
-}
 
 struct FigureWatch : dialogue::PlotPassObserver {
   std::vector<int> gainsAtEachWait;

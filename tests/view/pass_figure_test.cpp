@@ -3,28 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/open_loop_setup.h"
+
 namespace rl::view {
 namespace {
 
-// G = (2 - s)/(s (s + 3)), unity feedback.
-problem::OpenLoop rightHalfPlaneZero() {
-  problem::OpenLoop gh;
-  gh.num.order = 1;
-  gh.num.c[0] = -1.0f;
-  gh.num.c[1] = 2.0f;
-  gh.den.order = 2;
-  gh.den.c[0] = 1.0f;
-  gh.den.c[1] = 3.0f;
-  gh.den.c[2] = 0.0f;
-  gh.roots = problem::rootsOfOpenLoop(gh.num, gh.den);
-  gh.extent = {-3.0f, 2.0f, 1.5f};
-  return gh;
-}
+using testing::rightHalfPlaneZeroLoop;
 
 const problem::PlotWindow kWindow{-5.0f, 1.0f, 0.5f, -2.5f, 2.5f, 0.5f, 1, 1};
 
 TEST(PassFigure, HoldsTheWindowTheOpenLoopAndWithBranchesItsBreakPoints) {
-  const problem::OpenLoop gh = rightHalfPlaneZero();
+  const problem::OpenLoop gh = rightHalfPlaneZeroLoop();
   trace::Trace none;
   figure::PlotFigure f = passFigure(kWindow, gh, none, {});
   EXPECT_EQ(f.x.min, -5.0f);
