@@ -1,6 +1,5 @@
 #include "app/step_export.h"
 
-#include <span>
 #include <utility>
 
 #include "app/csv_export.h"
@@ -28,15 +27,11 @@ constexpr std::string_view kFigureHeader =
 
 std::string field(const std::optional<double>& v) { return v ? csvNumber(*v) : std::string(); }
 
-std::span<const float> coefficients(const problem::Polynomial& p) {
-  const int order = problem::orderFits(p.order) ? p.order : 0;
-  return std::span<const float>(p.c.data(), static_cast<std::size_t>(order) + 1);
-}
-
 // "G(s) = 10 / (s^2 + s), H(s) = 1": the loop a step picture's caption names.
 std::string loopText(const problem::Problem& p) {
-  return figure::transferText("G(s)", coefficients(p.gNum), coefficients(p.gDen)) + ", " +
-         figure::transferText("H(s)", coefficients(p.hNum), coefficients(p.hDen));
+  using problem::coefficientsOf;
+  return figure::transferText("G(s)", coefficientsOf(p.gNum), coefficientsOf(p.gDen)) + ", " +
+         figure::transferText("H(s)", coefficientsOf(p.hNum), coefficientsOf(p.hDen));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sweep with its listing, and the key wait that ends or extends the pass.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -258,7 +259,10 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
   const std::int16_t locus = penColour(st, st.locusColour);
   const trace::Trace& traced = tracedLocus();
   if (svc_.branches) view::drawBranches(plot, w, traced, locus);
-  if (design != nullptr) view::drawDesign(plot, w, *design, svc_.branches, designColour(st));
+  const std::optional<trace::Trace> designed =
+      design != nullptr && svc_.branches ? view::designedLocus(*design) : std::nullopt;
+  const trace::Trace* designedTrace = designed ? &*designed : nullptr;
+  if (design != nullptr) view::drawDesign(plot, w, *design, designedTrace, designColour(st));
   plot.setPart(draw::Part::ClosedLoopPole);
   plot.setPen(plot::kSolidLine, locus, kLocusMarker, locus);
   if (svc_.passObserver != nullptr)
@@ -268,7 +272,7 @@ PlotWindow Dialogue::drawRootLocus(const OpenLoop& openLoop, const design::Desig
         w, openLoop, traced,
         {.branches = svc_.branches, .sketch = svc_.sketch, .dampingGrid = svc_.dampingGrid});
   if (svc_.describePasses && design != nullptr)
-    view::addDesign(figure_, *design, svc_.branches);
+    view::addDesign(figure_, *design, designedTrace);
 
   float gain = st_.sweep.initialGain;
   for (;;) {

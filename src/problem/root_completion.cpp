@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "problem/open_loop.h"
 #include "problem/roots.h"
 #include "sketch/polynomial_roots.h"
 
@@ -18,11 +19,6 @@ using Complex = std::complex<double>;
 
 bool isMarker(const Roots& r, std::size_t i) {
   return r.re[i] == kRootNotFound && r.im[i] == kRootNotFound;
-}
-
-std::vector<double> coefficientsOf(const Polynomial& p) {
-  const auto n = static_cast<std::ptrdiff_t>(p.order) + 1;
-  return std::vector<double>(p.c.begin(), p.c.begin() + n);
 }
 
 // Takes out of `solved` the root nearest to (re, im).
@@ -51,7 +47,7 @@ bool hasMarker(const Roots& r) {
 
 Roots completed(const Polynomial& p, Roots found) {
   if (!orderFits(p.order) || found.count != p.order || !hasMarker(found)) return found;
-  std::vector<Complex> solved = sketch::solvePolynomial(coefficientsOf(p));
+  std::vector<Complex> solved = sketch::solvePolynomial(inDouble(p));
   const auto n = static_cast<std::size_t>(found.count);
   for (std::size_t i = 0; i < n; ++i)
     if (!isMarker(found, i)) takeNearest(solved, found.re[i], found.im[i]);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "numerics/polynomial.h"
 
@@ -19,6 +20,13 @@ inline constexpr int kMaxOrder = kSlots - 1;
 // The one order check: an order the coefficient slots can hold.
 constexpr bool orderFits(int order) {
   return order >= 0 && order <= kMaxOrder;
+}
+
+// p's coefficients, highest power first, for text and pictures of it; a
+// polynomial whose order the slots cannot hold shows as its first slot.
+inline std::span<const float> coefficientsOf(const Polynomial& p) {
+  const int order = orderFits(p.order) ? p.order : 0;
+  return std::span<const float>(p.c.data(), static_cast<std::size_t>(order) + 1);
 }
 
 // The roots of one polynomial in the order the finder left them; slot i of

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "view/branch_plot.h"
+#include "view/pass_figure.h"
 #include "plot/plot_layer.h"
 #include "trace/locus_trace.h"
 
@@ -27,16 +28,14 @@ void markTargets(plot::PlotLayer& plot, const problem::PlotWindow& w, design::Co
   plot.plotPoints(plot::Join::MarkersOnly, count, x, y);
 }
 
-// The traced locus of the least-gain design's compensated loop; none when
-// no design was found.
+}  // namespace
+
 std::optional<trace::Trace> designedLocus(const design::DesignReport& design) {
   if (design.chosen < 0) return std::nullopt;
   const design::Design& d = design.designs[static_cast<std::size_t>(design.chosen)];
   const design::DesignedLoop& l = d.withLag ? *d.withLag : d.result;
   return trace::traceLocus(l.loop.num, l.loop.den);
 }
-
-}  // namespace
 
 problem::PlotExtent withTargets(problem::PlotExtent e, const design::DesignReport& design) {
   const auto re = static_cast<float>(design.sd.real()), im = static_cast<float>(design.sd.imag());
@@ -47,25 +46,17 @@ problem::PlotExtent withTargets(problem::PlotExtent e, const design::DesignRepor
 }
 
 void drawDesign(plot::PlotLayer& plot, const problem::PlotWindow& w,
-                const design::DesignReport& design, bool branches, std::int16_t colour) {
-  if (branches)
-    if (const std::optional<trace::Trace> traced = designedLocus(design))
-      drawBranches(plot, w, *traced, colour, draw::Part::DesignBranch);
+                const design::DesignReport& design, const trace::Trace* designed,
+                std::int16_t colour) {
+  if (designed != nullptr) drawBranches(plot, w, *designed, colour, draw::Part::DesignBranch);
   markTargets(plot, w, design.sd, colour);
 }
 
-void addDesign(figure::PlotFigure& figure, const design::DesignReport& design, bool branches) {
+void addDesign(figure::PlotFigure& figure, const design::DesignReport& design,
+               const trace::Trace* designed) {
   for (const design::Complex s : {design.sd, std::conj(design.sd)})
     figure.designTargets.push_back({s.real(), s.imag()});
-  if (!branches) return;
-  const std::optional<trace::Trace> traced = designedLocus(design);
-  if (!traced) return;
-  for (const trace::Branch& branch : traced->branches) {
-    std::vector<figure::WorldPoint> line;
-    line.reserve(branch.size());
-    for (const trace::Vertex& v : branch) line.push_back({v.s.real(), v.s.imag()});
-    figure.designBranches.push_back(std::move(line));
-  }
+  if (designed != nullptr) figure.designBranches = branchLines(*designed);
 }
 
 }  // namespace rl::view

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "figure/open_loop_text.h"
 
@@ -23,11 +22,6 @@ std::vector<figure::WorldPoint> pointsOf(const Roots& roots) {
   return points;
 }
 
-std::span<const float> coefficients(const Polynomial& p) {
-  const int order = problem::orderFits(p.order) ? p.order : 0;
-  return std::span<const float>(p.c.data(), static_cast<std::size_t>(order) + 1);
-}
-
 void addRules(figure::PlotFigure& f, const sketch::SketchRules& r) {
   if (r.status != sketch::SketchStatus::Ok) return;
   for (double angle : r.asymptotes.anglesDeg)
@@ -40,12 +34,7 @@ void addRules(figure::PlotFigure& f, const sketch::SketchRules& r) {
 }
 
 void addBranches(figure::PlotFigure& f, const trace::Trace& traced) {
-  for (const trace::Branch& branch : traced.branches) {
-    std::vector<figure::WorldPoint> line;
-    line.reserve(branch.size());
-    for (const trace::Vertex& v : branch) line.push_back({v.s.real(), v.s.imag()});
-    f.branches.push_back(std::move(line));
-  }
+  f.branches = branchLines(traced);
   f.traceCentre = {traced.regionCentre.real(), traced.regionCentre.imag()};
   f.traceRadius = traced.regionRadius;
 }
@@ -67,8 +56,21 @@ figure::PlotFigure passFigure(const problem::PlotWindow& w, const problem::OpenL
     addRules(f, problem::sketchOf(openLoop.num, openLoop.den));
   if (!options.sketch) f.asymptotes.clear();
   f.dampingGrid = options.dampingGrid;
-  f.openLoop = figure::openLoopText(coefficients(openLoop.num), coefficients(openLoop.den));
+  f.openLoop = figure::openLoopText(problem::coefficientsOf(openLoop.num),
+                                    problem::coefficientsOf(openLoop.den));
   return f;
+}
+
+std::vector<std::vector<figure::WorldPoint>> branchLines(const trace::Trace& traced) {
+  std::vector<std::vector<figure::WorldPoint>> lines;
+  lines.reserve(traced.branches.size());
+  for (const trace::Branch& branch : traced.branches) {
+    std::vector<figure::WorldPoint> line;
+    line.reserve(branch.size());
+    for (const trace::Vertex& v : branch) line.push_back({v.s.real(), v.s.imag()});
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 void addSweptGain(figure::PlotFigure& figure, float gain, const Roots& poles) {

@@ -3,6 +3,8 @@
 // as it is swept, for picture back-ends that lay the plot out themselves.
 #pragma once
 
+#include <vector>
+
 #include "figure/plot_figure.h"
 #include "problem/open_loop.h"
 #include "problem/plot_window.h"
@@ -21,6 +23,9 @@ struct PassFigureOptions {
 // found here from GH's coefficients, for their break points and crossings.
 figure::PlotFigure passFigure(const problem::PlotWindow& window, const problem::OpenLoop& openLoop,
                               const trace::Trace& traced, const PassFigureOptions& options);
+
+// A traced locus's branches as world lines, a line a branch.
+std::vector<std::vector<figure::WorldPoint>> branchLines(const trace::Trace& traced);
 
 // One swept gain and its closed-loop poles (those the root finder found).
 void addSweptGain(figure::PlotFigure& figure, float gain, const problem::Roots& poles);

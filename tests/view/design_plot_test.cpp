@@ -42,7 +42,8 @@ struct Drawn {
     rig.plot.setScreenMode(plot::ScreenMode::SixteenColour640x350);
     const problem::PlotWindow w = window();
     rig.plot.setUpFrame(testing::egaFrame(w.xMin, w.xMax, w.yMin, w.yMax));
-    drawDesign(rig.plot, w, textbookDesign(), branches, kColour);
+    const std::optional<trace::Trace> traced = designedLocus(textbookDesign());
+    drawDesign(rig.plot, w, textbookDesign(), branches ? &traced.value() : nullptr, kColour);
   }
   // Pixels of the design's colour within three of the point.
   int litNear(double x, double y) {
@@ -76,7 +77,7 @@ TEST(DesignPlot, WithoutBranchesOnlyTheTargetsAreMarked) {
 TEST(DesignPlot, TheFigureHoldsBothTargetsAndWithBranchesTheCompensatedLocus) {
   const double h = 2.0 * std::sqrt(3.0);
   figure::PlotFigure f;
-  addDesign(f, textbookDesign(), false);
+  addDesign(f, textbookDesign(), nullptr);
   ASSERT_EQ(f.designTargets.size(), 2u);
   EXPECT_NEAR(f.designTargets[0].re, -2.0, 1e-9);
   EXPECT_NEAR(f.designTargets[0].im, h, 1e-9);
@@ -84,7 +85,9 @@ TEST(DesignPlot, TheFigureHoldsBothTargetsAndWithBranchesTheCompensatedLocus) {
   EXPECT_TRUE(f.designBranches.empty());
 
   figure::PlotFigure withBranches;
-  addDesign(withBranches, textbookDesign(), true);
+  const std::optional<trace::Trace> traced = designedLocus(textbookDesign());
+  ASSERT_TRUE(traced);
+  addDesign(withBranches, textbookDesign(), &*traced);
   ASSERT_FALSE(withBranches.designBranches.empty());
   bool alongTheLine = false;  // a vertex on Re s = -2 above the target
   for (const auto& branch : withBranches.designBranches)
