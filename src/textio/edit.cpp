@@ -98,7 +98,62 @@ void putDigits(char* end, std::uint32_t v, int n) {
   if (n == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
+// 10^0 .. 10^12: the scales of the 64-bit product of formatRealQuick.
+constexpr std::uint64_t kPow10Long[13] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000};
+
 }  // namespace
+
+void formatRealQuick(char* out, int w, int d, float value) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const int expField = static_cast<int>((bits >> 23) & 0xffu);
+  // Zero, denormals, values from 2^23 up, infinities and NaN, and more
+  // than 7 digits, are the general path's.
+  if (d < 1 || d > 7 || expField == 0 || expField >= 150) return formatReal(out, w, d, value);
+  const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int shift = 150 - expField;  // the value is m / 2^shift
+  // The decimal exponent (value = 0.ddd x 10^k), or one below it.
+  int k = (((expField - 127) * 78913) >> 18) + 1;
+  // d + 1 digits: the kept ones and the one that rounds them; the product
+  // stays below 2^24 x 10^12 < 2^64.
+  const int scale = d + 1 - k;
+  if (scale < 0 || scale > 12 || shift > 63) return formatReal(out, w, d, value);
+  std::uint64_t q = (m * kPow10Long[scale]) >> shift;  // floor(value x 10^scale), exact
+  if (q >= kPow10Long[d + 1]) {  // floor(floor(y) / 10) == floor(y / 10)
+    q /= 10;
+    ++k;
+  }
+  if (q >= kPow10Long[d + 1] || q < kPow10Long[d]) return formatReal(out, w, d, value);
+  auto r = static_cast<std::uint32_t>(q / 10);
+  if (q % 10 >= 5) ++r;  // half up on the first digit dropped
+  if (r == kPow10Long[d]) {  // a carry out of the leading digit
+    r = static_cast<std::uint32_t>(kPow10Long[d - 1]);
+    ++k;
+  }
+  const bool neg = (bits >> 31) != 0;
+  const int len = (neg ? 1 : 0) + d + 5;  // [-].digits E±xx
+  if (len > w) return fillStars(out, w);
+  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  char* p = out + (w - len);
+  if (neg) *p++ = '-';
+  *p++ = '.';
+  putDigits(p + d, r, d);
+  p += d;
+  *p++ = 'E';
+  *p++ = k < 0 ? '-' : '+';
+  putDigits(p + 2, static_cast<std::uint32_t>(k < 0 ? -k : k), 2);
+}
 
 void formatInteger(char* out, int w, std::int16_t value) {
   int v = value;
