@@ -149,6 +149,7 @@ constexpr Layout kNested = "2X,2(E11.4,2(1X,E9.2)),/,E14.7";
 constexpr Layout kKeptOpen = R"L("K=",E10.3,\)L";
 constexpr Layout kHeadingOnly = R"L(6X,"RECTANGULAR FORM",21X,"POLAR FORM")L";
 constexpr Layout kEndsInSlash = "E11.4,/";
+constexpr Layout kMarkFirst = R"L(\,"X=",E11.4)L";  // the mark counts only after the items
 
 struct Form {
   const char* what;
@@ -165,6 +166,8 @@ const Form kForms[] = {
     {"a heading", {kHeadingOnly, 0}, &kHeadingOnly},
     {"a layout that ends in a slash", {kEndsInSlash, 1}, &kEndsInSlash},
     {"blanks alone", {kBlanksOnly, 0}, &kBlanksOnly},
+    {"a no-line-end mark before the items", {kMarkFirst, 1}, &kMarkFirst},
+    {"a no-line-end mark and no items", {kMarkFirst, 0}, &kMarkFirst},
 };
 
 // A value of any bit pattern, or a pole-like one, or one of the edges.
