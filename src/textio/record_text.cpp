@@ -158,8 +158,12 @@ void RecordText::add(const CompiledLayout& form, std::span<const float> values) 
   const std::span<const CompiledLayout::RealField> fields = form.fields();
   for (std::size_t i = 0; i < fields.size(); ++i)
     formatRealQuick(text + fields[i].at, fields[i].w, fields[i].d, values[i]);
-  for (const CompiledLayout::Record& r : form.records())
-    records_.push_back({base + r.begin, r.length, r.trailingBlanks, r.keepOpen});
+  const std::span<const CompiledLayout::Record> records = form.records();
+  const std::size_t first = records_.size();
+  records_.resize(first + records.size());
+  Entry* entry = records_.data() + first;
+  for (const CompiledLayout::Record& r : records)
+    *entry++ = {base + r.begin, r.length, r.trailingBlanks, r.keepOpen};
 }
 
 RecordText::Record RecordText::operator[](std::size_t i) const {
