@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "problem/gain_sweep.h"
@@ -33,6 +34,7 @@
 #include "problem/roots.h"
 #include "textio/disk_file.h"
 #include "textio/record_text.h"
+#include "view/plot_marks.h"
 
 namespace rl::dialogue {
 
@@ -42,8 +44,12 @@ enum class ListedAhead { No, AsRecords, AsFileLines };
 
 // One gain of the sweep and its closed-loop poles as the root finder left
 // them, with the gain's listing block when a worker formatted it ahead.
+//
+// The gain and its markers come first: they are what the sweep's thread
+// reads of a gain listed to a file (its poles only through them).
 struct SweptGain {
   float gain = 0;
+  view::PoleMarks marks;  // not worked out (poles < 0) on the sweep's thread
   problem::Roots poles;
   ListedAhead listed = ListedAhead::No;
   bool endsBatch = false;    // the last gain of a batch the workers found
@@ -64,6 +70,8 @@ struct ListingPlan {
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
   std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
+  // Where the workers map each gain's markers (PoleMarks); none without.
+  std::optional<view::MarkMapping> marks;
 };
 
 class ClosedLoopSource {
