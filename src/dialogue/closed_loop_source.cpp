@@ -144,7 +144,8 @@ class ClosedLoopSource::Ahead {
   void prefetchPoles(const SweptGain& later) const {
     __builtin_prefetch(&later.gain);
     if (plan_.marks) {
-      __builtin_prefetch(&later.marks.at[kPlacesPerLine]);
+      for (std::size_t j = kPlacesPerLine; j < static_cast<std::size_t>(order_); j += kPlacesPerLine)
+        __builtin_prefetch(&later.marks.at[std::min(j, view::PoleMarks::kMost - 1)]);
       return;
     }
     for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
