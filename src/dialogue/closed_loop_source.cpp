@@ -33,6 +33,7 @@ constexpr std::size_t kListedLineBytes = 72;
 // the poles' parts one cache line holds.
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
+constexpr std::size_t kPlacesPerLine = 64 / sizeof(view::PoleMarks::Point);
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -139,8 +140,14 @@ class ClosedLoopSource::Ahead {
   // written on another processor, and reading it there cold was a tenth of
   // the sweep's thread. The batch is done, so the gain is there to read; a
   // stream's last batch may end before it, and then the place is unused.
+  // With its markers worked out, the sweep reads them, not the poles.
   void prefetchPoles(const SweptGain& later) const {
     __builtin_prefetch(&later.gain);
+    if (plan_.marks) {
+      for (std::size_t j = kPlacesPerLine; j < static_cast<std::size_t>(order_); j += kPlacesPerLine)
+        __builtin_prefetch(&later.marks.at[std::min(j, view::PoleMarks::kMost - 1)]);
+      return;
+    }
     for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
       __builtin_prefetch(&later.poles.re[j]);
       __builtin_prefetch(&later.poles.im[j]);
@@ -169,6 +176,7 @@ class ClosedLoopSource::Ahead {
 
   void work(SweptGain& g, std::size_t worker) {
     g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
+    if (plan_.marks) g.marks = view::poleMarks(*plan_.marks, g.poles);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {

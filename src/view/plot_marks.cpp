@@ -1,6 +1,7 @@
 #include "view/plot_marks.h"
 
 #include <cstddef>
+#include <span>
 
 #include "plot/plot_layer.h"
 
@@ -56,23 +57,63 @@ void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
   plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
 }
 
-void PoleMarkers::add(const problem::Roots& poles) {
-  if (count_ + static_cast<std::size_t>(poles.count) > x_.size()) draw();
+PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles) {
+  PoleMarks marks;
+  std::size_t inside = 0;
+  std::size_t mapped = 0;
   for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
     const float re = poles.re[j];
     const float im = poles.im[j];
-    if (contains(window_, re, im)) {
-      x_[count_] = re;
-      y_[count_] = im;
-      ++count_;
-    }
+    if (!contains(m.window, re, im)) continue;
+    if (++inside > PoleMarks::kMost) return marks;
+    draw::Place place;
+    if (!plot::mapToPlace(m.frame, re, im, place)) continue;
+    marks.at[mapped++] = {place.pixel, {re, im}};
   }
+  marks.poles = poles.count;
+  marks.inside = static_cast<std::uint8_t>(inside);
+  marks.mapped = static_cast<std::uint8_t>(mapped);
+  return marks;
+}
+
+PoleMarkers::PoleMarkers(plot::PlotLayer& plot, const problem::PlotWindow& window)
+    : plot_(plot), mapping_{window, plot.frame()} {}
+
+// Room for a gain of `poles` poles, as a plotPoints of the held points would
+// have been called before it.
+void PoleMarkers::held(std::size_t poles) {
+  if (inside_ + poles > kMostMarkers) draw();
+}
+
+void PoleMarkers::endGain() {
   if (++gains_ == kGainsPerDraw) draw();
 }
 
+void PoleMarkers::add(const problem::Roots& poles) {
+  held(static_cast<std::size_t>(poles.count));
+  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
+    const float re = poles.re[j];
+    const float im = poles.im[j];
+    if (!contains(mapping_.window, re, im)) continue;
+    ++inside_;
+    if (plot::mapToPlace(plot_.frame(), re, im, at_[count_])) ++count_;
+  }
+  endGain();
+}
+
+void PoleMarkers::add(const PoleMarks& marks, const problem::Roots& poles) {
+  if (marks.poles < 0 || !(plot_.frame() == mapping_.frame)) return add(poles);
+  held(static_cast<std::size_t>(marks.poles));
+  inside_ += marks.inside;
+  for (std::size_t j = 0; j < marks.mapped; ++j)
+    at_[count_ + j] = {marks.at[j].pixel, marks.at[j].world};
+  count_ += marks.mapped;
+  endGain();
+}
+
 void PoleMarkers::draw() {
-  if (count_ > 0)
-    plot_.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(count_), x_, y_);
+  if (count_ > 0) plot_.markPlaces(std::span(at_.data(), count_));
+  inside_ = 0;
   count_ = 0;
   gains_ = 0;
 }
