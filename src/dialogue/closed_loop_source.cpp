@@ -33,7 +33,7 @@ constexpr std::size_t kListedLineBytes = 72;
 // the poles' parts one cache line holds.
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
-constexpr std::size_t kPlacesPerLine = 64 / sizeof(view::PoleMarks::Point);
+constexpr std::size_t kPlacesPerLine = 64 / sizeof(draw::Place);
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -82,6 +82,7 @@ class ClosedLoopSource::Ahead {
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
         pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
+        places_(plan_.marks ? shape_.batchesAhead : 0),
         map_(
             shape_, [this](SweptGain& g) { return fill(g); },
             [this](SweptGain& g, std::size_t worker) { work(g, worker); }) {}
@@ -97,7 +98,7 @@ class ClosedLoopSource::Ahead {
       g->placedAt = placed ? piece.placedAt + static_cast<long long>(g->offset) : -1;
     }
     const std::size_t index = g->sequence % shape_.batchSize;
-    if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
+    if (index + kPrefetchDistance < shape_.batchSize) prefetchAhead(*g, g[kPrefetchDistance]);
     return g;
   }
 
@@ -115,6 +116,7 @@ class ClosedLoopSource::Ahead {
   // A worker's own block, formatted in memory that stays in its cache.
   struct alignas(64) Scratch {
     textio::RecordText block;
+    std::size_t placesUsed = 0;  // of the places of the batch it works on
   };
 
   static parallel::ParallelShape shapeFor(const problem::OpenLoop& gh, int points, bool listed,
@@ -140,12 +142,18 @@ class ClosedLoopSource::Ahead {
   // written on another processor, and reading it there cold was a tenth of
   // the sweep's thread. The batch is done, so the gain is there to read; a
   // stream's last batch may end before it, and then the place is unused.
-  // With its markers worked out, the sweep reads them, not the poles.
-  void prefetchPoles(const SweptGain& later) const {
+  // With its markers worked out, the sweep reads them, not the poles: the
+  // places that far ahead of the gain taken, in its batch's places.
+  void prefetchAhead(const SweptGain& taken, const SweptGain& later) const {
     __builtin_prefetch(&later.gain);
     if (plan_.marks) {
-      for (std::size_t j = kPlacesPerLine; j < static_cast<std::size_t>(order_); j += kPlacesPerLine)
-        __builtin_prefetch(&later.marks.at[std::min(j, view::PoleMarks::kMost - 1)]);
+      if (taken.marks.poles < 0) return;
+      const std::vector<draw::Place>& at = places_[taken.sequence / shape_.batchSize % places_.size()];
+      const auto next = static_cast<std::size_t>(taken.marks.at - at.data()) +
+                        static_cast<std::size_t>(taken.marks.mapped);
+      const std::size_t ahead = next + kPrefetchDistance * static_cast<std::size_t>(order_);
+      for (std::size_t j = ahead; j < std::min(at.size(), ahead + 2 * kPlacesPerLine); j += kPlacesPerLine)
+        __builtin_prefetch(&at[j]);
       return;
     }
     for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
@@ -176,7 +184,7 @@ class ClosedLoopSource::Ahead {
 
   void work(SweptGain& g, std::size_t worker) {
     g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
-    if (plan_.marks) g.marks = view::poleMarks(*plan_.marks, g.poles);
+    if (plan_.marks) markGain(g, scratch_[worker]);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
@@ -214,6 +222,18 @@ class ClosedLoopSource::Ahead {
     if (g.endsBatch) place(p, g.sequence - index);
   }
 
+  // The gain's markers, their places after those of the gains before it in
+  // its batch.
+  void markGain(SweptGain& g, Scratch& s) {
+    std::vector<draw::Place>& at = places_[g.sequence / shape_.batchSize % places_.size()];
+    if (g.sequence % shape_.batchSize == 0) {
+      s.placesUsed = 0;
+      at.resize(std::max(at.size(), shape_.batchSize * static_cast<std::size_t>(order_)));
+    }
+    g.marks = view::poleMarks(*plan_.marks, g.poles, std::span(at).subspan(s.placesUsed));
+    if (g.marks.poles >= 0) s.placesUsed += static_cast<std::size_t>(g.marks.mapped);
+  }
+
   // A batch's blocks go where they would be in the file if every block
   // before them had their length: the length the first batch placed had.
   // Two batches so never place over one another, and a block elsewhere
@@ -241,6 +261,9 @@ class ClosedLoopSource::Ahead {
   const parallel::ParallelShape shape_;
   std::vector<Scratch> scratch_;  // one for each worker
   std::vector<Piece> pieces_;
+  // The places of each batch in hand's markers, in gain order: the sweep
+  // draws a batch's markers from where they are.
+  std::vector<std::vector<draw::Place>> places_;
   std::atomic<std::size_t> blockBytes_{0};  // the length of every block placed
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };

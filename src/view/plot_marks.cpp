@@ -1,5 +1,6 @@
 #include "view/plot_marks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -57,22 +58,22 @@ void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
   plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
 }
 
-PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles) {
+PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles, std::span<draw::Place> to) {
   PoleMarks marks;
-  std::size_t inside = 0;
-  std::size_t mapped = 0;
+  if (to.size() < static_cast<std::size_t>(std::max<std::int16_t>(poles.count, 0))) return marks;
+  std::int16_t inside = 0;
+  std::int16_t mapped = 0;
   for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
     const float re = poles.re[j];
     const float im = poles.im[j];
     if (!contains(m.window, re, im)) continue;
-    if (++inside > PoleMarks::kMost) return marks;
-    draw::Place place;
-    if (!plot::mapToPlace(m.frame, re, im, place)) continue;
-    marks.at[mapped++] = {place.pixel, {re, im}};
+    ++inside;
+    if (plot::mapToPlace(m.frame, re, im, to[static_cast<std::size_t>(mapped)])) ++mapped;
   }
   marks.poles = poles.count;
-  marks.inside = static_cast<std::uint8_t>(inside);
-  marks.mapped = static_cast<std::uint8_t>(mapped);
+  marks.inside = inside;
+  marks.mapped = mapped;
+  marks.at = to.data();
   return marks;
 }
 
@@ -89,8 +90,16 @@ void PoleMarkers::endGain() {
   if (++gains_ == kGainsPerDraw) draw();
 }
 
+// The places held, copied here from where they are.
+void PoleMarkers::keepHere() {
+  if (elsewhere_ == nullptr) return;
+  std::copy(elsewhere_, elsewhere_ + count_, at_.begin());
+  elsewhere_ = nullptr;
+}
+
 void PoleMarkers::add(const problem::Roots& poles) {
   held(static_cast<std::size_t>(poles.count));
+  keepHere();
   for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
     const float re = poles.re[j];
     const float im = poles.im[j];
@@ -104,18 +113,25 @@ void PoleMarkers::add(const problem::Roots& poles) {
 void PoleMarkers::add(const PoleMarks& marks, const problem::Roots& poles) {
   if (marks.poles < 0 || !(plot_.frame() == mapping_.frame)) return add(poles);
   held(static_cast<std::size_t>(marks.poles));
-  inside_ += marks.inside;
-  for (std::size_t j = 0; j < marks.mapped; ++j)
-    at_[count_ + j] = {marks.at[j].pixel, marks.at[j].world};
-  count_ += marks.mapped;
+  inside_ += static_cast<std::size_t>(marks.inside);
+  const auto mapped = static_cast<std::size_t>(marks.mapped);
+  if (count_ == 0) {
+    elsewhere_ = marks.at;
+  } else if (elsewhere_ == nullptr || elsewhere_ + count_ != marks.at) {
+    keepHere();
+    std::copy(marks.at, marks.at + mapped, at_.begin() + static_cast<std::ptrdiff_t>(count_));
+  }
+  count_ += mapped;
   endGain();
 }
 
 void PoleMarkers::draw() {
-  if (count_ > 0) plot_.markPlaces(std::span(at_.data(), count_));
+  if (count_ > 0)
+    plot_.markPlaces(std::span(elsewhere_ != nullptr ? elsewhere_ : at_.data(), count_));
   inside_ = 0;
   count_ = 0;
   gains_ = 0;
+  elsewhere_ = nullptr;
 }
 
 }  // namespace rl::view

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "draw/canvas.h"
 #include "problem/plot_window.h"
@@ -54,20 +55,18 @@ struct MarkMapping {
 // One gain's poles inside the window as the plot maps them, worked out
 // where the poles are found (a sweep's worker, while they are in its cache)
 // so that the thread that draws reads one short record and only paints.
-// Up to kMost places are kept; a gain with more poles inside is left
-// unmapped (poles < 0) and the drawing thread maps its poles itself.
+// The places go into memory the one who works them out gives, the gains of
+// a batch one after another, so that the drawing thread draws a batch's
+// places where they are and reads no pole.
 struct PoleMarks {
-  static constexpr std::size_t kMost = 20;
   std::int16_t poles = -1;   // the gain's pole count; -1: not worked out
-  std::uint8_t inside = 0;   // of them inside the window
-  std::uint8_t mapped = 0;   // of those, with a pixel: the first `mapped` of `at`
-  struct Point {
-    draw::Pixel pixel;
-    draw::World world;
-  };
-  std::array<Point, kMost> at;
+  std::int16_t inside = 0;   // of them inside the window
+  std::int16_t mapped = 0;   // of those, with a pixel: the places at `at`
+  const draw::Place* at = nullptr;
 };
-PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles);
+// The marks of `poles`, their places written to `to`; not worked out when
+// `to` has room for fewer places than poles.
+PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles, std::span<draw::Place> to);
 
 // The poles inside the window of consecutive gains, drawn together in one
 // call when draw() is asked, when kGainsPerDraw gains are held, or before
@@ -87,18 +86,22 @@ class PoleMarkers {
   void add(const problem::Roots& poles);
   // The same as add(poles) for `marks` worked out from them through
   // mapping(); marks not worked out, or worked out before the plot's frame
-  // changed, are mapped again from the poles.
+  // changed, are mapped again from the poles. Marks whose places follow on
+  // from those held are drawn from where they are, not copied: their places
+  // must stay there until the next draw().
   void add(const PoleMarks& marks, const problem::Roots& poles);
   void draw();
 
  private:
   void held(std::size_t poles);
   void endGain();
+  void keepHere();
 
   plot::PlotLayer& plot_;
   const MarkMapping mapping_;
   std::size_t inside_ = 0;  // poles inside the window held, with a pixel or not
   std::size_t count_ = 0;   // places held
+  const draw::Place* elsewhere_ = nullptr;  // where they are, when not in at_
   std::size_t gains_ = 0;
   std::array<draw::Place, kMostMarkers> at_;
 };

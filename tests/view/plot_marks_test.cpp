@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,12 +119,13 @@ TEST(PoleMarkers, NothingIsDrawnUntilAskedOrABatchIsFull) {
   EXPECT_GT(rig.display.changeCount(), before);
 }
 
-// Gains whose marks are worked out ahead through the mapping (some with more
-// poles inside than a PoleMarks keeps, some with NaN or infinite poles, more
-// markers than one call of the back-ends takes and than the markers hold)
-// draw the very pixels, change count, dirty rectangle, drawing description
-// and text cells that adding their poles draws; and so do marks taken after
-// the plot's frame changed, which are mapped again.
+// Gains whose marks are worked out ahead through the mapping (into runs of
+// places as a sweep's batches are, some gains given too little room to be
+// worked out, some with NaN or infinite poles, more markers than one call of
+// the back-ends takes and than the markers hold) draw the very pixels, change
+// count, dirty rectangle, drawing description and text cells that adding
+// their poles draws; and so do marks taken after the plot's frame changed,
+// which are mapped again.
 std::vector<problem::Roots> gainsWithEveryKindOfPole() {
   std::vector<problem::Roots> gains = sweptPoles();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -189,9 +191,22 @@ TEST(PoleMarkers, MarksWorkedOutAheadDrawWhatThePolesDraw) {
           rig->plot.setUpFrame(
               testing::PlotRig::request(10, 290, 30, 170, -5.0f, 0.0f, -1.0f, 1.0f));
       }
+      // Runs of places as batches of 23 gains leave them, each run in memory
+      // of its own that stays until the end: a draw takes places from one
+      // run, from two (copied), or copied with the places of gains mapped
+      // again; every 9th gain has room for fewer places than it has poles.
+      const std::vector<problem::Roots> gains = gainsWithEveryKindOfPole();
+      std::vector<std::vector<draw::Place>> runs(gains.size() / 23 + 1,
+                                                 std::vector<draw::Place>(23 * 40));
+      std::size_t used = 0;
       int unmapped = 0;
-      for (const problem::Roots& r : gainsWithEveryKindOfPole()) {
-        const PoleMarks m = poleMarks(mapping, r);
+      for (std::size_t g = 0; g < gains.size(); ++g) {
+        const problem::Roots& r = gains[g];
+        if (g % 23 == 0) used = 0;
+        std::span<draw::Place> room = std::span(runs[g / 23]).subspan(used);
+        if (g % 9 == 8 && r.count > 0) room = room.first(static_cast<std::size_t>(r.count) - 1);
+        const PoleMarks m = poleMarks(mapping, r, room);
+        if (m.poles >= 0) used += static_cast<std::size_t>(m.mapped);
         unmapped += m.poles < 0;
         points.add(r);
         poles.add(r);
@@ -228,8 +243,10 @@ TEST(PoleMarks, KeepThePolesInsideTheWindowWithTheirPixelsInRootOrder) {
   const float im[] = {0.0f, 1.0f, 0.0f, -1.0f, 1.5f, 0.0f};
   poles.count = 6;
   for (int i = 0; i < 6; ++i) poles.re[i] = re[i], poles.im[i] = im[i];
-  const PoleMarks m = poleMarks({window(), rig.plot.frame()}, poles);
+  std::vector<draw::Place> room(6);
+  const PoleMarks m = poleMarks({window(), rig.plot.frame()}, poles, room);
   EXPECT_EQ(m.poles, 6);
+  EXPECT_EQ(m.at, room.data());
   EXPECT_EQ(m.inside, 3);
   ASSERT_EQ(m.mapped, 3);
   const std::size_t kept[] = {0, 1, 3};
@@ -239,10 +256,7 @@ TEST(PoleMarks, KeepThePolesInsideTheWindowWithTheirPixelsInRootOrder) {
     EXPECT_EQ(m.at[k].world, (draw::World{x, y}));
     EXPECT_EQ(m.at[k].pixel, (draw::Pixel{rig.plot.columnOf(x), rig.plot.yOf(y)}));
   }
-  poles.count = 0;
-  for (std::size_t i = 0; i <= PoleMarks::kMost; ++i, ++poles.count)
-    poles.re[i] = -1.0f, poles.im[i] = 0.0f;
-  EXPECT_EQ(poleMarks({window(), rig.plot.frame()}, poles).poles, -1);
+  EXPECT_EQ(poleMarks({window(), rig.plot.frame()}, poles, std::span(room).first(5)).poles, -1);
 }
 
 }  // namespace
