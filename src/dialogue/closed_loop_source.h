@@ -45,9 +45,11 @@ enum class ListedAhead { No, AsRecords, AsFileLines };
 // One gain of the sweep and its closed-loop poles as the root finder left
 // them, with the gain's listing block when a worker formatted it ahead.
 //
-// What the sweep's thread reads of a gain listed to a file comes first, in
-// the fewest cache lines: the gain, how it is listed and its markers (its
-// poles only through them).
+// What the sweep's thread reads of a gain listed to a file is all here, in
+// one cache line: the gain, how it is listed and its markers. The poles and
+// a block of records are kept by the source where the worker that found
+// them put them, so that the items the sweep's thread fills and takes stay
+// small.
 struct SweptGain {
   float gain = 0;
   ListedAhead listed = ListedAhead::No;
@@ -57,8 +59,8 @@ struct SweptGain {
   std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   long long placedAt = -1;   // AsFileLines: where a worker wrote them in the file
   view::PoleMarks marks;     // not worked out (poles < 0) on the sweep's thread
-  problem::Roots poles;
-  textio::RecordText block;  // AsRecords: the listing block
+  const problem::Roots* poles = nullptr;
+  const textio::RecordText* block = nullptr;  // AsRecords: the listing block
 };
 
 // Told of a piece of memory of file lines before it is used again.
@@ -100,6 +102,7 @@ class ClosedLoopSource {
   std::unique_ptr<Ahead> ahead_;
   bool aheadEnded_ = false;  // every gain found ahead has been taken
   SweptGain here_;           // a gain found on the sweep's own thread
+  problem::Roots herePoles_;  // its poles
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they

@@ -198,10 +198,10 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);
       gain = g.gain;
-      markers.add(g.marks, g.poles);
+      markers.add(g.marks, *g.poles);
       listSwept(g);
-      recordClosedLoop(gain, g.poles);
-      if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
+      recordClosedLoop(gain, *g.poles);
+      if (svc_.describePasses) view::addSweptGain(figure_, gain, *g.poles);
       if (g.endsBatch) markers.draw();
       if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
     }
