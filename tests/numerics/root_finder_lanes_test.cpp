@@ -181,6 +181,27 @@ testing::OpenLoop openLoopOf(std::vector<float> zeros, std::vector<float> poles)
   return gh;
 }
 
+// Multiple roots, where Newton's steps end in the rounding noise of the
+// residual and their reductions run out, on both sides of the tolerance.
+std::vector<Case> multipleRootCases() {
+  std::vector<Case> cases;
+  for (int k = 2; k <= 9; ++k) {
+    for (float r : {-1.0f, 0.5f, -3.0f, 2.0f}) {
+      for (float scale : {1.0f, 1.0e-3f, 1.0e4f}) {
+        std::vector<double> c{1.0};  // (s - r)^k, highest power first
+        for (int j = 0; j < k; ++j) {
+          c.push_back(0.0);
+          for (std::size_t i = c.size() - 1; i > 0; --i) c[i] -= r * c[i - 1];
+        }
+        std::vector<float> re;
+        for (auto it = c.rbegin(); it != c.rend(); ++it) re.push_back(static_cast<float>(*it * scale));
+        cases.push_back(caseOf(std::move(re)));
+      }
+    }
+  }
+  return cases;
+}
+
 std::vector<Case> joined(std::vector<Case> a, const std::vector<Case>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -209,6 +230,13 @@ TEST_P(RootFinderLanesTest, EachEdgeCaseAloneComesOutAsOneAtATime) {
 TEST_P(RootFinderLanesTest, RandomPolynomialsComeOutAsOneAtATime) {
   expectSameAsOneAtATime(randomCases(1, 400), GetParam());
   expectSameAsOneAtATime(randomCases(2, 100), GetParam(), 3);
+}
+
+TEST_P(RootFinderLanesTest, MultipleRootsComeOutAsOneAtATime) {
+  for (std::int16_t itmax : {kItmax, std::int16_t{200}}) {
+    SCOPED_TRACE(itmax);
+    expectSameAsOneAtATime(multipleRootCases(), GetParam(), itmax);
+  }
 }
 
 TEST_P(RootFinderLanesTest, ClosedLoopSweepsComeOutAsOneAtATime) {
