@@ -1,7 +1,9 @@
 #include "dialogue/closed_loop_source.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,8 +169,30 @@ class ClosedLoopSource::Ahead {
     return true;
   }
 
+  // The poles of a batch's gains from `first` on (at most kMaxBatch of them,
+  // `left` in the batch), found side by side when the first one's turn
+  // comes: the whole batch is filled before a worker starts it, its items
+  // lie one after another, and its last one ends it. Each gain's completion
+  // waits for its own turn, so that what it throws comes out at that gain.
+  void solveAhead(SweptGain& first, std::size_t left) {
+    std::array<float, kMaxBatch> gains;
+    std::array<problem::Roots*, kMaxBatch> poles;
+    std::size_t count = 0;
+    for (SweptGain* g = &first; count < left && count < kMaxBatch; ++g) {
+      gains[count] = g->gain;
+      poles[count] = &g->poles;
+      ++count;
+      if (g->endsBatch) break;
+    }
+    problem::closedLoopPolesOf(ghNum_, ghDen_, std::span(gains).first(count),
+                               std::span(poles).first(count));
+  }
+
   void work(SweptGain& g, std::size_t worker) {
-    g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
+    const std::size_t index = g.sequence % shape_.batchSize;
+    if (index % kMaxBatch == 0) solveAhead(g, shape_.batchSize - index);
+    if (completion_ == problem::RootCompletion::On)
+      g.poles = problem::completed(problem::characteristicOf(ghNum_, ghDen_, g.gain), g.poles);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
@@ -178,7 +202,6 @@ class ClosedLoopSource::Ahead {
     }
     Piece& p = pieceAt(g.sequence);
     std::string& piece = p.bytes;
-    const std::size_t index = g.sequence % shape_.batchSize;
     if (index == 0) {
       piece.clear();
       p.even = true;

@@ -14,7 +14,7 @@ namespace rl::numerics {
 
 // One polynomial and room for its roots, as findRoots takes them.
 struct RootSearch {
-  ConstantFirst<float> c;
+  ConstantFirst<float> c{{}, {}};
   std::span<float> rr;
   std::span<float> ri;
   std::int16_t n = 0;
