@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -35,6 +37,10 @@ constexpr std::size_t kListedLineBytes = 72;
 // the poles' parts one cache line holds.
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
+
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -265,7 +271,10 @@ ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
                                    ListingPlan plan)
     : openLoop_(openLoop), sweep_(sweep) {
   const std::size_t workers = workersFor(threads, sweep.points, sweepOrder(openLoop));
-  if (workers > 0) ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
+  if (workers > 0)
+    ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
+  else
+    togetherLeft_ = sweep.points;
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;
@@ -277,9 +286,47 @@ const SweptGain& ClosedLoopSource::next(float gain) {
     if (const SweptGain* g = ahead_->next()) return *g;
     aheadEnded_ = true;
   }
+  if (const SweptGain* g = nextFoundTogether(gain)) return *g;
   here_.gain = problem::gainAfter(gain, sweep_);
   here_.poles = problem::closedLoopPolesOf(openLoop_, here_.gain);
   return here_;
+}
+
+// The gain after `gain` from the group found together, found anew when the
+// group is used up or was found after another gain or by another rule; null
+// past the sweep's gains. Its completion comes when it is taken, so that
+// what that throws comes out at its own gain.
+const SweptGain* ClosedLoopSource::nextFoundTogether(float gain) {
+  if (togetherLeft_ <= 0) return nullptr;
+  const bool follows = togetherNext_ > 0 && togetherNext_ < togetherCount_ &&
+                       sameBits(together_[togetherNext_ - 1].gain, gain) &&
+                       sameBits(togetherRule_.increment, sweep_.increment) &&
+                       sameBits(togetherRule_.multiplier, sweep_.multiplier);
+  if (!follows) findTogether(gain);
+  --togetherLeft_;
+  SweptGain& g = together_[togetherNext_++];
+  if (openLoop_.completion == problem::RootCompletion::On)
+    g.poles = problem::completed(problem::characteristicOf(openLoop_.num, openLoop_.den, g.gain),
+                                 g.poles);
+  return &g;
+}
+
+void ClosedLoopSource::findTogether(float gain) {
+  if (together_.empty()) together_.resize(kMaxBatch);
+  togetherCount_ = std::min(kMaxBatch, static_cast<std::size_t>(togetherLeft_));
+  togetherRule_ = sweep_;
+  std::array<float, kMaxBatch> gains;
+  std::array<problem::Roots*, kMaxBatch> poles;
+  for (std::size_t i = 0; i < togetherCount_; ++i) {
+    gain = problem::gainAfter(gain, sweep_);
+    together_[i].gain = gain;
+    gains[i] = gain;
+    poles[i] = &together_[i].poles;
+  }
+  problem::closedLoopPolesOf(openLoop_.num, openLoop_.den,
+                             std::span(gains).first(togetherCount_),
+                             std::span(poles).first(togetherCount_));
+  togetherNext_ = 0;
 }
 
 }  // namespace rl::dialogue
