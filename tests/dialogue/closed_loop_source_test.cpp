@@ -13,6 +13,7 @@
 #include "dialogue/sweep_recorder.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
+#include "problem/closed_loop.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
 #include "support/file_size_cap.h"
