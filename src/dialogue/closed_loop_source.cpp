@@ -37,6 +37,7 @@ constexpr std::size_t kListedLineBytes = 72;
 // the poles' parts one cache line holds.
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
+constexpr std::size_t kPlacesPerLine = 64 / sizeof(draw::Place);
 
 bool sameBits(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -89,6 +90,7 @@ class ClosedLoopSource::Ahead {
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
         pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
+        found_(shape_.batchesAhead),
         map_(
             shape_, [this](SweptGain& g) { return fill(g); },
             [this](SweptGain& g, std::size_t worker) { work(g, worker); }) {}
@@ -104,7 +106,7 @@ class ClosedLoopSource::Ahead {
       g->placedAt = placed ? piece.placedAt + static_cast<long long>(g->offset) : -1;
     }
     const std::size_t index = g->sequence % shape_.batchSize;
-    if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
+    if (index + kPrefetchDistance < shape_.batchSize) prefetchAhead(*g, g[kPrefetchDistance]);
     return g;
   }
 
@@ -119,9 +121,20 @@ class ClosedLoopSource::Ahead {
     long long placedAt = -1;
     std::size_t placedBytes = 0;  // of bytes, from the first, in the file
   };
+  // What the workers find of one batch: its gains' poles and blocks of
+  // records, and the places of its markers one gain after another (the
+  // sweep draws a batch's markers from where they are). Made by the first
+  // worker to need it, so that its memory is first touched there and not by
+  // the sweep's thread, and kept for the batches after it in its place.
+  struct Found {
+    std::vector<problem::Roots> poles;
+    std::vector<textio::RecordText> blocks;
+    std::vector<draw::Place> places;
+  };
   // A worker's own block, formatted in memory that stays in its cache.
   struct alignas(64) Scratch {
     textio::RecordText block;
+    std::size_t placesUsed = 0;  // of the places of the batch it works on
   };
 
   static parallel::ParallelShape shapeFor(const problem::OpenLoop& gh, int points, bool listed,
@@ -147,11 +160,27 @@ class ClosedLoopSource::Ahead {
   // written on another processor, and reading it there cold was a tenth of
   // the sweep's thread. The batch is done, so the gain is there to read; a
   // stream's last batch may end before it, and then the place is unused.
-  void prefetchPoles(const SweptGain& later) const {
+  // With its markers worked out, the sweep reads them, not the poles: the
+  // places that far ahead of the gain taken, in its batch's places.
+  void prefetchAhead(const SweptGain& taken, const SweptGain& later) const {
     __builtin_prefetch(&later.gain);
+    const Found& found = found_[taken.sequence / shape_.batchSize % found_.size()];
+    if (plan_.marks) {
+      if (taken.marks.poles < 0) return;
+      const std::vector<draw::Place>& at = found.places;
+      const auto next = static_cast<std::size_t>(taken.marks.at - at.data()) +
+                        static_cast<std::size_t>(taken.marks.mapped);
+      const std::size_t ahead = next + kPrefetchDistance * static_cast<std::size_t>(order_);
+      for (std::size_t j = ahead; j < std::min(at.size(), ahead + 2 * kPlacesPerLine);
+           j += kPlacesPerLine)
+        __builtin_prefetch(&at[j]);
+      return;
+    }
+    const problem::Roots& poles =
+        found.poles[taken.sequence % shape_.batchSize + kPrefetchDistance];
     for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
-      __builtin_prefetch(&later.poles.re[j]);
-      __builtin_prefetch(&later.poles.im[j]);
+      __builtin_prefetch(&poles.re[j]);
+      __builtin_prefetch(&poles.im[j]);
     }
   }
 
@@ -175,18 +204,20 @@ class ClosedLoopSource::Ahead {
     return true;
   }
 
-  // The poles of a batch's gains from `first` on (at most kMaxBatch of them,
-  // `left` in the batch), found side by side when the first one's turn
+  Found& foundFor(const SweptGain& g) { return found_[g.sequence / shape_.batchSize % found_.size()]; }
+
+  // The poles of a batch's gains from `first` (at index `index` of it) on,
+  // at most kMaxBatch of them, found side by side when the first one's turn
   // comes: the whole batch is filled before a worker starts it, its items
   // lie one after another, and its last one ends it. Each gain's completion
   // waits for its own turn, so that what it throws comes out at that gain.
-  void solveAhead(SweptGain& first, std::size_t left) {
+  void solveAhead(SweptGain& first, std::size_t index, Found& found) {
     std::array<float, kMaxBatch> gains;
     std::array<problem::Roots*, kMaxBatch> poles;
     std::size_t count = 0;
-    for (SweptGain* g = &first; count < left && count < kMaxBatch; ++g) {
+    for (SweptGain* g = &first; index + count < shape_.batchSize && count < kMaxBatch; ++g) {
       gains[count] = g->gain;
-      poles[count] = &g->poles;
+      poles[count] = &found.poles[index + count];
       ++count;
       if (g->endsBatch) break;
     }
@@ -195,14 +226,21 @@ class ClosedLoopSource::Ahead {
   }
 
   void work(SweptGain& g, std::size_t worker) {
+    Found& found = foundFor(g);
     const std::size_t index = g.sequence % shape_.batchSize;
-    if (index % kMaxBatch == 0) solveAhead(g, shape_.batchSize - index);
+    if (index == 0) makeRoom(found);
+    if (index % kMaxBatch == 0) solveAhead(g, index, found);
+    problem::Roots& poles = found.poles[index];
     if (completion_ == problem::RootCompletion::On)
-      g.poles = problem::completed(problem::characteristicOf(ghNum_, ghDen_, g.gain), g.poles);
+      poles = problem::completed(problem::characteristicOf(ghNum_, ghDen_, g.gain), poles);
+    g.poles = &poles;
+    if (plan_.marks) markGain(g, found.places, scratch_[worker]);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
-      listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, g.block);
+      textio::RecordText& block = found.blocks[index];
+      listing::formatClosedLoopBlock(g.gain, poles, plan_.sketch, block);
+      g.block = &block;
       g.listed = ListedAhead::AsRecords;
       return;
     }
@@ -215,7 +253,7 @@ class ClosedLoopSource::Ahead {
       p.placedBytes = 0;
     }
     textio::RecordText& block = scratch_[worker].block;
-    listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
+    listing::formatClosedLoopBlock(g.gain, poles, plan_.sketch, block);
     // A block that failed is formatted again by the sweep, which reports it.
     if (block.fault()) {
       p.even = false;
@@ -233,6 +271,21 @@ class ClosedLoopSource::Ahead {
     g.lines = std::string_view(piece.data() + g.offset, bytes.size());
     g.listed = ListedAhead::AsFileLines;
     if (g.endsBatch) place(p, g.sequence - index);
+  }
+
+  // Room for a whole batch in what its workers find, the first time.
+  void makeRoom(Found& found) const {
+    found.poles.resize(shape_.batchSize);
+    if (plan_.listed && !plan_.toFileLines) found.blocks.resize(shape_.batchSize);
+    if (plan_.marks) found.places.resize(shape_.batchSize * static_cast<std::size_t>(order_));
+  }
+
+  // The gain's markers, their places after those of the gains before it in
+  // its batch.
+  void markGain(SweptGain& g, std::vector<draw::Place>& at, Scratch& s) const {
+    if (g.sequence % shape_.batchSize == 0) s.placesUsed = 0;
+    g.marks = view::poleMarks(*plan_.marks, *g.poles, std::span(at).subspan(s.placesUsed));
+    if (g.marks.poles >= 0) s.placesUsed += static_cast<std::size_t>(g.marks.mapped);
   }
 
   // A batch's blocks go where they would be in the file if every block
@@ -262,6 +315,7 @@ class ClosedLoopSource::Ahead {
   const parallel::ParallelShape shape_;
   std::vector<Scratch> scratch_;  // one for each worker
   std::vector<Piece> pieces_;
+  std::vector<Found> found_;  // for each batch in hand, by its place in the map
   std::atomic<std::size_t> blockBytes_{0};  // the length of every block placed
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
@@ -288,7 +342,8 @@ const SweptGain& ClosedLoopSource::next(float gain) {
   }
   if (const SweptGain* g = nextFoundTogether(gain)) return *g;
   here_.gain = problem::gainAfter(gain, sweep_);
-  here_.poles = problem::closedLoopPolesOf(openLoop_, here_.gain);
+  herePoles_ = problem::closedLoopPolesOf(openLoop_, here_.gain);
+  here_.poles = &herePoles_;
   return here_;
 }
 
@@ -304,15 +359,21 @@ const SweptGain* ClosedLoopSource::nextFoundTogether(float gain) {
                        sameBits(togetherRule_.multiplier, sweep_.multiplier);
   if (!follows) findTogether(gain);
   --togetherLeft_;
-  SweptGain& g = together_[togetherNext_++];
-  if (openLoop_.completion == problem::RootCompletion::On)
-    g.poles = problem::completed(problem::characteristicOf(openLoop_.num, openLoop_.den, g.gain),
-                                 g.poles);
-  return &g;
+  const std::size_t i = togetherNext_++;
+  if (openLoop_.completion == problem::RootCompletion::On) {
+    togetherPoles_[i] = problem::completed(
+        problem::characteristicOf(openLoop_.num, openLoop_.den, together_[i].gain),
+        togetherPoles_[i]);
+  }
+  return &together_[i];
 }
 
 void ClosedLoopSource::findTogether(float gain) {
-  if (together_.empty()) together_.resize(kMaxBatch);
+  if (together_.empty()) {
+    together_.resize(kMaxBatch);
+    togetherPoles_.resize(kMaxBatch);
+    for (std::size_t i = 0; i < kMaxBatch; ++i) together_[i].poles = &togetherPoles_[i];
+  }
   togetherCount_ = std::min(kMaxBatch, static_cast<std::size_t>(togetherLeft_));
   togetherRule_ = sweep_;
   std::array<float, kMaxBatch> gains;
@@ -321,7 +382,7 @@ void ClosedLoopSource::findTogether(float gain) {
     gain = problem::gainAfter(gain, sweep_);
     together_[i].gain = gain;
     gains[i] = gain;
-    poles[i] = &together_[i].poles;
+    poles[i] = &togetherPoles_[i];
   }
   problem::closedLoopPolesOf(openLoop_.num, openLoop_.den,
                              std::span(gains).first(togetherCount_),

@@ -4,7 +4,8 @@
 // gains on the sweep's own thread, a group of the gains that follow at a
 // time (side by side, numerics::findRootsOfMany); past the gains the sweep
 // was made for, or when it is asked for a gain after one other than the
-// last it gave, one gain at a time. A sweep long enough to pay for threads hands
+// last it gave, one gain at a time. The workers find a batch's poles side
+// by side in the same way. A sweep long enough to pay for threads hands
 // the gains, computed first by the gain rule in order, to worker threads that
 // find the poles (and format the listing block) of bounded batches ahead of
 // the sweep; the sweep takes them back in gain order and draws and lists them
@@ -29,6 +30,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "problem/roots.h"
 #include "textio/disk_file.h"
 #include "textio/record_text.h"
+#include "view/plot_marks.h"
 
 namespace rl::dialogue {
 
@@ -46,16 +49,23 @@ enum class ListedAhead { No, AsRecords, AsFileLines };
 
 // One gain of the sweep and its closed-loop poles as the root finder left
 // them, with the gain's listing block when a worker formatted it ahead.
+//
+// What the sweep's thread reads of a gain listed to a file is all here, in
+// one cache line: the gain, how it is listed and its markers. The poles and
+// a block of records are kept by the source where the worker that found
+// them put them, so that the items the sweep's thread fills and takes stay
+// small.
 struct SweptGain {
   float gain = 0;
-  problem::Roots poles;
   ListedAhead listed = ListedAhead::No;
   bool endsBatch = false;    // the last gain of a batch the workers found
-  textio::RecordText block;  // AsRecords: the listing block
-  std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   std::size_t sequence = 0;  // from 0 in the sweep: which piece holds its lines
   std::size_t offset = 0;    // AsFileLines: where its bytes begin in the piece
+  std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   long long placedAt = -1;   // AsFileLines: where a worker wrote them in the file
+  view::PoleMarks marks;     // not worked out (poles < 0) on the sweep's thread
+  const problem::Roots* poles = nullptr;
+  const textio::RecordText* block = nullptr;  // AsRecords: the listing block
 };
 
 // Told of a piece of memory of file lines before it is used again.
@@ -68,6 +78,8 @@ struct ListingPlan {
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
   std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
+  // Where the workers map each gain's markers (PoleMarks); none without.
+  std::optional<view::MarkMapping> marks;
 };
 
 class ClosedLoopSource {
@@ -98,10 +110,12 @@ class ClosedLoopSource {
   std::unique_ptr<Ahead> ahead_;
   bool aheadEnded_ = false;  // every gain found ahead has been taken
   SweptGain here_;           // a gain found on the sweep's own thread
-  // Gains found together on the sweep's own thread, the next to take at
-  // `togetherNext_`, by the rule `togetherRule_`; `togetherLeft_` of the
-  // sweep's gains are still to take.
+  problem::Roots herePoles_;  // its poles
+  // Gains found together on the sweep's own thread, with their poles; the
+  // next to take at `togetherNext_`, found by the rule `togetherRule_`;
+  // `togetherLeft_` of the sweep's gains are still to take.
   std::vector<SweptGain> together_;
+  std::vector<problem::Roots> togetherPoles_;
   std::size_t togetherCount_ = 0;
   std::size_t togetherNext_ = 0;
   problem::GainSweep togetherRule_;
