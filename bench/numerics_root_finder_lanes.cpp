@@ -91,7 +91,7 @@ void BM_InLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_InLanes)
     ->ArgsProduct({{10, 100},
-                   {16, 64, 1024},
+                   {2, 8, 16, 64, 1024},
                    {static_cast<long>(LaneKernel::Wide), static_cast<long>(LaneKernel::Baseline)}})
     ->Unit(benchmark::kMillisecond);
 

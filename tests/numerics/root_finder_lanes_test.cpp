@@ -74,7 +74,8 @@ std::vector<Case> together(std::vector<Case> cases, std::int16_t itmax, LaneKern
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 std::string shown(const std::vector<float>& v) {
