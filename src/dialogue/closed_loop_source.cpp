@@ -21,9 +21,12 @@ namespace {
 
 // Batches are sized so that one holds about this much work, between the
 // bounds below: big enough that handing one over costs little against it,
-// small enough that the workers share a short sweep.
+// small enough that the workers share a short sweep. A batch's poles are
+// found side by side, eight at a time on a processor with AVX-512, so a
+// batch of fewer gains leaves lanes idle: at order 100, batches of two took
+// three times as long a gain as batches of eight.
 constexpr long kWorkPerBatch = 8192;
-constexpr std::size_t kMinBatch = 2;
+constexpr std::size_t kMinBatch = 8;
 constexpr std::size_t kMaxBatch = 64;
 // Gains found ahead of the sweep: at least two batches per worker (one
 // being worked on, one waiting), and as many more as fit in this many bytes,

@@ -312,11 +312,13 @@ TEST(ClosedLoopSource, EveryGainHasThePolesOfThatGainAlone) {
 }
 
 // A pass spreads over as many threads as it has work for: one more worker
-// for each kWorkPerWorker units, up to the threads allowed.
+// for each kWorkPerWorker units, up to the threads allowed, and no more
+// than it has batches (of eight gains at least: 20 gains of order 100 are
+// three batches).
 TEST(ClosedLoopSource, OnlyPassesWorthTheThreadsAreSpread) {
   const std::vector<ShareCase> cases = {
       {15, 100, 10, 0},   {15, 20, 2, 0},      {15, 32767, 2, 5},   {15, 827, 10, 2},
-      {15, 826, 10, 0},   {15, 20, 100, 4},    {15, 9, 100, 0},     {1, 32767, 100, 0},
+      {15, 826, 10, 0},   {15, 20, 100, 3},    {15, 9, 100, 0},     {1, 32767, 100, 0},
       {4, 30000, 10, 4},  {15, 0, 100, 0},     {15, -5, 100, 0},    {2, 30000, 0, 0},
       {15, 3000, 10, 7},  {15, 30000, 10, 15}, {15, 32767, 100, 15}, {256, 32767, 100, 256},
   };
