@@ -2,8 +2,9 @@
 // the gain line, the two headings and a line per closed-loop pole, with and
 // without the damping columns. The poles are those of the order-10 problem
 // GH = (s+1)(s+3) / (s (s+2)(s+4)(s+5)(s+6)(s+7)(s^2+2s+5)(s^2+4s+8)) over
-// the gains 0.01, 0.02, ..., found once before timing. Run it on one pinned
-// core (taskset -c N) for figures that compare.
+// the gains 0.01, 0.02, ..., 1.28, found once before timing: few enough that
+// they stay in the cache, as a worker's freshly found poles are. Run it on
+// one pinned core (taskset -c N) for figures that compare.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,7 +38,7 @@ SweptPoles sweptPoles(int count) {
 }
 
 void formatBlocks(benchmark::State& state, bool sketch) {
-  const SweptPoles s = sweptPoles(1024);
+  const SweptPoles s = sweptPoles(128);
   textio::RecordText block;
   std::size_t i = 0;
   std::size_t bytes = 0;
@@ -46,7 +47,7 @@ void formatBlocks(benchmark::State& state, bool sketch) {
     listing::formatClosedLoopBlock(s.gains[i], s.poles[i], sketch, block);
     bytes += block.asFileLines().size();
     benchmark::DoNotOptimize(block.asFileLines().data());
-    i = (i + 1) & 1023;
+    i = (i + 1) & 127;
   }
   state.counters["allocs_per_block"] =
       benchmark::Counter(static_cast<double>(rl::bench::allocations.load() - before) /
