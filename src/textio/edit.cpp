@@ -148,11 +148,17 @@ void formatRealQuickOf(char* out, int w, float value) {
   const int shift = 150 - expField;  // the value is m / 2^shift
   // The decimal exponent (value = 0.ddd x 10^k), or one below it.
   int k = (((expField - 127) * 78913) >> 18) + 1;
-  // D + 1 digits: the kept ones and the one that rounds them; the product
-  // stays below 2^24 x 10^12 < 2^64.
+  // D + 1 digits: the kept ones and the one that rounds them. The product
+  // stays below 2^24 x 10^12 < 2^64, or for the tiny parts a tidy leaves
+  // (1.0E-15, say) below 2^24 x 10^27 < 2^128.
   const int scale = D + 1 - k;
-  if (scale < 0 || scale > 12 || shift > 63) return formatReal(out, w, D, value);
-  std::uint64_t q = (m * kPow10Long[scale]) >> shift;  // floor(value x 10^scale), exact
+  std::uint64_t q = 0;  // floor(value x 10^scale), exact
+  if (scale >= 0 && scale <= 12 && shift <= 63)
+    q = (m * kPow10Long[scale]) >> shift;
+  else if (scale > 12 && scale <= 27 && shift < 128)
+    q = static_cast<std::uint64_t>((static_cast<u128>(m) * kPow10Wide[scale]) >> shift);
+  else
+    return formatReal(out, w, D, value);
   if (q >= kPow10Long[D + 1]) {  // floor(floor(y) / 10) == floor(y / 10)
     q /= 10;
     ++k;

@@ -21,8 +21,8 @@ void formatInteger(char* out, int w, std::int16_t value);
 void formatReal(char* out, int w, int d, float value);
 
 // Ew.d with the same bytes as formatReal, quicker for the magnitudes a
-// listing mostly shows (about 1.0E-10 to 8.0E+06 with d at most 7): their
-// digits come from one 64-bit product. Every other value is formatReal's.
+// listing shows (zero, and about 1.0E-20 to 8.0E+06, with d at most 7):
+// their digits come from one product. Every other value is formatReal's.
 void formatRealQuick(char* out, int w, int d, float value);
 
 struct IntResult {

@@ -166,10 +166,10 @@ TEST(FormatRealQuick, MatchesTheGeneralEditOnRandomBitPatterns) {
   std::mt19937 random(20261225);
   std::vector<float> values;
   for (int i = 0; i < 150000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
-  // Most of them where the quick edit works: exponent fields 90 to 150.
+  // Most of them where the quick edit works: exponent fields 40 to 150.
   for (int i = 0; i < 150000; ++i) {
     const auto bits = static_cast<std::uint32_t>(random());
-    const std::uint32_t expField = 90 + (bits >> 8) % 61;
+    const std::uint32_t expField = 40 + (bits >> 8) % 111;
     values.push_back(std::bit_cast<float>((bits & 0x807fffffu) | (expField << 23)));
   }
   for (std::uint32_t special : {0x00000000u, 0x80000000u, 0x00000001u, 0x007fffffu, 0x00800000u,
