@@ -133,7 +133,7 @@ void formatRecords(const Layout& layout, std::span<const OutItem> items, std::st
 
 void RecordText::clear() {
   text_.clear();
-  records_.clear();
+  recordCount_ = 0;
   fault_.reset();
 }
 
@@ -159,11 +159,12 @@ void RecordText::add(const CompiledLayout& form, std::span<const float> values) 
   for (std::size_t i = 0; i < fields.size(); ++i)
     formatRealQuick(text + fields[i].at, fields[i].w, fields[i].d, values[i]);
   const std::span<const CompiledLayout::Record> records = form.records();
-  const std::size_t first = records_.size();
-  records_.resize(first + records.size());
-  Entry* entry = records_.data() + first;
+  if (records_.size() < recordCount_ + records.size())
+    records_.resize(recordCount_ + records.size());
+  Entry* entry = records_.data() + recordCount_;
   for (const CompiledLayout::Record& r : records)
     *entry++ = {base + r.begin, r.length, r.trailingBlanks, r.keepOpen};
+  recordCount_ += records.size();
 }
 
 RecordText::Record RecordText::operator[](std::size_t i) const {
@@ -172,7 +173,12 @@ RecordText::Record RecordText::operator[](std::size_t i) const {
 }
 
 void RecordText::record(std::string& text, int trailingBlanks, bool keepOpen) {
-  records_.push_back({text_.size(), text.size(), trailingBlanks, keepOpen});
+  const Entry e{text_.size(), text.size(), trailingBlanks, keepOpen};
+  if (recordCount_ < records_.size())
+    records_[recordCount_] = e;
+  else
+    records_.push_back(e);
+  ++recordCount_;
   text_.append(text);
   text_.append(static_cast<std::size_t>(std::max(trailingBlanks, 0)), ' ');
   text_.append("\r\n");

@@ -80,7 +80,7 @@ class RecordText : private RecordSink {
   }
   void add(const CompiledLayout& form, std::span<const float> values);
 
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return recordCount_; }
   Record operator[](std::size_t i) const;
   // Every record as a file holds it: its text, its trailing blanks and
   // CR LF, one after another.
@@ -98,7 +98,10 @@ class RecordText : private RecordSink {
   void record(std::string& text, int trailingBlanks, bool keepOpen) override;
 
   std::string text_;  // the records in their file form (asFileLines)
+  // records_[0, recordCount_) are the records; clearing keeps the entries
+  // beyond, so that a reused block writes over them instead of growing.
   std::vector<Entry> records_;
+  std::size_t recordCount_ = 0;
   std::optional<IoError> fault_;
   std::string scratch_;
 };
