@@ -116,7 +116,8 @@ constexpr std::uint64_t kPow10Long[13] = {1,
 // [-].digits E±xx right-justified in w positions (or w asterisks when it
 // does not fit): r holds the D digits, k the decimal exponent, |k| < 100.
 template <int D>
-void putRealField(char* out, int w, bool neg, std::uint32_t r, int k) {
+[[gnu::always_inline]] inline void putRealField(char* out, int w, bool neg, std::uint32_t r,
+                                                int k) {
   const int len = (neg ? 1 : 0) + D + 5;
   if (len > w) return fillStars(out, w);
   // The listing's fields have a blank or two in front: one fixed store
