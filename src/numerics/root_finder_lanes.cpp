@@ -16,7 +16,21 @@ constexpr std::size_t kTasksPerCall = 128;
 using Kernel = void (*)(const lanes::Task*, std::size_t, const lanes::Limits&);
 
 Kernel kernelFor(LaneKernel kernel) {
-  if (kernel != LaneKernel::Baseline && wideLanesAvailable()) return lanes::solveWide;
+  if (!laneKernelAvailable(kernel)) kernel = LaneKernel::Fastest;
+  if (kernel == LaneKernel::Fastest) {
+    kernel = laneKernelAvailable(LaneKernel::Avx512) ? LaneKernel::Avx512
+             : laneKernelAvailable(LaneKernel::Avx2) ? LaneKernel::Avx2
+                                                     : LaneKernel::Baseline;
+  }
+  switch (kernel) {
+    case LaneKernel::Avx512:
+      return lanes::solveAvx512;
+    case LaneKernel::Avx2:
+      return lanes::solveAvx2;
+    case LaneKernel::Baseline:
+    case LaneKernel::Fastest:
+      break;
+  }
   return lanes::solveBaseline;
 }
 
@@ -66,12 +80,23 @@ int prepare(const RootSearch& s) {
 
 }  // namespace
 
-bool wideLanesAvailable() {
+bool laneKernelAvailable(LaneKernel kernel) {
+  switch (kernel) {
+    case LaneKernel::Fastest:
+    case LaneKernel::Baseline:
+      return true;
 #if defined(__x86_64__)
-  return __builtin_cpu_supports("avx512f");
+    case LaneKernel::Avx2:
+      return __builtin_cpu_supports("avx2");
+    case LaneKernel::Avx512:
+      return __builtin_cpu_supports("avx512f");
 #else
-  return false;
+    case LaneKernel::Avx2:
+    case LaneKernel::Avx512:
+      return false;
 #endif
+  }
+  return false;
 }
 
 void findRootsOfMany(std::span<const RootSearch> searches, std::int16_t iterationLimit,

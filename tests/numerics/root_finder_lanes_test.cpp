@@ -211,8 +211,8 @@ std::vector<Case> joined(std::vector<Case> a, const std::vector<Case>& b) {
 class RootFinderLanesTest : public ::testing::TestWithParam<LaneKernel> {
  protected:
   void SetUp() override {
-    if (GetParam() == LaneKernel::Wide && !wideLanesAvailable()) {
-      GTEST_SKIP() << "the processor has no AVX-512";
+    if (!laneKernelAvailable(GetParam())) {
+      GTEST_SKIP() << "the processor cannot run this build of the lanes kernel";
     }
   }
 };
@@ -274,14 +274,16 @@ TEST_P(RootFinderLanesTest, LongCallsComeOutAsOneAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, RootFinderLanesTest,
-                         ::testing::Values(LaneKernel::Baseline, LaneKernel::Wide,
-                                           LaneKernel::Fastest),
+                         ::testing::Values(LaneKernel::Baseline, LaneKernel::Avx2,
+                                           LaneKernel::Avx512, LaneKernel::Fastest),
                          [](const ::testing::TestParamInfo<LaneKernel>& info) {
                            switch (info.param) {
                              case LaneKernel::Baseline:
                                return std::string("Baseline");
-                             case LaneKernel::Wide:
-                               return std::string("Wide");
+                             case LaneKernel::Avx2:
+                               return std::string("Avx2");
+                             case LaneKernel::Avx512:
+                               return std::string("Avx512");
                              case LaneKernel::Fastest:
                                break;
                            }
