@@ -179,7 +179,9 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
 Outcome runWired(const Options& options, host::StdinInput& stdinInput, host::TerminalGuard& guard) {
   host::FdOutput out(1);
   host::FdOutput err(2);
-  host::DeviceSink printer(options.printer ? *options.printer : host::defaultPrinterDestination());
+  // The PATH is searched for lp only when something is printed.
+  host::DeviceSink printer = options.printer ? host::DeviceSink(*options.printer)
+                                             : host::DeviceSink(host::defaultPrinterDestination);
   host::DeviceSink aux(options.aux ? *options.aux : host::defaultAuxDestination());
   // Every wait the run can block in (a pipe nobody reads, a FIFO, a printer
   // command that never ends) is cut short by a deferred signal.
