@@ -41,9 +41,9 @@ void Dialogue::listSwept(const SweptGain& g) {
     case ListedAhead::AsFileLines:
       return listClosedLoopLines(g.lines, g.placedAt);
     case ListedAhead::AsRecords:
-      return listClosedLoop(g.block);
+      return listClosedLoop(*g.block);
     case ListedAhead::No:
-      return listClosedLoop(g.gain, g.poles);
+      return listClosedLoop(g.gain, *g.poles);
   }
 }
 

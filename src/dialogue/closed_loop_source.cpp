@@ -33,6 +33,7 @@ constexpr std::size_t kListedLineBytes = 72;
 // the poles' parts one cache line holds.
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
+constexpr std::size_t kPlacesPerLine = 64 / sizeof(draw::Place);
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -81,6 +82,7 @@ class ClosedLoopSource::Ahead {
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
         pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
+        found_(shape_.batchesAhead),
         map_(
             shape_, [this](SweptGain& g) { return fill(g); },
             [this](SweptGain& g, std::size_t worker) { work(g, worker); }) {}
@@ -96,7 +98,7 @@ class ClosedLoopSource::Ahead {
       g->placedAt = placed ? piece.placedAt + static_cast<long long>(g->offset) : -1;
     }
     const std::size_t index = g->sequence % shape_.batchSize;
-    if (index + kPrefetchDistance < shape_.batchSize) prefetchPoles(g[kPrefetchDistance]);
+    if (index + kPrefetchDistance < shape_.batchSize) prefetchAhead(*g, g[kPrefetchDistance]);
     return g;
   }
 
@@ -111,9 +113,20 @@ class ClosedLoopSource::Ahead {
     long long placedAt = -1;
     std::size_t placedBytes = 0;  // of bytes, from the first, in the file
   };
+  // What the workers find of one batch: its gains' poles and blocks of
+  // records, and the places of its markers one gain after another (the
+  // sweep draws a batch's markers from where they are). Made by the first
+  // worker to need it, so that its memory is first touched there and not by
+  // the sweep's thread, and kept for the batches after it in its place.
+  struct Found {
+    std::vector<problem::Roots> poles;
+    std::vector<textio::RecordText> blocks;
+    std::vector<draw::Place> places;
+  };
   // A worker's own block, formatted in memory that stays in its cache.
   struct alignas(64) Scratch {
     textio::RecordText block;
+    std::size_t placesUsed = 0;  // of the places of the batch it works on
   };
 
   static parallel::ParallelShape shapeFor(const problem::OpenLoop& gh, int points, bool listed,
@@ -139,11 +152,27 @@ class ClosedLoopSource::Ahead {
   // written on another processor, and reading it there cold was a tenth of
   // the sweep's thread. The batch is done, so the gain is there to read; a
   // stream's last batch may end before it, and then the place is unused.
-  void prefetchPoles(const SweptGain& later) const {
+  // With its markers worked out, the sweep reads them, not the poles: the
+  // places that far ahead of the gain taken, in its batch's places.
+  void prefetchAhead(const SweptGain& taken, const SweptGain& later) const {
     __builtin_prefetch(&later.gain);
+    const Found& found = found_[taken.sequence / shape_.batchSize % found_.size()];
+    if (plan_.marks) {
+      if (taken.marks.poles < 0) return;
+      const std::vector<draw::Place>& at = found.places;
+      const auto next = static_cast<std::size_t>(taken.marks.at - at.data()) +
+                        static_cast<std::size_t>(taken.marks.mapped);
+      const std::size_t ahead = next + kPrefetchDistance * static_cast<std::size_t>(order_);
+      for (std::size_t j = ahead; j < std::min(at.size(), ahead + 2 * kPlacesPerLine);
+           j += kPlacesPerLine)
+        __builtin_prefetch(&at[j]);
+      return;
+    }
+    const problem::Roots& poles =
+        found.poles[taken.sequence % shape_.batchSize + kPrefetchDistance];
     for (std::size_t j = 0; j < static_cast<std::size_t>(order_); j += kFloatsPerLine) {
-      __builtin_prefetch(&later.poles.re[j]);
-      __builtin_prefetch(&later.poles.im[j]);
+      __builtin_prefetch(&poles.re[j]);
+      __builtin_prefetch(&poles.im[j]);
     }
   }
 
@@ -167,18 +196,27 @@ class ClosedLoopSource::Ahead {
     return true;
   }
 
+  Found& foundFor(const SweptGain& g) { return found_[g.sequence / shape_.batchSize % found_.size()]; }
+
   void work(SweptGain& g, std::size_t worker) {
-    g.poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
+    Found& found = foundFor(g);
+    const std::size_t index = g.sequence % shape_.batchSize;
+    if (index == 0) makeRoom(found);
+    problem::Roots& poles = found.poles[index];
+    poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
+    g.poles = &poles;
+    if (plan_.marks) markGain(g, found.places, scratch_[worker]);
     g.listed = ListedAhead::No;
     if (!plan_.listed) return;
     if (!plan_.toFileLines) {
-      listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, g.block);
+      textio::RecordText& block = found.blocks[index];
+      listing::formatClosedLoopBlock(g.gain, poles, plan_.sketch, block);
+      g.block = &block;
       g.listed = ListedAhead::AsRecords;
       return;
     }
     Piece& p = pieceAt(g.sequence);
     std::string& piece = p.bytes;
-    const std::size_t index = g.sequence % shape_.batchSize;
     if (index == 0) {
       piece.clear();
       p.even = true;
@@ -186,7 +224,7 @@ class ClosedLoopSource::Ahead {
       p.placedBytes = 0;
     }
     textio::RecordText& block = scratch_[worker].block;
-    listing::formatClosedLoopBlock(g.gain, g.poles, plan_.sketch, block);
+    listing::formatClosedLoopBlock(g.gain, poles, plan_.sketch, block);
     // A block that failed is formatted again by the sweep, which reports it.
     if (block.fault()) {
       p.even = false;
@@ -204,6 +242,21 @@ class ClosedLoopSource::Ahead {
     g.lines = std::string_view(piece.data() + g.offset, bytes.size());
     g.listed = ListedAhead::AsFileLines;
     if (g.endsBatch) place(p, g.sequence - index);
+  }
+
+  // Room for a whole batch in what its workers find, the first time.
+  void makeRoom(Found& found) const {
+    found.poles.resize(shape_.batchSize);
+    if (plan_.listed && !plan_.toFileLines) found.blocks.resize(shape_.batchSize);
+    if (plan_.marks) found.places.resize(shape_.batchSize * static_cast<std::size_t>(order_));
+  }
+
+  // The gain's markers, their places after those of the gains before it in
+  // its batch.
+  void markGain(SweptGain& g, std::vector<draw::Place>& at, Scratch& s) const {
+    if (g.sequence % shape_.batchSize == 0) s.placesUsed = 0;
+    g.marks = view::poleMarks(*plan_.marks, *g.poles, std::span(at).subspan(s.placesUsed));
+    if (g.marks.poles >= 0) s.placesUsed += static_cast<std::size_t>(g.marks.mapped);
   }
 
   // A batch's blocks go where they would be in the file if every block
@@ -233,6 +286,7 @@ class ClosedLoopSource::Ahead {
   const parallel::ParallelShape shape_;
   std::vector<Scratch> scratch_;  // one for each worker
   std::vector<Piece> pieces_;
+  std::vector<Found> found_;  // for each batch in hand, by its place in the map
   std::atomic<std::size_t> blockBytes_{0};  // the length of every block placed
   parallel::OrderedParallelMap<SweptGain> map_;  // last: its workers use the members above
 };
@@ -255,7 +309,8 @@ const SweptGain& ClosedLoopSource::next(float gain) {
     aheadEnded_ = true;
   }
   here_.gain = problem::gainAfter(gain, sweep_);
-  here_.poles = problem::closedLoopPolesOf(openLoop_, here_.gain);
+  herePoles_ = problem::closedLoopPolesOf(openLoop_, here_.gain);
+  here_.poles = &herePoles_;
   return here_;
 }
 

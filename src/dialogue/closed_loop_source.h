@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "problem/gain_sweep.h"
@@ -33,6 +34,7 @@
 #include "problem/roots.h"
 #include "textio/disk_file.h"
 #include "textio/record_text.h"
+#include "view/plot_marks.h"
 
 namespace rl::dialogue {
 
@@ -42,16 +44,23 @@ enum class ListedAhead { No, AsRecords, AsFileLines };
 
 // One gain of the sweep and its closed-loop poles as the root finder left
 // them, with the gain's listing block when a worker formatted it ahead.
+//
+// What the sweep's thread reads of a gain listed to a file is all here, in
+// one cache line: the gain, how it is listed and its markers. The poles and
+// a block of records are kept by the source where the worker that found
+// them put them, so that the items the sweep's thread fills and takes stay
+// small.
 struct SweptGain {
   float gain = 0;
-  problem::Roots poles;
   ListedAhead listed = ListedAhead::No;
   bool endsBatch = false;    // the last gain of a batch the workers found
-  textio::RecordText block;  // AsRecords: the listing block
-  std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   std::size_t sequence = 0;  // from 0 in the sweep: which piece holds its lines
   std::size_t offset = 0;    // AsFileLines: where its bytes begin in the piece
+  std::string_view lines;    // AsFileLines: the block's bytes, CR LF ended
   long long placedAt = -1;   // AsFileLines: where a worker wrote them in the file
+  view::PoleMarks marks;     // not worked out (poles < 0) on the sweep's thread
+  const problem::Roots* poles = nullptr;
+  const textio::RecordText* block = nullptr;  // AsRecords: the listing block
 };
 
 // Told of a piece of memory of file lines before it is used again.
@@ -64,6 +73,8 @@ struct ListingPlan {
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
   std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
+  // Where the workers map each gain's markers (PoleMarks); none without.
+  std::optional<view::MarkMapping> marks;
 };
 
 class ClosedLoopSource {
@@ -91,6 +102,7 @@ class ClosedLoopSource {
   std::unique_ptr<Ahead> ahead_;
   bool aheadEnded_ = false;  // every gain found ahead has been taken
   SweptGain here_;           // a gain found on the sweep's own thread
+  problem::Roots herePoles_;  // its poles
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they

@@ -190,17 +190,18 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
     plan.placed = svc_.io.placeLines(unit);
   }
+  view::PoleMarkers markers(svc_.plot, window);
+  plan.marks = markers.mapping();
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
-  view::PoleMarkers markers(svc_.plot, window);
   try {
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);
       gain = g.gain;
-      markers.add(g.poles);
+      markers.add(g.marks, *g.poles);
       listSwept(g);
-      recordClosedLoop(gain, g.poles);
-      if (svc_.describePasses) view::addSweptGain(figure_, gain, g.poles);
+      recordClosedLoop(gain, *g.poles);
+      if (svc_.describePasses) view::addSweptGain(figure_, gain, *g.poles);
       if (g.endsBatch) markers.draw();
       if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
     }

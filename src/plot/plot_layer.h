@@ -76,6 +76,30 @@ struct FrameOutcome {
 // crossing point, or every tick and the crossing point too.
 enum class AxisLabels : std::int16_t { None = 0, Ticks = 1, TicksAndOrigin = -1 };
 
+// World to pixel through a frame, as the plot maps every point: defined
+// here, as a long sweep maps every marker through them (on its worker
+// threads too, with a copy of the frame).
+inline double xScaled(const PlotFrame& f, float x) {
+  return static_cast<double>(x) * f.xScale + static_cast<double>(f.xOffset);
+}
+inline double yScaled(const PlotFrame& f, float y) {
+  return static_cast<double>(y) * f.yScale + static_cast<double>(f.yOffset);
+}
+inline std::int16_t pixelOf(double v) {
+  if (std::isnan(v) || v <= -32768.0) return -32768;
+  if (v >= 32767.0) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+// A point whose mapped position is not a number (a NaN coordinate, or an
+// infinity times a zero scale) has no pixel: false, and `place` is kept.
+inline bool mapToPlace(const PlotFrame& f, float x, float y, draw::Place& place) {
+  const double u = xScaled(f, x);
+  const double v = yScaled(f, y);
+  if (std::isnan(u) || std::isnan(v)) return false;
+  place = {{pixelOf(u), pixelOf(v)}, draw::World{x, y}};
+  return true;
+}
+
 class PlotLayer {
  public:
   PlotLayer(draw::Canvas& canvas, FrameReporter& reporter) : canvas_(canvas), reporter_(reporter) {}
@@ -110,6 +134,10 @@ class PlotLayer {
 
   // --- point sets ---
   void plotPoints(Join join, std::int16_t n, std::span<const float> x, std::span<const float> y);
+  // The markers a MarkersOnly plotPoints of the places' world points draws,
+  // from places mapped ahead by mapToPlace through this plot's frame (the
+  // points without a pixel left out).
+  void markPlaces(std::span<const draw::Place> at);
 
   // --- axes and pen ---
   void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, AxisLabels labels,
@@ -121,8 +149,8 @@ class PlotLayer {
 
   // World to pixel: trunc(v * scale + offset) evaluated without rounding in
   // between, saturated to 16 bits; infinities saturate, NaN gives -32768.
-  std::int16_t columnOf(float x) const { return pixelOf(xScaled(x)); }
-  std::int16_t yOf(float y) const { return pixelOf(yScaled(y)); }
+  std::int16_t columnOf(float x) const { return pixelOf(xScaled(frame_, x)); }
+  std::int16_t yOf(float y) const { return pixelOf(yScaled(frame_, y)); }
 
   // State, for inspection.
   ScreenMode screenMode() const { return mode_; }
@@ -139,18 +167,8 @@ class PlotLayer {
             draw::Part part);
   void number(std::int16_t x, std::int16_t y, float& value, std::int16_t decimals,
               std::optional<draw::World> anchor, draw::Part part);
-  bool mapPoint(float x, float y, draw::Place& place) const;
-  // Defined here, as a long sweep maps every marker through them.
-  double xScaled(float x) const {
-    return static_cast<double>(x) * frame_.xScale + static_cast<double>(frame_.xOffset);
-  }
-  double yScaled(float y) const {
-    return static_cast<double>(y) * frame_.yScale + static_cast<double>(frame_.yOffset);
-  }
-  static std::int16_t pixelOf(double v) {
-    if (std::isnan(v) || v <= -32768.0) return -32768;
-    if (v >= 32767.0) return 32767;
-    return static_cast<std::int16_t>(v);
+  bool mapPoint(float x, float y, draw::Place& place) const {
+    return mapToPlace(frame_, x, y, place);
   }
   std::int16_t markerCode() const;
   void markPoints(int count, std::span<const float> x, std::span<const float> y);

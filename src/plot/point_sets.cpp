@@ -7,16 +7,6 @@
 
 namespace rl::plot {
 
-// A point whose mapped position is not a number (a NaN coordinate, or an
-// infinity times a zero scale) has no pixel: it is skipped.
-bool PlotLayer::mapPoint(float x, float y, draw::Place& place) const {
-  const double u = xScaled(x);
-  const double v = yScaled(y);
-  if (std::isnan(u) || std::isnan(v)) return false;
-  place = {{pixelOf(u), pixelOf(v)}, draw::World{x, y}};
-  return true;
-}
-
 std::int16_t PlotLayer::markerCode() const {
   const std::int16_t m = pen_.marker;
   return m >= 0 && m <= 126 ? m : draw::kPlus;
@@ -36,6 +26,16 @@ void PlotLayer::markPoints(int count, std::span<const float> x, std::span<const 
   }
   if (held > 0)
     canvas_.markers({batch.code, batch.colour, batch.part, std::span(batch_.data(), held)});
+}
+
+// In the batches markPoints hands over: as many mapped places a call.
+void PlotLayer::markPlaces(std::span<const draw::Place> at) {
+  if (pen_.marker == kNoMarker) return;
+  const draw::Markers batch{markerCode(), pen_.markerColour, part_, {}};
+  for (std::size_t i = 0; i < at.size(); i += batch_.size()) {
+    const std::size_t n = std::min(batch_.size(), at.size() - i);
+    canvas_.markers({batch.code, batch.colour, batch.part, at.subspan(i, n)});
+  }
 }
 
 void PlotLayer::plotPoints(Join join, std::int16_t n, std::span<const float> x,

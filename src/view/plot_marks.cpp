@@ -1,6 +1,8 @@
 #include "view/plot_marks.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include "plot/plot_layer.h"
 
@@ -56,25 +58,80 @@ void markPoles(plot::PlotLayer& plot, const problem::PlotWindow& window,
   plot.plotPoints(plot::Join::MarkersOnly, w.count, w.x, w.y);
 }
 
-void PoleMarkers::add(const problem::Roots& poles) {
-  if (count_ + static_cast<std::size_t>(poles.count) > x_.size()) draw();
+PoleMarks poleMarks(const MarkMapping& m, const problem::Roots& poles, std::span<draw::Place> to) {
+  PoleMarks marks;
+  if (to.size() < static_cast<std::size_t>(std::max<std::int16_t>(poles.count, 0))) return marks;
+  std::int16_t inside = 0;
+  std::int16_t mapped = 0;
   for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
     const float re = poles.re[j];
     const float im = poles.im[j];
-    if (contains(window_, re, im)) {
-      x_[count_] = re;
-      y_[count_] = im;
-      ++count_;
-    }
+    if (!contains(m.window, re, im)) continue;
+    ++inside;
+    if (plot::mapToPlace(m.frame, re, im, to[static_cast<std::size_t>(mapped)])) ++mapped;
   }
+  marks.poles = poles.count;
+  marks.inside = inside;
+  marks.mapped = mapped;
+  marks.at = to.data();
+  return marks;
+}
+
+PoleMarkers::PoleMarkers(plot::PlotLayer& plot, const problem::PlotWindow& window)
+    : plot_(plot), mapping_{window, plot.frame()} {}
+
+// Room for a gain of `poles` poles, as a plotPoints of the held points would
+// have been called before it.
+void PoleMarkers::held(std::size_t poles) {
+  if (inside_ + poles > kMostMarkers) draw();
+}
+
+void PoleMarkers::endGain() {
   if (++gains_ == kGainsPerDraw) draw();
+}
+
+// The places held, copied here from where they are.
+void PoleMarkers::keepHere() {
+  if (elsewhere_ == nullptr) return;
+  std::copy(elsewhere_, elsewhere_ + count_, at_.begin());
+  elsewhere_ = nullptr;
+}
+
+void PoleMarkers::add(const problem::Roots& poles) {
+  held(static_cast<std::size_t>(poles.count));
+  keepHere();
+  for (std::size_t j = 0; j < static_cast<std::size_t>(poles.count); ++j) {
+    const float re = poles.re[j];
+    const float im = poles.im[j];
+    if (!contains(mapping_.window, re, im)) continue;
+    ++inside_;
+    if (plot::mapToPlace(plot_.frame(), re, im, at_[count_])) ++count_;
+  }
+  endGain();
+}
+
+void PoleMarkers::add(const PoleMarks& marks, const problem::Roots& poles) {
+  if (marks.poles < 0 || !(plot_.frame() == mapping_.frame)) return add(poles);
+  held(static_cast<std::size_t>(marks.poles));
+  inside_ += static_cast<std::size_t>(marks.inside);
+  const auto mapped = static_cast<std::size_t>(marks.mapped);
+  if (count_ == 0) {
+    elsewhere_ = marks.at;
+  } else if (elsewhere_ == nullptr || elsewhere_ + count_ != marks.at) {
+    keepHere();
+    std::copy(marks.at, marks.at + mapped, at_.begin() + static_cast<std::ptrdiff_t>(count_));
+  }
+  count_ += mapped;
+  endGain();
 }
 
 void PoleMarkers::draw() {
   if (count_ > 0)
-    plot_.plotPoints(plot::Join::MarkersOnly, static_cast<std::int16_t>(count_), x_, y_);
+    plot_.markPlaces(std::span(elsewhere_ != nullptr ? elsewhere_ : at_.data(), count_));
+  inside_ = 0;
   count_ = 0;
   gains_ = 0;
+  elsewhere_ = nullptr;
 }
 
 }  // namespace rl::view
