@@ -135,7 +135,11 @@ class ClosedLoopSource::Ahead {
     const std::size_t size = batchSizeFor(order);
     const std::size_t batches = (static_cast<std::size_t>(points) + size - 1) / size;
     const std::size_t lines = listed ? static_cast<std::size_t>(order) + 4 : 0;
-    const std::size_t itemBytes = sizeof(SweptGain) + lines * kListedLineBytes;
+    // A gain in hand: its item, its poles and markers where its worker keeps
+    // them, and its listed lines.
+    const std::size_t itemBytes = sizeof(SweptGain) + sizeof(problem::Roots) +
+                                  static_cast<std::size_t>(order) * sizeof(draw::Place) +
+                                  lines * kListedLineBytes;
     const std::size_t ahead = std::max(kBatchesPerWorker * workers, kAheadBytes / itemBytes / size);
     return {workers, size, std::min(batches, ahead)};
   }

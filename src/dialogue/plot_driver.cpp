@@ -190,15 +190,17 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
     plan.placed = svc_.io.placeLines(unit);
   }
+  // Markers that nothing shows are neither worked out nor drawn.
+  const bool marked = svc_.plot.drawsAnything();
   view::PoleMarkers markers(svc_.plot, window);
-  plan.marks = markers.mapping();
+  if (marked) plan.marks = markers.mapping();
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
   try {
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);
       gain = g.gain;
-      markers.add(g.marks, *g.poles);
+      if (marked) markers.add(g.marks, *g.poles);
       listSwept(g);
       recordClosedLoop(gain, *g.poles);
       if (svc_.describePasses) view::addSweptGain(figure_, gain, *g.poles);

@@ -194,6 +194,10 @@ class Canvas {
   virtual void markers(const Markers& m) = 0;
   virtual void text(const Text& t) = 0;
   virtual void clear(const Region& r) = 0;
+  // Whether any of it is seen: a canvas that hands its primitives to no
+  // back-end draws nothing, and whoever would work out a long run of
+  // primitives for it can leave them out.
+  virtual bool drawsAnything() const { return true; }
 };
 
 }  // namespace rl::draw

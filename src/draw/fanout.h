@@ -37,6 +37,11 @@ class Fanout final : public Canvas {
   void clear(const Region& r) override {
     for (Canvas* c : to_) c->clear(r);
   }
+  bool drawsAnything() const override {
+    for (const Canvas* c : to_)
+      if (c->drawsAnything()) return true;
+    return false;
+  }
 
  private:
   std::vector<Canvas*> to_;

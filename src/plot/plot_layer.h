@@ -138,6 +138,8 @@ class PlotLayer {
   // from places mapped ahead by mapToPlace through this plot's frame (the
   // points without a pixel left out).
   void markPlaces(std::span<const draw::Place> at);
+  // False when nothing the plot draws on is seen (no back-end).
+  bool drawsAnything() const { return canvas_.drawsAnything(); }
 
   // --- axes and pen ---
   void drawXAxis(float xstart, float xend, float xtick, std::int16_t nminor, AxisLabels labels,

@@ -11,6 +11,7 @@
 #include "dialogue/console_frame_reporter.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/sweep_recorder.h"
+#include "draw/fanout.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
 #include "support/dialogue_probe.h"
@@ -93,6 +94,9 @@ struct Pass {
   adapter::DisplayAdapter display;
   plot::DisplayCanvas canvas{display};
   plot::PlotLayer plot{canvas, reporter};
+  draw::Fanout nothing;  // a plot that nothing sees
+  plot::PlotLayer unseen{nothing, reporter};
+  bool drawnUnseen = false;
   FakeKeyboard keys;
   FakeSpeaker speaker;
   RunState final;
@@ -101,8 +105,8 @@ struct Pass {
 
   void run(const Sweep& s, int threads, int stopAfter = 0) {
     Recorder recorder(display, stopAfter);
-    dialogue::Dialogue d(
-        {io, plot, keys, speaker, &recorder, s.sketch, false, threads, false, &recorder});
+    dialogue::Dialogue d({io, drawnUnseen ? unseen : plot, keys, speaker, &recorder, s.sketch,
+                          false, threads, false, &recorder});
     setUpPass(DialogueProbe::state(d), s.pass);
     io.openUnit(1, listing.empty() ? "LPT1" : listing, "UNKNOWN");
     try {
@@ -148,6 +152,23 @@ TEST(ClosedLoopSource, ThreadsGiveTheListingScreenAndStateOfTheSerialPass) {
               0)
         << s.what;
     expectSameState(threaded.final, serial.final, s.what);
+  }
+}
+
+// Markers that nothing sees are not worked out: the listing and the gains
+// are those of a pass drawn on the display.
+TEST(ClosedLoopSource, APlotThatNothingSeesListsWhatAPlotOnTheDisplayLists) {
+  for (const Sweep& s : kSweeps) {
+    Pass drawn;
+    drawn.run(s, 4);
+    for (int threads : {1, 4}) {
+      Pass unseen;
+      unseen.drawnUnseen = true;
+      unseen.run(s, threads);
+      EXPECT_EQ(unseen.printer.text, drawn.printer.text) << s.what << ", " << threads;
+      EXPECT_EQ(unseen.gains, drawn.gains) << s.what << ", " << threads;
+      expectSameState(unseen.final, drawn.final, s.what);
+    }
   }
 }
 

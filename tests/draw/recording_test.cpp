@@ -99,5 +99,18 @@ TEST(Fanout, HandsEveryPrimitiveToEachBackEndInTheOrderAdded) {
                                       "a text 0.5", "b text 0.5", "a clear", "b clear"}));
 }
 
+TEST(Fanout, DrawsAnythingOnlyWithABackEndThatDoes) {
+  std::vector<std::string> heard;
+  Log a(heard, "a");
+  draw::Fanout none;
+  EXPECT_FALSE(none.drawsAnything());
+  draw::Fanout onlyEmpty;
+  onlyEmpty.add(&none);
+  onlyEmpty.add(nullptr);
+  EXPECT_FALSE(onlyEmpty.drawsAnything());
+  onlyEmpty.add(&a);
+  EXPECT_TRUE(onlyEmpty.drawsAnything());
+}
+
 }  // namespace
 }  // namespace rl::testing
