@@ -1,7 +1,11 @@
 #include "dialogue/closed_loop_source.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +21,12 @@ namespace {
 
 // Batches are sized so that one holds about this much work, between the
 // bounds below: big enough that handing one over costs little against it,
-// small enough that the workers share a short sweep.
+// small enough that the workers share a short sweep. A batch's poles are
+// found side by side, eight at a time on a processor with AVX-512, so a
+// batch of fewer gains leaves lanes idle: at order 100, batches of two took
+// three times as long a gain as batches of eight.
 constexpr long kWorkPerBatch = 8192;
-constexpr std::size_t kMinBatch = 2;
+constexpr std::size_t kMinBatch = 8;
 constexpr std::size_t kMaxBatch = 64;
 // Gains found ahead of the sweep: at least two batches per worker (one
 // being worked on, one waiting), and as many more as fit in this many bytes,
@@ -34,6 +41,10 @@ constexpr std::size_t kListedLineBytes = 72;
 constexpr std::size_t kPrefetchDistance = 4;
 constexpr std::size_t kFloatsPerLine = 16;
 constexpr std::size_t kPlacesPerLine = 64 / sizeof(draw::Place);
+
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 long workPerGain(int order) {
   const long n = std::max(order, 0) + 1L;
@@ -202,12 +213,33 @@ class ClosedLoopSource::Ahead {
 
   Found& foundFor(const SweptGain& g) { return found_[g.sequence / shape_.batchSize % found_.size()]; }
 
+  // The poles of a batch's gains from `first` (at index `index` of it) on,
+  // at most kMaxBatch of them, found side by side when the first one's turn
+  // comes: the whole batch is filled before a worker starts it, its items
+  // lie one after another, and its last one ends it. Each gain's completion
+  // waits for its own turn, so that what it throws comes out at that gain.
+  void solveAhead(SweptGain& first, std::size_t index, Found& found) {
+    std::array<float, kMaxBatch> gains;
+    std::array<problem::Roots*, kMaxBatch> poles;
+    std::size_t count = 0;
+    for (SweptGain* g = &first; index + count < shape_.batchSize && count < kMaxBatch; ++g) {
+      gains[count] = g->gain;
+      poles[count] = &found.poles[index + count];
+      ++count;
+      if (g->endsBatch) break;
+    }
+    problem::closedLoopPolesOf(ghNum_, ghDen_, std::span(gains).first(count),
+                               std::span(poles).first(count));
+  }
+
   void work(SweptGain& g, std::size_t worker) {
     Found& found = foundFor(g);
     const std::size_t index = g.sequence % shape_.batchSize;
     if (index == 0) makeRoom(found);
+    if (index % kMaxBatch == 0) solveAhead(g, index, found);
     problem::Roots& poles = found.poles[index];
-    poles = problem::closedLoopPolesOf(ghNum_, ghDen_, g.gain, completion_);
+    if (completion_ == problem::RootCompletion::On)
+      poles = problem::completed(problem::characteristicOf(ghNum_, ghDen_, g.gain), poles);
     g.poles = &poles;
     if (plan_.marks) markGain(g, found.places, scratch_[worker]);
     g.listed = ListedAhead::No;
@@ -300,7 +332,10 @@ ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
                                    ListingPlan plan)
     : openLoop_(openLoop), sweep_(sweep) {
   const std::size_t workers = workersFor(threads, sweep.points, sweepOrder(openLoop));
-  if (workers > 0) ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
+  if (workers > 0)
+    ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
+  else
+    togetherLeft_ = sweep.points;
 }
 
 ClosedLoopSource::~ClosedLoopSource() = default;
@@ -312,10 +347,54 @@ const SweptGain& ClosedLoopSource::next(float gain) {
     if (const SweptGain* g = ahead_->next()) return *g;
     aheadEnded_ = true;
   }
+  if (const SweptGain* g = nextFoundTogether(gain)) return *g;
   here_.gain = problem::gainAfter(gain, sweep_);
   herePoles_ = problem::closedLoopPolesOf(openLoop_, here_.gain);
   here_.poles = &herePoles_;
   return here_;
+}
+
+// The gain after `gain` from the group found together, found anew when the
+// group is used up or was found after another gain or by another rule; null
+// past the sweep's gains. Its completion comes when it is taken, so that
+// what that throws comes out at its own gain.
+const SweptGain* ClosedLoopSource::nextFoundTogether(float gain) {
+  if (togetherLeft_ <= 0) return nullptr;
+  const bool follows = togetherNext_ > 0 && togetherNext_ < togetherCount_ &&
+                       sameBits(together_[togetherNext_ - 1].gain, gain) &&
+                       sameBits(togetherRule_.increment, sweep_.increment) &&
+                       sameBits(togetherRule_.multiplier, sweep_.multiplier);
+  if (!follows) findTogether(gain);
+  --togetherLeft_;
+  const std::size_t i = togetherNext_++;
+  if (openLoop_.completion == problem::RootCompletion::On) {
+    togetherPoles_[i] = problem::completed(
+        problem::characteristicOf(openLoop_.num, openLoop_.den, together_[i].gain),
+        togetherPoles_[i]);
+  }
+  return &together_[i];
+}
+
+void ClosedLoopSource::findTogether(float gain) {
+  if (together_.empty()) {
+    together_.resize(kMaxBatch);
+    togetherPoles_.resize(kMaxBatch);
+    for (std::size_t i = 0; i < kMaxBatch; ++i) together_[i].poles = &togetherPoles_[i];
+  }
+  togetherCount_ = std::min(kMaxBatch, static_cast<std::size_t>(togetherLeft_));
+  togetherRule_ = sweep_;
+  std::array<float, kMaxBatch> gains;
+  std::array<problem::Roots*, kMaxBatch> poles;
+  for (std::size_t i = 0; i < togetherCount_; ++i) {
+    gain = problem::gainAfter(gain, sweep_);
+    together_[i].gain = gain;
+    gains[i] = gain;
+    poles[i] = &togetherPoles_[i];
+  }
+  problem::closedLoopPolesOf(openLoop_.num, openLoop_.den,
+                             std::span(gains).first(togetherCount_),
+                             std::span(poles).first(togetherCount_));
+  togetherNext_ = 0;
 }
 
 }  // namespace rl::dialogue

@@ -1,7 +1,11 @@
 // The gains of one sweep and their closed-loop poles, taken in gain order.
 //
-// A short sweep, or one allowed a single thread, finds each gain's poles
-// when the sweep reaches it. A sweep long enough to pay for threads hands
+// A short sweep, or one allowed a single thread, finds the poles of its
+// gains on the sweep's own thread, a group of the gains that follow at a
+// time (side by side, numerics::findRootsOfMany); past the gains the sweep
+// was made for, or when it is asked for a gain after one other than the
+// last it gave, one gain at a time. The workers find a batch's poles side
+// by side in the same way. A sweep long enough to pay for threads hands
 // the gains, computed first by the gain rule in order, to worker threads that
 // find the poles (and format the listing block) of bounded batches ahead of
 // the sweep; the sweep takes them back in gain order and draws and lists them
@@ -28,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "problem/gain_sweep.h"
 #include "problem/open_loop.h"
@@ -97,12 +102,24 @@ class ClosedLoopSource {
 
  private:
   class Ahead;
+  const SweptGain* nextFoundTogether(float gain);
+  void findTogether(float gain);
+
   const problem::OpenLoop& openLoop_;
   const problem::GainSweep& sweep_;
   std::unique_ptr<Ahead> ahead_;
   bool aheadEnded_ = false;  // every gain found ahead has been taken
   SweptGain here_;           // a gain found on the sweep's own thread
   problem::Roots herePoles_;  // its poles
+  // Gains found together on the sweep's own thread, with their poles; the
+  // next to take at `togetherNext_`, found by the rule `togetherRule_`;
+  // `togetherLeft_` of the sweep's gains are still to take.
+  std::vector<SweptGain> together_;
+  std::vector<problem::Roots> togetherPoles_;
+  std::size_t togetherCount_ = 0;
+  std::size_t togetherNext_ = 0;
+  problem::GainSweep togetherRule_;
+  int togetherLeft_ = 0;
 };
 
 // Work units (gains x (order + 1)^2) below which threads cost more than they

@@ -1,5 +1,7 @@
 #include "listing/closed_loop_listing.h"
 
+#include <array>
+
 #include "listing/sketch_listing.h"
 #include "problem/pole_row.h"
 
@@ -24,10 +26,13 @@ void formatClosedLoopBlock(float gain, const problem::Roots& poles, bool sketch,
     addSketchFormHeading(block);
   else
     block.add(kFormHeading);
-  const problem::Roots shown = problem::tidied(poles);
-  for (int i = 0; i < shown.count; ++i) {
-    const float re = shown.re[i];
-    const float im = shown.im[i];
+  // Only the poles' own slots are copied, into storage left unset.
+  std::array<float, problem::kSlots> shownRe;
+  std::array<float, problem::kSlots> shownIm;
+  problem::tidyInto(poles, shownRe, shownIm);
+  for (int i = 0; i < poles.count; ++i) {
+    const float re = shownRe[i];
+    const float im = shownIm[i];
     if (sketch) {
       addSketchPoleLine(block, problem::poleRowOf(re, im));
       continue;

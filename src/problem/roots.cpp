@@ -1,5 +1,6 @@
 #include "problem/roots.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "numerics/constant_first.h"
@@ -8,9 +9,9 @@
 
 namespace rl::problem {
 namespace {
-constexpr std::int16_t kIterations = 20;
-constexpr float kResidualTolerance = 0.001f;
-constexpr float kStepTolerance = 0.00001f;
+constexpr std::int16_t kIterations = kRootIterations;
+constexpr float kResidualTolerance = kRootResidualTolerance;
+constexpr float kStepTolerance = kRootStepTolerance;
 }  // namespace
 
 Roots rootsOf(const Polynomial& p) {
@@ -29,9 +30,20 @@ Roots rootsOf(const Polynomial& p, RootCompletion completion) {
   return completion == RootCompletion::On ? completed(p, found) : found;
 }
 
-Roots tidied(Roots roots) {
-  numerics::tidyRoots(roots.re, roots.im, roots.count);
-  return roots;
+Roots tidied(const Roots& roots) {
+  Roots shown = roots;
+  numerics::tidyRoots(shown.re, shown.im, shown.count);
+  return shown;
+}
+
+void tidyInto(const Roots& roots, std::span<float> re, std::span<float> im) {
+  const auto count = static_cast<std::size_t>(std::max<std::int16_t>(roots.count, 0));
+  if (re.size() < count || im.size() < count || count > roots.re.size()) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    re[i] = roots.re[i];
+    im[i] = roots.im[i];
+  }
+  numerics::tidyRoots(re, im, roots.count);
 }
 
 }  // namespace rl::problem

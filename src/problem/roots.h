@@ -17,6 +17,11 @@ using numerics::Polynomial;
 
 inline constexpr int kMaxOrder = kSlots - 1;
 
+// The root finder's parameters, as every caller passes them.
+inline constexpr std::int16_t kRootIterations = 20;
+inline constexpr float kRootResidualTolerance = 0.001f;
+inline constexpr float kRootStepTolerance = 0.00001f;
+
 // The one order check: an order the coefficient slots can hold.
 constexpr bool orderFits(int order) {
   return order >= 0 && order <= kMaxOrder;
@@ -30,7 +35,8 @@ inline std::span<const float> coefficientsOf(const Polynomial& p) {
 }
 
 // The roots of one polynomial in the order the finder left them; slot i of
-// both arrays is root i, for i below count.
+// both arrays is root i, for i below count. The slots from count up hold
+// zeros.
 struct Roots {
   std::int16_t count = 0;
   std::array<float, kSlots> re{}, im{};
@@ -57,6 +63,10 @@ Roots completed(const Polynomial& p, Roots found);
 
 // The same roots with negligible real or imaginary parts cleared, as every
 // listing shows them.
-Roots tidied(Roots roots);
+Roots tidied(const Roots& roots);
+
+// The first roots.count of them so tidied, into re and im (each at least
+// that long): what a listing shows, without copying the whole record.
+void tidyInto(const Roots& roots, std::span<float> re, std::span<float> im);
 
 }  // namespace rl::problem

@@ -14,6 +14,7 @@
 #include "draw/fanout.h"
 #include "plot/display_canvas.h"
 #include "plot/plot_layer.h"
+#include "problem/closed_loop.h"
 #include "support/dialogue_probe.h"
 #include "support/fakes.h"
 #include "support/file_size_cap.h"
@@ -61,6 +62,9 @@ const std::vector<Sweep> kSweeps = {
     {"gains that overflow", {orderTenOpenLoop(), -7.0f, 0.5f, 3.5f, 1.0e30f, 0.0f, 3.0f, 1500, 1}},
     {"closed-loop order changing with the gain",
      {numeratorAboveDenominator(), -5.0f, 0.5f, 2.5f, 0.0f, 1.0e-39f, 1.5f, 8000, 1}},
+    {"order 100, unfound roots completed",
+     {orderHundredOpenLoop(), -1.0f, 1.0f, 1.0f, 0.0f, 0.5f, 1.0f, 40, 1,
+      problem::RootCompletion::On}},
 };
 
 // Stops the pass after `stopAfter` gains (0: never), as the interrupt check
@@ -276,12 +280,45 @@ struct ShareCase {
   std::size_t workers;
 };
 
+bool samePoles(const problem::Roots& a, const problem::Roots& b) {
+  return a.count == b.count && std::memcmp(a.re.data(), b.re.data(), sizeof a.re) == 0 &&
+         std::memcmp(a.im.data(), b.im.data(), sizeof a.im) == 0;
+}
+
+// Every gain the source gives, on the sweep's thread or ahead, past the
+// sweep's end and after a gain other than the last it gave has the poles
+// that gain has on its own, bit for bit in every slot.
+TEST(ClosedLoopSource, EveryGainHasThePolesOfThatGainAlone) {
+  for (const Sweep& s : kSweeps) {
+    const problem::OpenLoop gh = reportFor(s.pass);
+    const problem::GainSweep sweep{s.pass.initial, s.pass.increment, s.pass.multiplier,
+                                   s.pass.points};
+    for (int threads : {1, 4}) {
+      dialogue::ClosedLoopSource source(gh, sweep, sweep.initialGain, threads, {});
+      float gain = sweep.initialGain;
+      const int taken = sweep.points + 20;
+      for (int i = 0; i < taken; ++i) {
+        // Once, the sweep's own thread is asked for the gain after one
+        // before the last it gave (the workers take no gain).
+        if (threads == 1 && i == sweep.points / 2) gain = sweep.initialGain;
+        const dialogue::SweptGain& g = source.next(gain);
+        ASSERT_TRUE(sameBits(g.gain, problem::gainAfter(gain, sweep))) << s.what << " " << i;
+        ASSERT_TRUE(samePoles(*g.poles, problem::closedLoopPolesOf(gh, g.gain)))
+            << s.what << ", " << threads << " threads, gain " << i;
+        gain = g.gain;
+      }
+    }
+  }
+}
+
 // A pass spreads over as many threads as it has work for: one more worker
-// for each kWorkPerWorker units, up to the threads allowed.
+// for each kWorkPerWorker units, up to the threads allowed, and no more
+// than it has batches (of eight gains at least: 20 gains of order 100 are
+// three batches).
 TEST(ClosedLoopSource, OnlyPassesWorthTheThreadsAreSpread) {
   const std::vector<ShareCase> cases = {
       {15, 100, 10, 0},   {15, 20, 2, 0},      {15, 32767, 2, 5},   {15, 827, 10, 2},
-      {15, 826, 10, 0},   {15, 20, 100, 4},    {15, 9, 100, 0},     {1, 32767, 100, 0},
+      {15, 826, 10, 0},   {15, 20, 100, 3},    {15, 9, 100, 0},     {1, 32767, 100, 0},
       {4, 30000, 10, 4},  {15, 0, 100, 0},     {15, -5, 100, 0},    {2, 30000, 0, 0},
       {15, 3000, 10, 7},  {15, 30000, 10, 15}, {15, 32767, 100, 15}, {256, 32767, 100, 256},
   };

@@ -29,6 +29,25 @@ TEST(RootsOf, AnOrderTheSlotsCannotHoldHasNoRoots) {
   }
 }
 
+TEST(TidyInto, GivesTheTidiedRootsOfTheCountOnly) {
+  Roots r;
+  r.count = 3;
+  r.re = {1.0f, -2.0f, 1.0e-9f, 5.0f};
+  r.im = {1.0e-9f, 3.0f, -1.0f, 6.0f};
+  const Roots want = tidied(r);
+  std::array<float, kSlots> re;
+  std::array<float, kSlots> im;
+  re.fill(9.0f);
+  im.fill(9.0f);
+  tidyInto(r, re, im);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(re[i], want.re[i]) << i;
+    EXPECT_EQ(im[i], want.im[i]) << i;
+  }
+  EXPECT_EQ(re[3], 9.0f);
+  EXPECT_EQ(im[3], 9.0f);
+}
+
 TEST(RootsOf, FindsTheRootsOfAQuadratic) {
   Polynomial p;  // s^2 + 4s
   p.order = 2;

@@ -18,6 +18,7 @@ struct PassSetup {
   float initial, increment, multiplier;
   std::int16_t points;
   std::int16_t destination;  // 0 none, 1 printer, 2 disk listing file
+  problem::RootCompletion completion = problem::RootCompletion::Off;
 };
 
 inline void setUpPass(dialogue::RunState& st, const PassSetup& p) {
@@ -34,9 +35,10 @@ inline void setUpPass(dialogue::RunState& st, const PassSetup& p) {
 inline problem::OpenLoop reportFor(const PassSetup& p) {
   return {p.gh.num,
           p.gh.den,
-          problem::rootsOfOpenLoop(p.gh.num, p.gh.den),
+          problem::rootsOfOpenLoop(p.gh.num, p.gh.den, p.completion),
           {p.lowestReal, p.highestReal, p.highestImag},
-          {}};
+          {},
+          p.completion};
 }
 
 }  // namespace rl::testing

@@ -1,0 +1,34 @@
+// The two builds of the lanes kernel behind findRootsOfMany: one for the
+// baseline x86-64 instruction set and one for AVX-512, the same source
+// compiled twice. Only plain records cross between them and the caller, so
+// that nothing inline is compiled for AVX-512 and shared with code that runs
+// on any machine.
+#pragma once
+
+#include <cstddef>
+
+namespace rl::numerics::lanes {
+
+// A polynomial whose search findRoots would start by Newton's method: its
+// zero roots split off and its markers stored already, m >= 3 coefficients
+// (constant first) left in cr + j ci, its roots going to rr + j ri.
+struct Task {
+  const float* cr = nullptr;
+  const float* ci = nullptr;
+  float* rr = nullptr;
+  float* ri = nullptr;
+  int m = 0;
+};
+
+// findRoots's parameters, as it compares with them.
+struct Limits {
+  double iterationLimit = 0.0;
+  double residualTolerance = 0.0;
+  double stepTolerance = 0.0;
+};
+
+// Finishes each task as findRoots would, bit for bit, several at once.
+void solveBaseline(const Task* tasks, std::size_t count, const Limits& limits);
+void solveWide(const Task* tasks, std::size_t count, const Limits& limits);
+
+}  // namespace rl::numerics::lanes
