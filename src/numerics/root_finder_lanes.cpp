@@ -1,5 +1,9 @@
 #include "numerics/root_finder_lanes.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <array>
 #include <cstddef>
 
@@ -64,11 +68,33 @@ int prepare(const RootSearch& s) {
   return 0;
 }
 
+#if defined(__x86_64__)
+// AVX-512 Foundation on the processor, with the system saving the opmask
+// and all 512 bits of the 32 vector registers. Read from the processor when
+// first asked for, not by the compiler's processor check, which its support
+// library runs at every start as soon as it is linked: CPUID traps to the
+// hypervisor on a virtual machine, and that check was a tenth of a
+// millisecond of every run, long sweep or none.
+bool processorRunsWideLanes() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, a, b, c, d);
+  if ((c & bit_OSXSAVE) == 0) return false;
+  unsigned saved = 0, high = 0;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  constexpr unsigned kVectorState = 0xe6;  // SSE, AVX, opmask, ZMM upper halves, ZMM16-31
+  if ((saved & kVectorState) != kVectorState) return false;
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX512F) != 0;
+}
+#endif
+
 }  // namespace
 
 bool wideLanesAvailable() {
 #if defined(__x86_64__)
-  return __builtin_cpu_supports("avx512f");
+  static const bool available = processorRunsWideLanes();
+  return available;
 #else
   return false;
 #endif

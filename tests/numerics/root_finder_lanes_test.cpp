@@ -288,6 +288,19 @@ INSTANTIATE_TEST_SUITE_P(Kernels, RootFinderLanesTest,
                            return std::string("Fastest");
                          });
 
+// The program's own reading of the processor says what the compiler's
+// check says, asked again or not.
+TEST(RootFinderLanesTest, TheWideBuildIsAvailableWhereTheCompilersCheckFindsAvx512) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  const bool compilers = __builtin_cpu_supports("avx512f") != 0;
+#else
+  const bool compilers = false;
+#endif
+  EXPECT_EQ(wideLanesAvailable(), compilers);
+  EXPECT_EQ(wideLanesAvailable(), compilers);
+}
+
 TEST(RootFinderLanesTest, NoSearchesIsNothingToDo) {
   findRootsOfMany({}, kItmax, kTolf, kTolz);
   SUCCEED();
