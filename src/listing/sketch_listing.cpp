@@ -59,6 +59,9 @@ constexpr Layout kFormHeading =
 // Damping in columns 63 to 73, natural frequency in 76 to 86 (the line-control
 // blank is column 1).
 constexpr Layout kPoleLine = "2X,2(E11.4,2X),8X,2(E11.4,2X),2(E11.4,2X)";
+// Walked once: the lines of every gain's block are copies and edits.
+constexpr textio::CompiledLayout kFormHeadingText{kFormHeading, 0};
+constexpr textio::CompiledLayout kPoleLineForPole{kPoleLine, 6};
 
 // Eleven characters, the width of a number field.
 constexpr std::string_view kMinusInfinity = "  -INFINITY";
@@ -198,11 +201,11 @@ RecordText sketchListing(const sketch::SketchRules& r, const problem::GainAdvice
 }
 
 void addSketchFormHeading(textio::RecordText& block) {
-  block.add(kFormHeading);
+  block.add(kFormHeadingText);
 }
 
 void addSketchPoleLine(textio::RecordText& block, const problem::PoleRow& row) {
-  block.add(kPoleLine,
+  block.add(kPoleLineForPole,
             {row.re, row.im, row.magnitude, row.angleDeg, row.damping, row.naturalFrequency});
 }
 

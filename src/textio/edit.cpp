@@ -98,7 +98,97 @@ void putDigits(char* end, std::uint32_t v, int n) {
   if (n == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
+// 10^0 .. 10^12: the scales of the 64-bit product of formatRealQuick.
+constexpr std::uint64_t kPow10Long[13] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000};
+
+// [-].digits E±xx right-justified in w positions (or w asterisks when it
+// does not fit): r holds the D digits, k the decimal exponent, |k| < 100.
+template <int D>
+void putRealField(char* out, int w, bool neg, std::uint32_t r, int k) {
+  const int len = (neg ? 1 : 0) + D + 5;
+  if (len > w) return fillStars(out, w);
+  // The listing's fields have a blank or two in front: one fixed store
+  // covers them (what lies past them is written next).
+  if (w >= 8 && w - len <= 8)
+    std::memcpy(out, "        ", 8);
+  else
+    std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  char* p = out + (w - len);
+  if (neg) *p++ = '-';
+  *p++ = '.';
+  putDigits(p + D, r, D);
+  p += D;
+  *p++ = 'E';
+  *p++ = k < 0 ? '-' : '+';
+  const auto e = static_cast<std::size_t>(k < 0 ? -k : k);
+  std::memcpy(p, &kDigitPairs[2 * e], 2);
+}
+
+// formatRealQuick for D digits, D from 1 to 7.
+template <int D>
+void formatRealQuickOf(char* out, int w, float value) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  if ((bits & 0x7fffffffu) == 0) return putRealField<D>(out, w, false, 0, 0);  // +0 and -0
+  const int expField = static_cast<int>((bits >> 23) & 0xffu);
+  // Denormals, values from 2^23 up, infinities and NaN are the general path's.
+  if (expField == 0 || expField >= 150) return formatReal(out, w, D, value);
+  const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int shift = 150 - expField;  // the value is m / 2^shift
+  // The decimal exponent (value = 0.ddd x 10^k), or one below it.
+  int k = (((expField - 127) * 78913) >> 18) + 1;
+  // D + 1 digits: the kept ones and the one that rounds them; the product
+  // stays below 2^24 x 10^12 < 2^64.
+  const int scale = D + 1 - k;
+  if (scale < 0 || scale > 12 || shift > 63) return formatReal(out, w, D, value);
+  std::uint64_t q = (m * kPow10Long[scale]) >> shift;  // floor(value x 10^scale), exact
+  if (q >= kPow10Long[D + 1]) {  // floor(floor(y) / 10) == floor(y / 10)
+    q /= 10;
+    ++k;
+  }
+  if (q >= kPow10Long[D + 1] || q < kPow10Long[D]) return formatReal(out, w, D, value);
+  auto r = static_cast<std::uint32_t>(q / 10);
+  if (q % 10 >= 5) ++r;  // half up on the first digit dropped
+  if (r == kPow10Long[D]) {  // a carry out of the leading digit
+    r = static_cast<std::uint32_t>(kPow10Long[D - 1]);
+    ++k;
+  }
+  putRealField<D>(out, w, (bits >> 31) != 0, r, k);
+}
+
 }  // namespace
+
+void formatRealQuick(char* out, int w, int d, float value) {
+  switch (d) {
+    case 1:
+      return formatRealQuickOf<1>(out, w, value);
+    case 2:
+      return formatRealQuickOf<2>(out, w, value);
+    case 3:
+      return formatRealQuickOf<3>(out, w, value);
+    case 4:
+      return formatRealQuickOf<4>(out, w, value);
+    case 5:
+      return formatRealQuickOf<5>(out, w, value);
+    case 6:
+      return formatRealQuickOf<6>(out, w, value);
+    case 7:
+      return formatRealQuickOf<7>(out, w, value);
+    default:
+      return formatReal(out, w, d, value);
+  }
+}
 
 void formatInteger(char* out, int w, std::int16_t value) {
   int v = value;

@@ -20,6 +20,11 @@ void formatInteger(char* out, int w, std::int16_t value);
 // result wider than w, gives w asterisks.
 void formatReal(char* out, int w, int d, float value);
 
+// Ew.d with the same bytes as formatReal, quicker for the magnitudes a
+// listing mostly shows (about 1.0E-10 to 8.0E+06 with d at most 7): their
+// digits come from one 64-bit product. Every other value is formatReal's.
+void formatRealQuick(char* out, int w, int d, float value);
+
 struct IntResult {
   std::int16_t value = 0;
   ErrorCode error{};

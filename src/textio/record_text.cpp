@@ -146,6 +146,26 @@ void RecordText::add(const Layout& layout, std::span<const OutItem> items) {
   }
 }
 
+void RecordText::add(const CompiledLayout& form, std::span<const float> values) {
+  if (fault_) return;
+  if (values.size() != static_cast<std::size_t>(form.reals())) {
+    const OutItem all[] = {values};
+    return add(form.layout(), all);
+  }
+  const std::size_t base = text_.size();
+  text_.append(form.fileLines());
+  char* const text = text_.data() + base;
+  const std::span<const CompiledLayout::RealField> fields = form.fields();
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    formatRealQuick(text + fields[i].at, fields[i].w, fields[i].d, values[i]);
+  const std::span<const CompiledLayout::Record> records = form.records();
+  const std::size_t first = records_.size();
+  records_.resize(first + records.size());
+  Entry* entry = records_.data() + first;
+  for (const CompiledLayout::Record& r : records)
+    *entry++ = {base + r.begin, r.length, r.trailingBlanks, r.keepOpen};
+}
+
 RecordText::Record RecordText::operator[](std::size_t i) const {
   const Entry& e = records_[i];
   return {std::string_view(text_).substr(e.begin, e.length), e.trailingBlanks, e.keepOpen};

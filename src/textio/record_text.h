@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "textio/compiled_layout.h"
 #include "textio/errors.h"
 #include "textio/items.h"
 #include "textio/layout.h"
@@ -72,6 +73,12 @@ class RecordText : private RecordSink {
     add(layout, std::span(items.begin(), items.size()));
   }
   void add(const Layout& layout, std::span<const OutItem> items);
+  // The same records as add(form.layout(), values), made from the compiled
+  // form when there are as many values as it was compiled for.
+  void add(const CompiledLayout& form, std::initializer_list<float> values = {}) {
+    add(form, std::span(values.begin(), values.size()));
+  }
+  void add(const CompiledLayout& form, std::span<const float> values);
 
   std::size_t size() const { return records_.size(); }
   Record operator[](std::size_t i) const;

@@ -8,10 +8,10 @@ namespace rl::textio {
 
 class LayoutWalk {
  public:
-  explicit LayoutWalk(const Layout& layout) : layout_(&layout) {}
+  constexpr explicit LayoutWalk(const Layout& layout) : layout_(&layout) {}
 
   // The next field to act on; nullptr at the end of the layout.
-  const Field* next() {
+  constexpr const Field* next() {
     const Layout& l = *layout_;
     while (idx_ < l.size()) {
       const Field& f = l[idx_];
@@ -42,7 +42,7 @@ class LayoutWalk {
   }
 
   // Resumes at the last outermost group (with its repeat count) or the start.
-  void revert() {
+  constexpr void revert() {
     idx_ = layout_->reversionPoint();
     depth_ = 0;
     repLeft_ = 0;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,103 @@ TEST(RecordText, KeepsEachRecordWithItsTrailingBlanksAndTheFaultThatEndedIt) {
   block.add(kPrompt, {"Q"});
   ASSERT_EQ(block.size(), 1u);
   EXPECT_TRUE(block[0].keepOpen);
+}
+
+// The same records, record by record, as the block a caller compares with.
+void expectSameRecords(const RecordText& got, const RecordText& want, const std::string& what) {
+  EXPECT_EQ(got.asFileLines(), want.asFileLines()) << what;
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].text, want[i].text) << what << ", record " << i;
+    EXPECT_EQ(got[i].trailingBlanks, want[i].trailingBlanks) << what << ", record " << i;
+    EXPECT_EQ(got[i].keepOpen, want[i].keepOpen) << what << ", record " << i;
+  }
+  EXPECT_EQ(got.fault().has_value(), want.fault().has_value()) << what;
+}
+
+std::vector<OutItem> eachReal(const std::vector<float>& values) {
+  return std::vector<OutItem>(values.begin(), values.end());
+}
+
+constexpr Layout kQuotedPair = R"L(2X,"A ""B""",2(1X,E12.4),3X)L";
+constexpr Layout kNested = "2X,2(E11.4,2(1X,E9.2)),/,E14.7";
+constexpr Layout kKeptOpen = R"L("K=",E10.3,\)L";
+constexpr Layout kHeadingOnly = R"L(6X,"RECTANGULAR FORM",21X,"POLAR FORM")L";
+constexpr Layout kEndsInSlash = "E11.4,/";
+constexpr Layout kMarkFirst = R"L(\,"X=",E11.4)L";  // the mark counts only after the items
+
+struct Form {
+  const char* what;
+  CompiledLayout compiled;
+  const Layout* layout;
+};
+const Form kForms[] = {
+    {"the gain line", {kGain, 1}, &kGain},
+    {"a pole line", {kPairs, 4}, &kPairs},
+    {"a pole line reverted twice", {kPairs, 8}, &kPairs},
+    {"quotes, groups and trailing blanks", {kQuotedPair, 2}, &kQuotedPair},
+    {"nested groups over two records", {kNested, 7}, &kNested},
+    {"a line kept open", {kKeptOpen, 1}, &kKeptOpen},
+    {"a heading", {kHeadingOnly, 0}, &kHeadingOnly},
+    {"a layout that ends in a slash", {kEndsInSlash, 1}, &kEndsInSlash},
+    {"blanks alone", {kBlanksOnly, 0}, &kBlanksOnly},
+    {"a no-line-end mark before the items", {kMarkFirst, 1}, &kMarkFirst},
+    {"a no-line-end mark and no items", {kMarkFirst, 0}, &kMarkFirst},
+};
+
+// A value of any bit pattern, or a pole-like one, or one of the edges.
+float someValue(std::mt19937& random) {
+  const auto bits = static_cast<std::uint32_t>(random());
+  switch (bits % 4) {
+    case 0:
+      return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    case 1:
+      return static_cast<float>(static_cast<std::int32_t>(random())) * 1.0e-8f;
+    case 2: {
+      const float edges[] = {0.0f, -0.0f, 1.0e38f, -1.0e-3f, 9.99995f, 0.99995f, 1.0e7f};
+      return edges[(bits >> 8) % 7];
+    }
+    default:
+      return static_cast<float>(bits % 2000001) / 1000.0f - 1000.0f;
+  }
+}
+
+TEST(RecordText, ACompiledLayoutGivesTheRecordsOfTheWalk) {
+  std::mt19937 random(32);
+  for (int round = 0; round < 400; ++round) {
+    RecordText compiled;
+    RecordText walked;
+    std::string what = "round " + std::to_string(round) + ":";
+    // Several statements, so later records start past earlier ones.
+    for (int statement = 0; statement < 4; ++statement) {
+      const Form& f = kForms[random() % std::size(kForms)];
+      std::vector<float> values(static_cast<std::size_t>(f.compiled.reals()));
+      for (float& v : values) v = someValue(random);
+      compiled.add(f.compiled, values);
+      walked.add(*f.layout, eachReal(values));
+      what += std::string(" ") + f.what + ";";
+    }
+    expectSameRecords(compiled, walked, what);
+    compiled.clear();
+    walked.clear();
+  }
+}
+
+TEST(RecordText, ACompiledLayoutGivenOtherItemsIsWalkedAndKeepsAFaultAsTheWalkDoes) {
+  const CompiledLayout pole{kPairs, 4};
+  const CompiledLayout heading{kHeadingOnly, 0};
+  const std::vector<float> six = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
+  RecordText compiled;
+  RecordText walked;
+  compiled.add(pole, six);  // six reals on a form made for four
+  walked.add(kPairs, eachReal(six));
+  compiled.add(heading, {1.0f});  // a real for a layout without fields: the fault
+  walked.add(kHeadingOnly, {1.0f});
+  compiled.add(pole, {1.0f, 2.0f, 3.0f, 4.0f});  // after the fault: nothing
+  walked.add(kPairs, {1.0f, 2.0f, 3.0f, 4.0f});
+  ASSERT_TRUE(compiled.fault().has_value());
+  EXPECT_EQ(compiled.fault()->code, walked.fault()->code);
+  expectSameRecords(compiled, walked, "six reals, then a fault");
 }
 
 }  // namespace
