@@ -75,8 +75,8 @@ void BM_InLanes(benchmark::State& state) {
   Sweep& s = sweepFor(static_cast<int>(state.range(0)));
   const auto group = static_cast<std::size_t>(state.range(1));
   const auto kernel = static_cast<LaneKernel>(state.range(2));
-  if (kernel == LaneKernel::Wide && !rl::numerics::wideLanesAvailable()) {
-    state.SkipWithError("the processor has no AVX-512");
+  if (!rl::numerics::laneKernelAvailable(kernel)) {
+    state.SkipWithError("the processor cannot run this build of the lanes kernel");
     return;
   }
   const std::span<const rl::numerics::RootSearch> all(s.searches);
@@ -92,7 +92,8 @@ void BM_InLanes(benchmark::State& state) {
 BENCHMARK(BM_InLanes)
     ->ArgsProduct({{10, 100},
                    {2, 8, 16, 64, 1024},
-                   {static_cast<long>(LaneKernel::Wide), static_cast<long>(LaneKernel::Baseline)}})
+                   {static_cast<long>(LaneKernel::Avx512), static_cast<long>(LaneKernel::Avx2),
+                    static_cast<long>(LaneKernel::Baseline)}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

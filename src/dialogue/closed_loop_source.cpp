@@ -381,7 +381,11 @@ void ClosedLoopSource::findTogether(float gain) {
     togetherPoles_.resize(kMaxBatch);
     for (std::size_t i = 0; i < kMaxBatch; ++i) together_[i].poles = &togetherPoles_[i];
   }
-  togetherCount_ = std::min(kMaxBatch, static_cast<std::size_t>(togetherLeft_));
+  // As many as a worker's batch: at high orders, lanes that take new
+  // polynomials at different times cost more than lanes that start
+  // together.
+  togetherCount_ =
+      std::min(batchSizeFor(sweepOrder(openLoop_)), static_cast<std::size_t>(togetherLeft_));
   togetherRule_ = sweep_;
   std::array<float, kMaxBatch> gains;
   std::array<problem::Roots*, kMaxBatch> poles;

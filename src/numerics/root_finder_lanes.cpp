@@ -20,7 +20,21 @@ constexpr std::size_t kTasksPerCall = 128;
 using Kernel = void (*)(const lanes::Task*, std::size_t, const lanes::Limits&);
 
 Kernel kernelFor(LaneKernel kernel) {
-  if (kernel != LaneKernel::Baseline && wideLanesAvailable()) return lanes::solveWide;
+  if (!laneKernelAvailable(kernel)) kernel = LaneKernel::Fastest;
+  if (kernel == LaneKernel::Fastest) {
+    kernel = laneKernelAvailable(LaneKernel::Avx512) ? LaneKernel::Avx512
+             : laneKernelAvailable(LaneKernel::Avx2) ? LaneKernel::Avx2
+                                                     : LaneKernel::Baseline;
+  }
+  switch (kernel) {
+    case LaneKernel::Avx512:
+      return lanes::solveAvx512;
+    case LaneKernel::Avx2:
+      return lanes::solveAvx2;
+    case LaneKernel::Baseline:
+    case LaneKernel::Fastest:
+      break;
+  }
   return lanes::solveBaseline;
 }
 
@@ -69,35 +83,57 @@ int prepare(const RootSearch& s) {
 }
 
 #if defined(__x86_64__)
-// AVX-512 Foundation on the processor, with the system saving the opmask
-// and all 512 bits of the 32 vector registers. Read from the processor when
-// first asked for, not by the compiler's processor check, which its support
-// library runs at every start as soon as it is linked: CPUID traps to the
-// hypervisor on a virtual machine, and that check was a tenth of a
-// millisecond of every run, long sweep or none.
-bool processorRunsWideLanes() {
+// The vector units the processor has and the system saves the registers of
+// (YMM state for AVX2; opmask and all 512 bits of the 32 registers as well
+// for AVX-512). Read from the processor when first asked for, not by the
+// compiler's processor check, which its support library runs at every
+// start as soon as it is linked: CPUID traps to the hypervisor on a virtual
+// machine, and that check was a tenth of a millisecond of every run, long
+// sweep or none.
+struct VectorUnits {
+  bool avx2 = false;
+  bool avx512 = false;
+};
+
+VectorUnits readVectorUnits() {
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  if (__get_cpuid_max(0, nullptr) < 7) return {};
   __cpuid(1, a, b, c, d);
-  if ((c & bit_OSXSAVE) == 0) return false;
+  if ((c & bit_OSXSAVE) == 0) return {};
   unsigned saved = 0, high = 0;
   __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
-  constexpr unsigned kVectorState = 0xe6;  // SSE, AVX, opmask, ZMM upper halves, ZMM16-31
-  if ((saved & kVectorState) != kVectorState) return false;
+  constexpr unsigned kYmmState = 0x06;  // SSE, AVX
+  constexpr unsigned kZmmState = 0xe6;  // and opmask, ZMM upper halves, ZMM16-31
   __cpuid_count(7, 0, a, b, c, d);
-  return (b & bit_AVX512F) != 0;
+  return {(saved & kYmmState) == kYmmState && (b & bit_AVX2) != 0,
+          (saved & kZmmState) == kZmmState && (b & bit_AVX512F) != 0};
+}
+
+const VectorUnits& vectorUnits() {
+  static const VectorUnits units = readVectorUnits();
+  return units;
 }
 #endif
 
 }  // namespace
 
-bool wideLanesAvailable() {
+bool laneKernelAvailable(LaneKernel kernel) {
+  switch (kernel) {
+    case LaneKernel::Fastest:
+    case LaneKernel::Baseline:
+      return true;
 #if defined(__x86_64__)
-  static const bool available = processorRunsWideLanes();
-  return available;
+    case LaneKernel::Avx2:
+      return vectorUnits().avx2;
+    case LaneKernel::Avx512:
+      return vectorUnits().avx512;
 #else
-  return false;
+    case LaneKernel::Avx2:
+    case LaneKernel::Avx512:
+      return false;
 #endif
+  }
+  return false;
 }
 
 void findRootsOfMany(std::span<const RootSearch> searches, std::int16_t iterationLimit,

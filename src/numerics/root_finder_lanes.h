@@ -21,12 +21,13 @@ struct RootSearch {
 };
 
 // Which build of the side-by-side searches runs: the fastest the processor
-// has, the one any x86-64 runs, or the one for AVX-512 (the baseline one
-// where the processor has no AVX-512).
-enum class LaneKernel { Fastest, Baseline, Wide };
+// has, the one any x86-64 runs (two lanes), or the one for AVX2 (four) or
+// AVX-512 (eight). One the processor cannot run gives way to the fastest it
+// can.
+enum class LaneKernel { Fastest, Baseline, Avx2, Avx512 };
 
-// Whether the processor runs the AVX-512 build.
-bool wideLanesAvailable();
+// Whether the processor runs that build.
+bool laneKernelAvailable(LaneKernel kernel);
 
 // Does for each search what findRoots(s.c, s.rr, s.ri, s.n, iterationLimit,
 // residualTolerance, stepTolerance) would, with the same results bit for bit

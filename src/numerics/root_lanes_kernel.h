@@ -1,6 +1,6 @@
-// The two builds of the lanes kernel behind findRootsOfMany: one for the
-// baseline x86-64 instruction set and one for AVX-512, the same source
-// compiled twice. Only plain records cross between them and the caller, so
+// The builds of the lanes kernel behind findRootsOfMany: one for the
+// baseline x86-64 instruction set, one for AVX2 and one for AVX-512, the
+// same source compiled three times. Only plain records cross between them and the caller, so
 // that nothing inline is compiled for AVX-512 and shared with code that runs
 // on any machine.
 #pragma once
@@ -29,6 +29,7 @@ struct Limits {
 
 // Finishes each task as findRoots would, bit for bit, several at once.
 void solveBaseline(const Task* tasks, std::size_t count, const Limits& limits);
-void solveWide(const Task* tasks, std::size_t count, const Limits& limits);
+void solveAvx2(const Task* tasks, std::size_t count, const Limits& limits);
+void solveAvx512(const Task* tasks, std::size_t count, const Limits& limits);
 
 }  // namespace rl::numerics::lanes

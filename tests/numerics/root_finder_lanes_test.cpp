@@ -211,8 +211,8 @@ std::vector<Case> joined(std::vector<Case> a, const std::vector<Case>& b) {
 class RootFinderLanesTest : public ::testing::TestWithParam<LaneKernel> {
  protected:
   void SetUp() override {
-    if (GetParam() == LaneKernel::Wide && !wideLanesAvailable()) {
-      GTEST_SKIP() << "the processor has no AVX-512";
+    if (!laneKernelAvailable(GetParam())) {
+      GTEST_SKIP() << "the processor cannot run this build of the lanes kernel";
     }
   }
 };
@@ -274,14 +274,16 @@ TEST_P(RootFinderLanesTest, LongCallsComeOutAsOneAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, RootFinderLanesTest,
-                         ::testing::Values(LaneKernel::Baseline, LaneKernel::Wide,
-                                           LaneKernel::Fastest),
+                         ::testing::Values(LaneKernel::Baseline, LaneKernel::Avx2,
+                                           LaneKernel::Avx512, LaneKernel::Fastest),
                          [](const ::testing::TestParamInfo<LaneKernel>& info) {
                            switch (info.param) {
                              case LaneKernel::Baseline:
                                return std::string("Baseline");
-                             case LaneKernel::Wide:
-                               return std::string("Wide");
+                             case LaneKernel::Avx2:
+                               return std::string("Avx2");
+                             case LaneKernel::Avx512:
+                               return std::string("Avx512");
                              case LaneKernel::Fastest:
                                break;
                            }
@@ -290,15 +292,21 @@ INSTANTIATE_TEST_SUITE_P(Kernels, RootFinderLanesTest,
 
 // The program's own reading of the processor says what the compiler's
 // check says, asked again or not.
-TEST(RootFinderLanesTest, TheWideBuildIsAvailableWhereTheCompilersCheckFindsAvx512) {
+TEST(RootFinderLanesTest, AKernelIsAvailableWhereTheCompilersCheckFindsItsVectorUnit) {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  const bool compilers = __builtin_cpu_supports("avx512f") != 0;
+  const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  const bool avx512 = __builtin_cpu_supports("avx512f") != 0;
 #else
-  const bool compilers = false;
+  const bool avx2 = false;
+  const bool avx512 = false;
 #endif
-  EXPECT_EQ(wideLanesAvailable(), compilers);
-  EXPECT_EQ(wideLanesAvailable(), compilers);
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_TRUE(laneKernelAvailable(LaneKernel::Fastest));
+    EXPECT_TRUE(laneKernelAvailable(LaneKernel::Baseline));
+    EXPECT_EQ(laneKernelAvailable(LaneKernel::Avx2), avx2);
+    EXPECT_EQ(laneKernelAvailable(LaneKernel::Avx512), avx512);
+  }
 }
 
 TEST(RootFinderLanesTest, NoSearchesIsNothingToDo) {

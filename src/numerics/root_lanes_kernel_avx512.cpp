@@ -2,5 +2,5 @@
 // for it, see CMakeLists.txt): eight lanes, one vector register each value.
 // (Sixteen, in pairs of registers, came out slower.)
 #define RL_LANE_COUNT 8
-#define RL_LANE_KERNEL solveWide
+#define RL_LANE_KERNEL solveAvx512
 #include "numerics/root_lanes_kernel_body.h"
