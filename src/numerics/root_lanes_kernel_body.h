@@ -27,9 +27,9 @@
 #endif
 
 // Vectors wider than the instruction set's registers pass between functions
-// differently from one compiler version to another; every function taking
-// or giving one here is internal and inlined, so g++'s note on it does not
-// apply.
+// differently from one compiler version to another; every function here
+// that takes or gives one by value is internal and inlined, so g++'s note
+// on it does not apply.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
