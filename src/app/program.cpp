@@ -83,11 +83,12 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
 
   adapter::DisplayAdapter display;
   dialogue::ConsoleFrameReporter reporter(io);
-  // The plot is drawn on the emulated display, and on whatever else the
-  // live view reads besides its pixels.
+  // The plot is drawn on the emulated display when anything shows or saves
+  // its pixels, and on whatever else the live view or a picture file reads.
+  // The back-ends are added below, once the presentation and the picture
+  // files are known; nothing is drawn before the dialogue runs.
   plot::DisplayCanvas screen(display);
   draw::Fanout canvas;
-  canvas.add(&screen);
   plot::PlotLayer plot(canvas, reporter);
 
   KeyboardChoice keys;
@@ -117,7 +118,6 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
     return {1, 0};
   }
   Presentation& view = *shown.presentation;
-  canvas.add(view.textLayer());
   dialogue::Services services{io, plot, view.keyboard(), view.speaker(), nullptr, options.sketch};
   const int cpus =
       host::usableCpus(host::affinityCpus(), host::cgroupCpuQuota(host::readSystemFile),
@@ -148,7 +148,13 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
   // draws; nothing listens to it otherwise.
   std::optional<ScreenDrawing> drawing;
   if (options.style == PictureStyle::Screen && (options.svgPattern || options.pdfPattern))
-    canvas.add(&drawing.emplace(display).canvas());
+    drawing.emplace(display);
+  // The emulated display first, as the other back-ends expect. Unread, its
+  // pixels are left alone: painting them was most of the in-order thread's
+  // drawing in a long sweep.
+  if (view.live() || snapshots || drawing) canvas.add(&screen);
+  canvas.add(view.textLayer());
+  if (drawing) canvas.add(&drawing->canvas());
   auto pictures = pictureFilesFor(options, drawing ? &*drawing : nullptr, err);
   services.describePasses = pictures && pictures->wantsFigures();
   InterruptCheck interruptCheck(guard);
@@ -179,7 +185,9 @@ Outcome runDialogueOn(const Options& options, host::StdinInput& stdinInput,
 Outcome runWired(const Options& options, host::StdinInput& stdinInput, host::TerminalGuard& guard) {
   host::FdOutput out(1);
   host::FdOutput err(2);
-  host::DeviceSink printer(options.printer ? *options.printer : host::defaultPrinterDestination());
+  // The PATH is searched for lp only when something is printed.
+  host::DeviceSink printer = options.printer ? host::DeviceSink(*options.printer)
+                                             : host::DeviceSink(host::defaultPrinterDestination);
   host::DeviceSink aux(options.aux ? *options.aux : host::defaultAuxDestination());
   // Every wait the run can block in (a pipe nobody reads, a FIFO, a printer
   // command that never ends) is cut short by a deferred signal.

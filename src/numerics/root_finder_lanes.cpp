@@ -1,5 +1,9 @@
 #include "numerics/root_finder_lanes.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <array>
 #include <cstddef>
 
@@ -78,6 +82,39 @@ int prepare(const RootSearch& s) {
   return 0;
 }
 
+#if defined(__x86_64__)
+// The vector units the processor has and the system saves the registers of
+// (YMM state for AVX2; opmask and all 512 bits of the 32 registers as well
+// for AVX-512). Read from the processor when first asked for, not by the
+// compiler's processor check, which its support library runs at every
+// start as soon as it is linked: CPUID traps to the hypervisor on a virtual
+// machine, and that check was a tenth of a millisecond of every run, long
+// sweep or none.
+struct VectorUnits {
+  bool avx2 = false;
+  bool avx512 = false;
+};
+
+VectorUnits readVectorUnits() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return {};
+  __cpuid(1, a, b, c, d);
+  if ((c & bit_OSXSAVE) == 0) return {};
+  unsigned saved = 0, high = 0;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  constexpr unsigned kYmmState = 0x06;  // SSE, AVX
+  constexpr unsigned kZmmState = 0xe6;  // and opmask, ZMM upper halves, ZMM16-31
+  __cpuid_count(7, 0, a, b, c, d);
+  return {(saved & kYmmState) == kYmmState && (b & bit_AVX2) != 0,
+          (saved & kZmmState) == kZmmState && (b & bit_AVX512F) != 0};
+}
+
+const VectorUnits& vectorUnits() {
+  static const VectorUnits units = readVectorUnits();
+  return units;
+}
+#endif
+
 }  // namespace
 
 bool laneKernelAvailable(LaneKernel kernel) {
@@ -87,9 +124,9 @@ bool laneKernelAvailable(LaneKernel kernel) {
       return true;
 #if defined(__x86_64__)
     case LaneKernel::Avx2:
-      return __builtin_cpu_supports("avx2");
+      return vectorUnits().avx2;
     case LaneKernel::Avx512:
-      return __builtin_cpu_supports("avx512f");
+      return vectorUnits().avx512;
 #else
     case LaneKernel::Avx2:
     case LaneKernel::Avx512:

@@ -1,11 +1,12 @@
 #include "os/cpu_limits.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -20,15 +21,17 @@ struct GroupLine {
   std::string path;
 };
 
-std::vector<GroupLine> groupLines(const std::string& text) {
+std::vector<GroupLine> groupLines(std::string_view text) {
   std::vector<GroupLine> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) continue;
-    lines.push_back({line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    lines.push_back({std::string(line.substr(first + 1, second - first - 1)),
+                     std::string(line.substr(second + 1))});
   }
   return lines;
 }
@@ -98,13 +101,28 @@ void keepTighter(std::optional<int>& tightest, std::optional<int> found) {
 
 }  // namespace
 
+// Read with the descriptor calls alone: nothing else in the program uses a
+// file stream, and one would set up the stream library's locale at every
+// start for these few small files.
 std::optional<std::string> readSystemFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  int fd = -1;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
 }
 
 std::optional<int> cgroupCpuQuota(const FileReader& reader) {
@@ -119,7 +137,10 @@ std::optional<int> cgroupCpuQuota(const FileReader& reader) {
         for (const std::string& folder : foldersUpFrom(mount, line.path))
           keepTighter(tightest, unifiedQuota(reader, folder));
     } else if (namesController(line.controllers, "cpu")) {
-      for (const std::string& mount : {root + "/" + line.controllers, root + "/cpu"})
+      // The controllers' own mount, and cpu/ when that is another name for it.
+      std::vector<std::string> mounts{root + "/" + line.controllers};
+      if (mounts.front() != root + "/cpu") mounts.push_back(root + "/cpu");
+      for (const std::string& mount : mounts)
         for (const std::string& folder : foldersUpFrom(mount, line.path))
           keepTighter(tightest, legacyQuota(reader, folder));
     }

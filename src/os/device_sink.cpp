@@ -54,6 +54,8 @@ bool awaitEnd(pid_t pid, int ms, const TerminalGuard* guard) {
 
 DeviceSink::DeviceSink(std::string destination) : destination_(std::move(destination)) {}
 
+DeviceSink::DeviceSink(std::function<std::string()> find) : find_(std::move(find)) {}
+
 DeviceSink::~DeviceSink() {
   try {
     flush();
@@ -64,6 +66,10 @@ DeviceSink::~DeviceSink() {
 
 void DeviceSink::openSink() {
   if (fd_ >= 0) return;
+  if (find_) {
+    destination_ = find_();
+    find_ = nullptr;
+  }
   if (!destination_.empty() && destination_[0] == '|') {
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0)

@@ -17,6 +17,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "os/terminal_guard.h"
@@ -27,6 +28,9 @@ namespace rl::host {
 class DeviceSink : public seams::OutputStream {
  public:
   explicit DeviceSink(std::string destination);
+  // The destination `find` names, asked for when the first bytes are
+  // delivered (a run that prints nothing never looks for it) and kept.
+  explicit DeviceSink(std::function<std::string()> find);
   ~DeviceSink() override;
   DeviceSink(const DeviceSink&) = delete;
   DeviceSink& operator=(const DeviceSink&) = delete;
@@ -46,6 +50,7 @@ class DeviceSink : public seams::OutputStream {
   void endCommand();
 
   std::string destination_;
+  std::function<std::string()> find_;
   std::string buf_;
   int fd_ = -1;
   pid_t child_ = -1;

@@ -1,5 +1,7 @@
 #include "os/fd_output.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -7,13 +9,25 @@
 #include "seams/interruptible_wait.h"
 
 namespace rl::host {
+namespace {
+
+// A descriptor no write waits on and none ends with a broken pipe.
+bool neverWaits(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  const bool nullDevice = S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+  return S_ISREG(st.st_mode) || nullDevice;
+}
+
+}  // namespace
 
 void writeAll(int fd, std::string_view bytes, const char* what, const TerminalGuard* guard) {
   int failure = seams::writeWatching(fd, bytes, guard);
   if (failure) throw seams::StreamFailure(std::string(what) + ": " + std::strerror(failure));
 }
 
-FdOutput::FdOutput(int fd, std::size_t bufferSize) : fd_(fd), capacity_(bufferSize) {
+FdOutput::FdOutput(int fd, std::size_t bufferSize)
+    : fd_(fd), neverWaits_(neverWaits(fd)), capacity_(bufferSize) {
   buf_.reserve(capacity_);
 }
 
@@ -28,7 +42,7 @@ void FdOutput::write(std::string_view bytes) {
   if (buf_.size() + bytes.size() > capacity_) {
     flush();
     if (bytes.size() > capacity_) {
-      writeAll(fd_, bytes, "output", guard_);
+      deliver(bytes);
       return;
     }
   }
@@ -40,7 +54,16 @@ void FdOutput::flush() {
   std::string pending;
   pending.swap(buf_);
   buf_.reserve(capacity_);
-  writeAll(fd_, pending, "output", guard_);
+  deliver(pending);
+}
+
+void FdOutput::deliver(std::string_view bytes) {
+  if (!neverWaits_) {
+    writeAll(fd_, bytes, "output", guard_);
+    return;
+  }
+  int failure = seams::writeAll(fd_, bytes);
+  if (failure) throw seams::StreamFailure(std::string("output: ") + std::strerror(failure));
 }
 
 bool FdOutput::isTerminal() const {

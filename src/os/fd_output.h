@@ -2,7 +2,9 @@
 // error 2): bytes are buffered and delivered on flush() or when the buffer
 // fills; a failed write throws StreamFailure; interrupted writes are retried,
 // and with interrupts watched a wait for room (a pipe nobody reads) ends
-// with Interrupted at a deferred signal.
+// with Interrupted at a deferred signal. A regular file or the null device,
+// which take every write at once and have no reader to go away, are written
+// straight, without the wait for room.
 #pragma once
 
 #include <string>
@@ -24,7 +26,10 @@ class FdOutput : public seams::OutputStream {
   void watchInterrupts(const TerminalGuard* guard) { guard_ = guard; }
 
  private:
+  void deliver(std::string_view bytes);
+
   int fd_;
+  bool neverWaits_;
   std::size_t capacity_;
   std::string buf_;
   const TerminalGuard* guard_ = nullptr;

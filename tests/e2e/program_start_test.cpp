@@ -102,8 +102,8 @@ std::string loaderReports(const std::string& dir) {
 // The libraries a window or sound would bring; none is mapped by a run
 // that shows no window.
 void expectNoWindowLibraries(const std::string& reports) {
-  // The reports are read: the picture library the program links is there.
-  EXPECT_NE(reports.find("libpng16.so"), std::string::npos) << reports;
+  // The reports are read: the C library the program links is there.
+  EXPECT_NE(reports.find("libc.so"), std::string::npos) << reports;
   for (const char* library : {"libSDL2", "libX11", "libxcb", "libpulse", "libasound",
                               "libwayland", "libdbus", "libsndfile"})
     EXPECT_EQ(reports.find(library), std::string::npos) << library;

@@ -290,6 +290,25 @@ INSTANTIATE_TEST_SUITE_P(Kernels, RootFinderLanesTest,
                            return std::string("Fastest");
                          });
 
+// The program's own reading of the processor says what the compiler's
+// check says, asked again or not.
+TEST(RootFinderLanesTest, AKernelIsAvailableWhereTheCompilersCheckFindsItsVectorUnit) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  const bool avx512 = __builtin_cpu_supports("avx512f") != 0;
+#else
+  const bool avx2 = false;
+  const bool avx512 = false;
+#endif
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_TRUE(laneKernelAvailable(LaneKernel::Fastest));
+    EXPECT_TRUE(laneKernelAvailable(LaneKernel::Baseline));
+    EXPECT_EQ(laneKernelAvailable(LaneKernel::Avx2), avx2);
+    EXPECT_EQ(laneKernelAvailable(LaneKernel::Avx512), avx512);
+  }
+}
+
 TEST(RootFinderLanesTest, NoSearchesIsNothingToDo) {
   findRootsOfMany({}, kItmax, kTolf, kTolz);
   SUCCEED();

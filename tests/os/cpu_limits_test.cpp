@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace rl::host {
 namespace {
 
@@ -125,6 +127,16 @@ TEST(CpuLimits, SystemFilesAreReadWholeAndMissingOnesAreNone) {
   ASSERT_TRUE(own.has_value());
   EXPECT_NE(own->find(':'), std::string::npos);
   EXPECT_EQ(readSystemFile("/no/such/file/here"), std::nullopt);
+  // Longer than one read, with bytes of every value; an empty file; a folder
+  // opens but cannot be read.
+  testing::TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += static_cast<char>(i * 7 % 256);
+  testing::writeFile(dir.file("long"), bytes);
+  testing::writeFile(dir.file("empty"), "");
+  EXPECT_EQ(readSystemFile(dir.file("long")), bytes);
+  EXPECT_EQ(readSystemFile(dir.file("empty")), std::string());
+  EXPECT_EQ(readSystemFile(dir.path()), std::nullopt);
 }
 
 }  // namespace

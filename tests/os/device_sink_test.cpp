@@ -51,6 +51,34 @@ TEST_F(DeviceSinkTest, FileIsOpenedAtFirstByteAndAppended) {
   EXPECT_EQ(slurp(f), "one\r\ntwo\r\nthree\r\n");
 }
 
+// The destination found when it is first needed: never for a sink that
+// delivers nothing, once for one that delivers several jobs.
+TEST_F(DeviceSinkTest, DestinationFoundWhenUsedIsAskedForOnceAtTheFirstDelivery) {
+  fs::path f = dir / "found.txt";
+  int asked = 0;
+  const auto find = [&] {
+    ++asked;
+    return f.string();
+  };
+  {
+    DeviceSink idle(find);
+    idle.flush();
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(fs::exists(f));
+  {
+    DeviceSink s(find);
+    s.write("one\r\n");
+    EXPECT_EQ(asked, 0);
+    s.flush();
+    EXPECT_EQ(asked, 1);
+    s.write("two\r\n");
+    s.flush();
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(slurp(f), "one\r\ntwo\r\n");
+}
+
 TEST_F(DeviceSinkTest, PipeDeliversOneJobPerFlush) {
   fs::path f = dir / "jobs.txt";
   DeviceSink s("|cat >> '" + f.string() + "'; echo END >> '" + f.string() + "'");
