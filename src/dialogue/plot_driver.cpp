@@ -186,12 +186,16 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
   plan.listed = unit != 0;
   plan.sketch = svc_.sketch;
   plan.toFileLines = plan.listed && svc_.io.keepsLines(unit);
-  if (plan.toFileLines) {
-    plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
-    plan.placed = svc_.io.placeLines(unit);
-  }
   // Markers that nothing shows are neither worked out nor drawn.
   const bool marked = svc_.plot.drawsAnything();
+  if (plan.toFileLines) {
+    plan.release = [this, unit](std::string_view piece) { svc_.io.releaseKeptLines(unit, piece); };
+    // A file takes one write at a time, however many threads write to it:
+    // the workers write their batches only while this thread has markers
+    // to draw; with none, writing the file itself keeps this thread busy and
+    // spares the workers' processors the wait for the file.
+    if (marked) plan.placed = svc_.io.placeLines(unit);
+  }
   view::PoleMarkers markers(svc_.plot, window);
   if (marked) plan.marks = markers.mapping();
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));

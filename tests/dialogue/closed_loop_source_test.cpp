@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -236,7 +237,8 @@ TEST(ClosedLoopSource, ThreadsListTheSerialPassesBytesToAFileAlsoWhenStopped) {
 // failure, with the markers of every gain up to it drawn and the file as
 // it was after the last write that went through: also when the workers
 // write the listing into the file themselves, each batch where it goes,
-// and the failure is theirs first.
+// and the failure is theirs first (a drawn plot), and when the sweep's
+// thread writes every batch (a plot nothing sees).
 TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScreen) {
   const Sweep& s = kSweeps[0];
   for (rlim_t size : {rlim_t{300000}, rlim_t{3 * 65536 + 5000}}) {
@@ -251,10 +253,13 @@ TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScr
     EXPECT_LT(serial.gains.size(), static_cast<std::size_t>(s.pass.points));
     EXPECT_GT(serial.gains.size(), 200u);
     EXPECT_LE(serial.file.size(), size);
-    for (int threads : {2, 4, 15}) {
+    for (int threads : {2, 4, 15, -4}) {
       const std::string what = std::to_string(size) + " bytes, " + std::to_string(threads) + " threads";
       Pass threaded;
       threaded.listing = threadedDir.file("list.lst");
+      // A negative count: that many threads for a plot that nothing sees.
+      threaded.drawnUnseen = threads < 0;
+      threads = std::abs(threads);
       {
         const FileSizeCap cap(size);
         threaded.run(s, threads);
@@ -264,7 +269,9 @@ TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScr
                 serial.err.text.substr(serial.err.text.rfind("list.lst")))
           << what;
       EXPECT_TRUE(threaded.file == serial.file) << what;
-      EXPECT_TRUE(threaded.screen == serial.screen) << what;
+      if (!threaded.drawnUnseen) {
+        EXPECT_TRUE(threaded.screen == serial.screen) << what;
+      }
     }
     // The screen is that of a pass made for just the gains reached.
     Sweep shorter = s;
