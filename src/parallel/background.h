@@ -15,7 +15,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,7 +26,7 @@ template <class T>
 class Background {
  public:
   explicit Background(std::function<T()> work) : work_(std::move(work)) {
-    std::vector<std::thread> started = startWorkers(1, [this](std::size_t) { run(); });
+    std::vector<WorkerThread> started = startWorkers(1, [this](std::size_t) { run(); });
     if (!started.empty()) thread_ = std::move(started.front());
   }
 
@@ -61,7 +60,7 @@ class Background {
   std::function<T()> work_;
   std::optional<T> result_;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it runs run(), which uses the members above
+  WorkerThread thread_;  // last: it runs run(), which uses the members above
 };
 
 }  // namespace rl::parallel

@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace rl::parallel {
@@ -22,30 +21,30 @@ sigset_t asynchronousSignals() {
 // Thread `index` of the tree: its children first, then its own work, then
 // its children's end. Each thread holds its own copy of the body.
 void runTree(std::function<void(std::size_t)> body, std::size_t index, std::size_t count) {
-  std::vector<std::thread> children;
+  std::vector<WorkerThread> children;
   for (std::size_t child : {2 * index + 1, 2 * index + 2}) {
     if (child >= count) break;
     try {
-      children.emplace_back(runTree, body, child, count);
+      children.emplace_back([body, child, count] { runTree(body, child, count); });
     } catch (const std::system_error&) {
       break;
     }
   }
   body(index);
-  for (std::thread& t : children) t.join();
+  for (WorkerThread& t : children) t.join();
 }
 
 }  // namespace
 
-std::vector<std::thread> startWorkerTree(std::size_t count,
-                                         const std::function<void(std::size_t)>& body) {
+std::vector<WorkerThread> startWorkerTree(std::size_t count,
+                                          const std::function<void(std::size_t)>& body) {
   if (count == 0) return {};
   return startWorkers(1, [body, count](std::size_t) { runTree(body, 0, count); });
 }
 
-std::vector<std::thread> startWorkers(std::size_t count,
-                                      const std::function<void(std::size_t)>& body) {
-  std::vector<std::thread> threads;
+std::vector<WorkerThread> startWorkers(std::size_t count,
+                                       const std::function<void(std::size_t)>& body) {
+  std::vector<WorkerThread> threads;
   threads.reserve(count);
   // New threads take the mask of the thread that starts them.
   const sigset_t blocked = asynchronousSignals();
@@ -53,7 +52,7 @@ std::vector<std::thread> startWorkers(std::size_t count,
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   for (std::size_t w = 0; w < count; ++w) {
     try {
-      threads.emplace_back(body, w);
+      threads.emplace_back([body, w] { body(w); });
     } catch (const std::system_error&) {
       break;
     }

@@ -44,8 +44,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "parallel/worker_thread.h"
 
 namespace rl::parallel {
 
@@ -57,8 +58,8 @@ struct ParallelShape {
 
 // Starts `count` threads running body(index), each with the asynchronous
 // signals blocked; fewer when the system refuses more.
-std::vector<std::thread> startWorkers(std::size_t count,
-                                      const std::function<void(std::size_t)>& body);
+std::vector<WorkerThread> startWorkers(std::size_t count,
+                                       const std::function<void(std::size_t)>& body);
 
 // The same threads started as a tree: the caller starts thread 0 alone, and
 // thread i starts threads 2i+1 and 2i+2 (those below `count`) before it runs
@@ -67,8 +68,8 @@ std::vector<std::thread> startWorkers(std::size_t count,
 // last thread starts after a handful of starts rather than `count` of them.
 // The one thread returned, once joined, has joined every other; none when
 // no thread could start, and fewer run when the system refuses some.
-std::vector<std::thread> startWorkerTree(std::size_t count,
-                                         const std::function<void(std::size_t)>& body);
+std::vector<WorkerThread> startWorkerTree(std::size_t count,
+                                          const std::function<void(std::size_t)>& body);
 
 template <class Item>
 class OrderedParallelMap {
@@ -93,7 +94,7 @@ class OrderedParallelMap {
       stopping_ = true;
     }
     queued_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (WorkerThread& t : threads_) t.join();
   }
 
   OrderedParallelMap(const OrderedParallelMap&) = delete;
@@ -236,7 +237,7 @@ class OrderedParallelMap {
   std::size_t sleeping_ = 0;           // workers waiting for a batch (guarded)
   bool allFilled_ = false;             // the stream ended: no batch comes (guarded)
   std::atomic<bool> stopping_{false};  // set under the mutex, read anywhere
-  std::vector<std::thread> threads_;
+  std::vector<WorkerThread> threads_;
 };
 
 }  // namespace rl::parallel

@@ -230,7 +230,7 @@ TEST(StartWorkerTree, RunsEveryWorkerOnItsOwnThreadAndTheOneThreadJoinsThemAll) 
     std::vector<int> runs(count);
     std::vector<std::atomic<bool>> finished(count);
     std::latch allRunning(static_cast<std::ptrdiff_t>(count));
-    std::vector<std::thread> started = startWorkerTree(count, [&](std::size_t w) {
+    std::vector<WorkerThread> started = startWorkerTree(count, [&](std::size_t w) {
       ran[w] = std::this_thread::get_id();
       ++runs[w];
       allRunning.arrive_and_wait();
