@@ -16,14 +16,15 @@
 #include "numerics/root_finder.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
+#include "support/root_finder_settings.h"
 
 namespace rl::numerics {
 namespace {
 
-constexpr std::int16_t kItmax = 20;
-constexpr float kTolf = 1.0e-3f;
-constexpr float kTolz = 1.0e-5f;
-constexpr float kStale = 7.0f;
+using testing::kItmax;
+using testing::kStale;
+using testing::kTolf;
+using testing::kTolz;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 

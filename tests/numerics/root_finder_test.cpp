@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "numerics/polynomial.h"
+#include "support/root_finder_settings.h"
 
 namespace rl::numerics {
 namespace {
 
-constexpr std::int16_t kItmax = 20;
-constexpr float kTolf = 1.0e-3f;
-constexpr float kTolz = 1.0e-5f;
-constexpr float kStale = 7.0f;
+using testing::kItmax;
+using testing::kStale;
+using testing::kTolf;
+using testing::kTolz;
 
 using Roots = std::vector<std::complex<double>>;
 
