@@ -18,6 +18,7 @@
 #include "numerics/root_finder.h"
 #include "support/allocation_counter.h"
 #include "support/order_ten.h"
+#include "support/root_finder_settings.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ using rl::numerics::kRootNotFound;
 using rl::numerics::kSlots;
 using rl::numerics::Polynomial;
 
-constexpr std::int16_t kItmax = 20;
-constexpr float kTolf = 1.0e-3f;
-constexpr float kTolz = 1.0e-5f;
+using rl::testing::kItmax;
+using rl::testing::kTolf;
+using rl::testing::kTolz;
 
 std::vector<float> gainSweep(int count) {
   std::vector<float> gains;

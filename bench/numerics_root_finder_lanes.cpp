@@ -15,15 +15,16 @@
 #include "numerics/root_finder_lanes.h"
 #include "support/order_hundred.h"
 #include "support/order_ten.h"
+#include "support/root_finder_settings.h"
 
 namespace {
 
 using rl::numerics::kSlots;
 using rl::numerics::LaneKernel;
 
-constexpr std::int16_t kItmax = 20;
-constexpr float kTolf = 1.0e-3f;
-constexpr float kTolz = 1.0e-5f;
+using rl::testing::kItmax;
+using rl::testing::kTolf;
+using rl::testing::kTolz;
 
 // A sweep's characteristic polynomials, constant first, and room for roots.
 struct Sweep {
