@@ -16,16 +16,10 @@ namespace rl::parallel {
 
 // What a worker's stack holds, with room to spare: the root finder's lanes
 // and their coefficients (some 100 KiB at order 100), a listing block's
-// formatting, the completion's solver. Builds with a sanitizer keep the
+// formatting, the completion's solver. The sanitizer build keeps the
 // default, as its checks take several times a frame's own stack.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef RL_SANITIZED_BUILD
 inline constexpr std::size_t kWorkerStackBytes = 0;  // the default
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr std::size_t kWorkerStackBytes = 0;
-#else
-inline constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
-#endif
 #else
 inline constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
 #endif
