@@ -15,6 +15,7 @@ class InterruptCheck : public dialogue::PlotPassObserver {
   explicit InterruptCheck(const host::TerminalGuard& guard) : guard_(guard) {}
   // Both throw seams::Interrupted when a signal is pending.
   void afterSweepPoint() override;
+  bool seesSweepPoints() const override { return false; }
   void beforeKeyWait() override;
 
  private:

@@ -19,6 +19,11 @@ class PassObservers : public dialogue::PlotPassObserver {
   void afterSweepPoint() override {
     for (auto* o : observers_) o->afterSweepPoint();
   }
+  bool seesSweepPoints() const override {
+    for (auto* o : observers_)
+      if (o->seesSweepPoints()) return true;
+    return false;
+  }
   void beforeKeyWait() override {
     for (auto* o : observers_) o->beforeKeyWait();
   }

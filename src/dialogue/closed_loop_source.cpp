@@ -92,7 +92,7 @@ class ClosedLoopSource::Ahead {
         order_(sweepOrder(gh)),
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
-        pieces_(plan_.toFileLines ? piecesFor(gh, shape_) : 0),
+        pieces_(plan_.toFileLines ? piecesFor(gh, shape_, plan_.writesBehind) : 0),
         found_(shape_.batchesAhead),
         map_(
             shape_, [this](SweptGain& g) { return fill(g); },
@@ -156,11 +156,14 @@ class ClosedLoopSource::Ahead {
   }
 
   // Pieces for the batches in hand and for those whose bytes the file may
-  // still hold unwritten: a file buffer's worth, and one more.
-  static std::size_t piecesFor(const problem::OpenLoop& gh, const parallel::ParallelShape& shape) {
+  // still hold unwritten: a file buffer's worth, and one more, and, when it
+  // writes behind, the buffers still to write.
+  static std::size_t piecesFor(const problem::OpenLoop& gh, const parallel::ParallelShape& shape,
+                               bool writesBehind) {
     const std::size_t lines = static_cast<std::size_t>(sweepOrder(gh)) + 4;
     const std::size_t pieceBytes = shape.batchSize * lines * kListedLineBytes;
-    return shape.batchesAhead + 2 + textio::DiskFile::kBufferSize / pieceBytes;
+    const std::size_t buffers = writesBehind ? 1 + textio::WritesBehind::kDepth : 1;
+    return shape.batchesAhead + 2 + buffers * textio::DiskFile::kBufferSize / pieceBytes;
   }
 
   // A later gain of the batch being taken: what the sweep reads of it was

@@ -77,6 +77,7 @@ struct ListingPlan {
   bool sketch = false;       // with the damping columns
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
+  bool writesBehind = false;  // when toFileLines: the file may write behind (WritesBehind)
   std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
   // Where the workers map each gain's markers (PoleMarks); none without.
   std::optional<view::MarkMapping> marks;
@@ -99,6 +100,8 @@ class ClosedLoopSource {
   // stay where they are until `release` is told of their piece, or the
   // source goes.
   const SweptGain& next(float gain);
+  // True when worker threads find the gains ahead.
+  bool spread() const { return ahead_ != nullptr; }
 
  private:
   class Ahead;

@@ -77,6 +77,11 @@ class PlotPassObserver {
   // One gain of the sweep has been drawn (a live view may refresh, at its own
   // rate; this is called once per gain, so it must be cheap).
   virtual void afterSweepPoint() {}
+  // Whether afterSweepPoint does more than, at most, end the sweep by
+  // throwing. A sweep that nothing else sees gain by gain may write its
+  // listing file on a thread of its own, which finds a failed write some
+  // gains after the gain that made it.
+  virtual bool seesSweepPoints() const { return true; }
   // The graphics screen is complete and the pass is about to wait for a key.
   virtual void beforeKeyWait() {}
   // The frame of a new pass is set up (before its sweep): how world points
@@ -172,6 +177,7 @@ class Dialogue {
   // The problem's traced locus, once a trace found on its own thread is in.
   const trace::Trace& tracedLocus();
   void sweep(const OpenLoop& openLoop, const PlotWindow& window, float& gain);
+  bool seenGainByGain() const;
   // A gain's block as a worker formatted it ahead.
   void listClosedLoop(const textio::RecordText& block);
   // A gain's block as a worker formatted it ahead into its file bytes, for

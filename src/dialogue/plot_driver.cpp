@@ -195,11 +195,16 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     // to draw; with none, writing the file itself keeps this thread busy and
     // spares the workers' processors the wait for the file.
     if (marked) plan.placed = svc_.io.placeLines(unit);
+    plan.writesBehind = !marked && !seenGainByGain();
   }
   view::PoleMarkers markers(svc_.plot, window);
   if (marked) plan.marks = markers.mapping();
+  const bool writesBehind = plan.writesBehind;
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
+  // With the workers' help, the file's own copy of the listing goes on a
+  // thread of its own as well.
+  const bool behind = writesBehind && source.spread() && svc_.io.startWritingBehind(unit);
   try {
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);
@@ -211,11 +216,25 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
       if (g.endsBatch) markers.draw();
       if (svc_.passObserver != nullptr) svc_.passObserver->afterSweepPoint();
     }
+    if (behind) svc_.io.stopWritingBehind(unit);
   } catch (...) {
     markers.draw();
+    // A write that failed behind failed at a gain before whatever else
+    // ended the sweep, and so ends it.
+    if (behind) svc_.io.stopWritingBehind(unit);
     throw;
   }
   markers.draw();
+}
+
+// True when something besides the listing sees each gain as it is swept:
+// the recorder, the figure of the pass, or an observer that does more than
+// end the sweep. When nothing does, the listing's file may find a failed
+// write some gains after the one that made it, with nothing of those gains
+// seen anywhere.
+bool Dialogue::seenGainByGain() const {
+  return svc_.recorder != nullptr || svc_.describePasses ||
+         (svc_.passObserver != nullptr && svc_.passObserver->seesSweepPoints());
 }
 
 // Both axes span ten steps below their top; the y axis is symmetric about

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "seams/interruptible_wait.h"
@@ -91,6 +92,7 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
 }
 
 DiskFile::~DiskFile() {
+  behind_.reset();
   if (placed_) placed_->stop();
   if (fd_ >= 0) ::close(fd_);
   if (scratch_ && !path_.empty()) ::unlink(path_.c_str());
@@ -215,6 +217,7 @@ void DiskFile::put(std::span<const std::string_view> pieces) {
 // already: the writes go around them.
 void DiskFile::flushWrites() {
   if (buffered() == 0) return;
+  if (behind_) return handOffWrites();
   // Placing ends before the file writes a byte of its own where lines may
   // be placed (while the buffer still tells where the lines handed over end).
   if (placed_) {
@@ -252,7 +255,10 @@ void DiskFile::flushWrites() {
   writeEnd_ = position_;
 }
 
+// The lines may go as soon as this returns: the writes behind that read
+// them are done first (one that failed is told later, at the failure's turn).
 void DiskFile::releaseKept() {
+  if (behind_) behind_->finish();
   for (const Kept& k : kept_) wbuf_.append(k.lines);
   kept_.clear();
   keptBytes_ = 0;
@@ -264,6 +270,7 @@ void DiskFile::releaseKept() {
 // them only when it ends there. Either way it is claimed for writing
 // first, as the first line handed over would claim it.
 std::shared_ptr<PlacedLines> DiskFile::placeLines() {
+  stopWritingBehind();
   stopPlacing();
   if (!keepsLines() || !canWrite_ || fd_ < 0) return nullptr;
   try {
@@ -292,6 +299,7 @@ void DiskFile::stopPlacing() {
 }
 
 void DiskFile::releaseKept(std::string_view memory) {
+  if (behind_) behind_->release(memory);
   const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
   const std::uintptr_t end = begin + memory.size();
   std::size_t through = 0;  // kept lines up to here lie in or before `memory`
@@ -340,6 +348,7 @@ void DiskFile::prepareWrite() {
 }
 
 void DiskFile::writeBytes(std::string_view first, std::string_view second) {
+  stopWritingBehind();
   prepareWrite();
   releaseKept();
   const std::size_t size = first.size() + second.size();
@@ -356,6 +365,7 @@ void DiskFile::writeBytes(std::string_view first, std::string_view second) {
 }
 
 void DiskFile::writeKeptLines(std::string_view endedLines, long long placedAt) {
+  if (behind_ && behind_->failed()) stopWritingBehind();
   prepareWrite();
   const bool there = placedAt >= 0 && placedAt == position_ + static_cast<long long>(buffered());
   const std::size_t size = endedLines.size();
@@ -364,10 +374,14 @@ void DiskFile::writeKeptLines(std::string_view endedLines, long long placedAt) {
   // so cut off after the lines before these).
   const bool placed = there && placed_ != nullptr;
   if (size > kBufferSize) {
-    if (placed)
+    if (placed) {
       position_ += static_cast<long long>(size);
-    else
+    } else if (behind_) {
+      behind_->write({}, std::span(&endedLines, 1), position_);
+      position_ += static_cast<long long>(size);
+    } else {
       put({endedLines});
+    }
     writeEnd_ = position_;
     return;
   }
@@ -381,7 +395,54 @@ void DiskFile::writeKeptLines(std::string_view endedLines, long long placedAt) {
   keptBytes_ += size;
 }
 
+bool DiskFile::startWritingBehind() {
+  if (behind_) return true;
+  if (!keepsLines() || placed_ || fd_ < 0 || !canWrite_) return false;
+  try {
+    behind_ = std::make_unique<WritesBehind>(fd_);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  writeEndBefore_ = writeEnd_;
+  behindFrom_ = position_;
+  return true;
+}
+
+void DiskFile::stopWritingBehind() {
+  if (!behind_) return;
+  const WritesBehind::Outcome outcome = behind_->finish();
+  behind_.reset();
+  if (outcome.failure != 0) failedBehind(outcome);
+}
+
+// The buffer as one gathered write, the bytes of its own copied and the
+// kept lines read where they are: the file's offsets move on as if it went
+// through.
+void DiskFile::handOffWrites() {
+  handOff_.clear();
+  for (const Kept& k : kept_) handOff_.push_back(k.lines);
+  behind_->write(wbuf_, handOff_, position_);
+  position_ += static_cast<long long>(buffered());
+  writeEnd_ = position_;
+  wbuf_.clear();
+  kept_.clear();
+  keptBytes_ = 0;
+}
+
+// Where a serial writer would be after the write that failed: its offset
+// past what that write still wrote, the writing's end where the writes
+// before it ended, nothing buffered; the failure reported as it would be.
+void DiskFile::failedBehind(const WritesBehind::Outcome& outcome) {
+  position_ = outcome.end;
+  writeEnd_ = outcome.failedAt == behindFrom_ ? writeEndBefore_ : outcome.failedAt;
+  wbuf_.clear();
+  kept_.clear();
+  keptBytes_ = 0;
+  throw IoError{ErrorCode::DiskWriteFailed, withReason(path_, std::strerror(outcome.failure))};
+}
+
 bool DiskFile::readLine(std::string& line, std::size_t limit) {
+  stopWritingBehind();
   openForUse(Direction::Read);
   if (!canRead_) throw IoError{ErrorCode::DiskReadFailed, withReason(path_, whyNot_)};
   stopPlacing();
@@ -439,6 +500,7 @@ void DiskFile::awaitBytes() {
 
 void DiskFile::rewind() {
   if (fd_ < 0) return;  // not opened yet: nothing read or written
+  stopWritingBehind();
   stopPlacing();
   flushWrites();
   rbuf_.clear();
@@ -449,6 +511,7 @@ void DiskFile::rewind() {
 }
 
 void DiskFile::release() {
+  behind_.reset();
   if (placed_) placed_->stop();
   placed_.reset();
   if (fd_ >= 0) ::close(fd_);
@@ -466,6 +529,7 @@ void DiskFile::close(bool remove) {
   if (!connected_) return;
   const bool unlinkAfter = scratch_ || remove;
   try {
+    stopWritingBehind();
     stopPlacing();
     flushWrites();
   } catch (...) {

@@ -31,6 +31,7 @@
 
 #include "seams/deferred_signals.h"
 #include "textio/errors.h"
+#include "textio/writes_behind.h"
 
 namespace rl::textio {
 
@@ -119,6 +120,21 @@ class DiskFile {
   void releaseKept(std::string_view memory);
   // Copies every kept line into the buffer, and stops placed lines.
   void releaseKept();
+  // From here on the buffer goes out on a thread of its own (WritesBehind)
+  // while the caller goes on handing over kept lines: the same writes at
+  // the same points. A write that fails is told at the next
+  // writeKeptLines, or at stopWritingBehind, as the failure of the write a
+  // serial writer failed in: the file holds, and is cut at, what it would
+  // have held, and the lines handed over after it are dropped. Any other
+  // call on the file stops the writing behind first. Only for a file that
+  // keepsLines() and takes no placed lines; false when it did not start
+  // (no thread to be had, too). Kept lines handed over meanwhile stay in
+  // use until releaseKept() lets them go, written or not.
+  bool startWritingBehind();
+  bool writesBehind() const { return behind_ != nullptr; }
+  // Waits for the writes handed over and ends the writing behind; a write
+  // that failed throws IoError here, unless told already.
+  void stopWritingBehind();
   // The next line without its line end; false at the end of the file. A
   // line longer than `limit` characters fails as too long, read no further.
   bool readLine(std::string& line, std::size_t limit);
@@ -150,6 +166,8 @@ class DiskFile {
   void release();
   bool positional() const { return !writesMayWait_; }
   void stopPlacing();
+  void handOffWrites();
+  void failedBehind(const WritesBehind::Outcome& outcome);
 
   int fd_ = -1;
   bool connected_ = false;
@@ -172,6 +190,12 @@ class DiskFile {
   std::string wbuf_;
   std::vector<Kept> kept_;
   std::shared_ptr<PlacedLines> placed_;  // while lines are placed
+  // While writing behind: the writes, where the file's writing ended when
+  // they began, and the pieces of the write being handed over.
+  std::unique_ptr<WritesBehind> behind_;
+  long long writeEndBefore_ = 0;
+  long long behindFrom_ = 0;
+  std::vector<std::string_view> handOff_;
   std::size_t keptBytes_ = 0;
   std::string rbuf_;
   std::size_t rpos_ = 0;

@@ -474,6 +474,26 @@ void TextIO::releaseKeptLines(Unit unit, std::string_view memory) {
     c->file->releaseKept(memory);
 }
 
+bool TextIO::startWritingBehind(Unit unit) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  return c != nullptr && !c->consoleType && c->file && c->file->startWritingBehind();
+}
+
+bool TextIO::writesBehind(Unit unit) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  return c != nullptr && !c->consoleType && c->file && c->file->writesBehind();
+}
+
+void TextIO::stopWritingBehind(Unit unit) {
+  guarded(Statement::Write, unit, [&] {
+    Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+    if (c == nullptr || c->consoleType || !c->file) return;
+    statementName_ = c->name;
+    statementDevice_ = c->device;
+    c->file->stopWritingBehind();
+  });
+}
+
 // ---- reading ---------------------------------------------------------------
 
 void TextIO::beginConsoleRead(Connection& c) {

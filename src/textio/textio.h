@@ -151,6 +151,13 @@ class TextIO {
   // The kept lines of `unit` that lie in `memory` (every kept line when
   // `memory` is empty) are copied, so that the memory may change.
   void releaseKeptLines(Unit unit, std::string_view memory = {});
+  // The file of `unit` writes its buffer on a thread of its own from here
+  // on (DiskFile::startWritingBehind); false when it does not.
+  bool startWritingBehind(Unit unit);
+  bool writesBehind(Unit unit);
+  // Ends that, as a write statement: a write that failed ends the run here
+  // as it would have where a serial writer failed.
+  void stopWritingBehind(Unit unit);
 
   void readFormatted(Unit unit, const Layout& layout, std::initializer_list<InItem> items) {
     readFormatted(unit, layout, std::span(items.begin(), items.size()));

@@ -87,6 +87,22 @@ struct Recorder : dialogue::PlotPassObserver, dialogue::SweepRecorder {
   std::vector<std::uint8_t> screen;
 };
 
+// Stops the pass after `stopAfter` gains (0: never) and, as the interrupt
+// check, sees nothing of them: the listing's file may write behind. Tells
+// whether it did.
+struct SweepStop : dialogue::PlotPassObserver {
+  SweepStop(textio::TextIO& i, int stop) : io(i), stopAfter(stop) {}
+  void afterSweepPoint() override {
+    wroteBehind = wroteBehind || io.writesBehind(1);
+    if (++points == stopAfter) throw Recorder::Stop{};
+  }
+  bool seesSweepPoints() const override { return false; }
+  textio::TextIO& io;
+  int stopAfter;
+  int points = 0;
+  bool wroteBehind = false;
+};
+
 // One pass with the listing on the printer, or in the file `listing` when
 // one is named.
 struct Pass {
@@ -102,6 +118,10 @@ struct Pass {
   draw::Fanout nothing;  // a plot that nothing sees
   plot::PlotLayer unseen{nothing, reporter};
   bool drawnUnseen = false;
+  // Nothing but the listing sees the gains: no recorder, no screen, and an
+  // observer that only stops the pass.
+  bool seenOnlyByTheListing = false;
+  bool wroteBehind = false;
   FakeKeyboard keys;
   FakeSpeaker speaker;
   RunState final;
@@ -110,8 +130,16 @@ struct Pass {
 
   void run(const Sweep& s, int threads, int stopAfter = 0) {
     Recorder recorder(display, stopAfter);
-    dialogue::Dialogue d({io, drawnUnseen ? unseen : plot, keys, speaker, &recorder, s.sketch,
-                          false, threads, false, &recorder});
+    SweepStop stop(io, stopAfter);
+    dialogue::PlotPassObserver* observer = &recorder;
+    dialogue::SweepRecorder* sweepRecorder = &recorder;
+    if (seenOnlyByTheListing) {
+      drawnUnseen = true;
+      observer = &stop;
+      sweepRecorder = nullptr;
+    }
+    dialogue::Dialogue d({io, drawnUnseen ? unseen : plot, keys, speaker, observer, s.sketch,
+                          false, threads, false, sweepRecorder});
     setUpPass(DialogueProbe::state(d), s.pass);
     io.openUnit(1, listing.empty() ? "LPT1" : listing, "UNKNOWN");
     try {
@@ -123,6 +151,7 @@ struct Pass {
     }
     final = DialogueProbe::state(d);
     gains = recorder.gains;
+    wroteBehind = stop.wroteBehind;
     if (!recorder.screen.empty()) screen = recorder.screen;
     io.closeAllQuietly();
     if (!listing.empty()) file = readFile(listing);
@@ -233,6 +262,30 @@ TEST(ClosedLoopSource, ThreadsListTheSerialPassesBytesToAFileAlsoWhenStopped) {
   }
 }
 
+// With nothing but the listing to see the gains, the file writes behind the
+// sweep on a thread of its own: the serial pass's bytes, also when the pass
+// is stopped between gains.
+TEST(ClosedLoopSource, AListingNothingElseSeesIsWrittenBehindWithTheSerialPassesBytes) {
+  TempDir dir;
+  for (const Sweep& s : kSweeps) {
+    for (int stop : {0, 77}) {
+      const std::string what = std::string(s.what) + ", stopped after " + std::to_string(stop);
+      Pass serial;
+      serial.listing = dir.file("serial.lst");
+      serial.run(s, 1, stop);
+      for (int threads : {2, 15}) {
+        Pass behind;
+        behind.seenOnlyByTheListing = true;
+        behind.listing = dir.file("behind.lst");
+        behind.run(s, threads, stop);
+        EXPECT_TRUE(behind.wroteBehind) << what << ", " << threads << " threads";
+        EXPECT_TRUE(behind.file == serial.file) << what << ", " << threads << " threads";
+        expectSameState(behind.final, serial.final, what);
+      }
+    }
+  }
+}
+
 // A write that fails ends the pass at the gain whose block found the
 // failure, with the markers of every gain up to it drawn and the file as
 // it was after the last write that went through: also when the workers
@@ -272,6 +325,23 @@ TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScr
       if (!threaded.drawnUnseen) {
         EXPECT_TRUE(threaded.screen == serial.screen) << what;
       }
+    }
+    // Written behind, the failure is found some gains later; the report
+    // and the file are the same.
+    for (int threads : {4, 15}) {
+      Pass behind;
+      behind.seenOnlyByTheListing = true;
+      behind.listing = threadedDir.file("list.lst");
+      {
+        const FileSizeCap cap(size);
+        behind.run(s, threads);
+      }
+      const std::string what = std::to_string(size) + " bytes behind, " + std::to_string(threads);
+      EXPECT_TRUE(behind.wroteBehind) << what;
+      EXPECT_EQ(behind.err.text.substr(behind.err.text.rfind("list.lst")),
+                serial.err.text.substr(serial.err.text.rfind("list.lst")))
+          << what;
+      EXPECT_TRUE(behind.file == serial.file) << what;
     }
     // The screen is that of a pass made for just the gains reached.
     Sweep shorter = s;

@@ -194,18 +194,25 @@ struct WriteStep {
 
 // The steps go to `path`; returns the index of the step that failed (the
 // number of steps when none did) and closes the file, as the error stop does.
+// Writing behind, the writes go on a thread of their own, started again
+// after each copied step (which ends it), and a failure found only once the
+// writing behind ends counts as the last step's.
 std::size_t writeSteps(const std::string& path, const std::string& memory,
-                       const std::vector<WriteStep>& steps) {
+                       const std::vector<WriteStep>& steps, bool behind = false) {
   DiskFile f;
   f.open(path, OpenStatus::Unknown);
   std::size_t failed = steps.size();
   for (std::size_t i = 0; i < steps.size() && failed == steps.size(); ++i) {
     const std::string_view lines = std::string_view(memory).substr(steps[i].at, steps[i].length);
     try {
+      if (behind) {
+        EXPECT_TRUE(f.startWritingBehind());
+      }
       if (steps[i].kept)
         f.writeKeptLines(lines);
       else
         f.writeLines(lines);
+      if (behind && i + 1 == steps.size()) f.stopWritingBehind();
     } catch (const IoError&) {
       failed = i;
     }
@@ -259,6 +266,56 @@ TEST(DiskFileKeptLinesTest, KeptLinesAreTheBytesOfCopiedOnesWrittenAtTheSamePoin
                 readFile(dir.file("copied" + std::to_string(cap))))
         << cap;
   }
+}
+
+// Written behind, the kept lines leave the file the copied ones leave, also
+// when it cannot grow past a size: the failure is told at the step that
+// made it or at a later one, and never missed.
+TEST(DiskFileKeptLinesTest, LinesWrittenBehindLeaveTheFileOfSerialWrites) {
+  TempDir dir;
+  const std::string memory = endedLines(20000, 31, 'A');
+  const std::vector<WriteStep> steps = mixedSteps(memory);
+  std::vector<WriteStep> copied = steps;
+  for (WriteStep& s : copied) s.kept = false;
+  EXPECT_EQ(writeSteps(dir.file("behind.lst"), memory, steps, true), steps.size());
+  EXPECT_EQ(writeSteps(dir.file("copied.lst"), memory, copied), steps.size());
+  EXPECT_TRUE(readFile(dir.file("behind.lst")) == readFile(dir.file("copied.lst")));
+  for (rlim_t cap : {rlim_t{1000}, rlim_t{65536}, rlim_t{100001}, rlim_t{250000}}) {
+    std::size_t behindFailed = 0;
+    std::size_t copiedFailed = 0;
+    {
+      const rl::testing::FileSizeCap limit(cap);
+      behindFailed = writeSteps(dir.file("behind" + std::to_string(cap)), memory, steps, true);
+      copiedFailed = writeSteps(dir.file("copied" + std::to_string(cap)), memory, copied);
+    }
+    EXPECT_GE(behindFailed, copiedFailed) << cap;
+    EXPECT_LT(behindFailed, steps.size()) << cap;
+    EXPECT_TRUE(readFile(dir.file("behind" + std::to_string(cap))) ==
+                readFile(dir.file("copied" + std::to_string(cap))))
+        << cap;
+  }
+}
+
+// Megabytes of kept lines handed over to be written behind: once released,
+// the memory of the last of them may change at once, and the file still
+// holds what they were.
+TEST(DiskFileKeptLinesTest, LinesWrittenBehindMayChangeOnceReleased) {
+  TempDir dir;
+  std::string memory = endedLines(100000, 40, 'a');
+  const std::string expected = memory + "end\r\n";
+  DiskFile f;
+  f.open(dir.file("list.lst"), OpenStatus::Unknown);
+  ASSERT_TRUE(f.startWritingBehind());
+  for (std::size_t at = 0; at < memory.size(); at += 800)
+    f.writeKeptLines(std::string_view(memory).substr(at, 800));
+  // The last writes handed over are still to do, or under way.
+  const std::size_t last = memory.size() - 300000;
+  f.releaseKept(std::string_view(memory).substr(last));
+  memory.replace(last, std::string::npos, memory.size() - last, '#');
+  f.stopWritingBehind();
+  f.writeLine("end");
+  f.close(false);
+  EXPECT_TRUE(readFile(dir.file("list.lst")) == expected);
 }
 
 // How the steps of a placed run are placed before they are handed over,
