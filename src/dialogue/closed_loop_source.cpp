@@ -77,6 +77,11 @@ std::size_t workersFor(int threads, int points, int order) {
   return std::min({static_cast<std::size_t>(threads), batches, worthStarting});
 }
 
+bool workersOutpaceListing(std::size_t workers, int order) {
+  const auto listed = static_cast<long>((std::max(order, 0) + 4) * kListedLineBytes);
+  return static_cast<long>(workers) * listed >= kCopiedBytesPerWorkUnit * workPerGain(order);
+}
+
 class ClosedLoopSource::Ahead {
  public:
   Ahead(const problem::OpenLoop& gh, const problem::GainSweep& sweep, float gain, ListingPlan plan,
@@ -92,7 +97,7 @@ class ClosedLoopSource::Ahead {
         order_(sweepOrder(gh)),
         shape_(shapeFor(gh, sweep.points, plan_.listed, workers)),
         scratch_(workers),
-        pieces_(plan_.toFileLines ? piecesFor(gh, shape_, plan_.writesBehind) : 0),
+        pieces_(plan_.toFileLines ? piecesFor(gh, shape_, plan_.mayWriteBehind) : 0),
         found_(shape_.batchesAhead),
         map_(
             shape_, [this](SweptGain& g) { return fill(g); },
@@ -334,7 +339,11 @@ ClosedLoopSource::ClosedLoopSource(const problem::OpenLoop& openLoop,
                                    const problem::GainSweep& sweep, float gain, int threads,
                                    ListingPlan plan)
     : openLoop_(openLoop), sweep_(sweep) {
-  const std::size_t workers = workersFor(threads, sweep.points, sweepOrder(openLoop));
+  const int order = sweepOrder(openLoop);
+  const std::size_t workers = workersFor(threads, sweep.points, order);
+  plan.mayWriteBehind = plan.mayWriteBehind && plan.toFileLines && workers > 0 &&
+                        workersOutpaceListing(workers, order);
+  writesBehind_ = plan.mayWriteBehind;
   if (workers > 0)
     ahead_ = std::make_unique<Ahead>(openLoop, sweep, gain, std::move(plan), workers);
   else

@@ -77,7 +77,7 @@ struct ListingPlan {
   bool sketch = false;       // with the damping columns
   bool toFileLines = false;  // to a unit that writes kept file lines
   ReleaseLines release;      // when toFileLines
-  bool writesBehind = false;  // when toFileLines: the file may write behind (WritesBehind)
+  bool mayWriteBehind = false;  // when toFileLines: the file may write behind (WritesBehind)
   std::shared_ptr<textio::PlacedLines> placed;  // when toFileLines: null, or where to place
   // Where the workers map each gain's markers (PoleMarks); none without.
   std::optional<view::MarkMapping> marks;
@@ -100,8 +100,11 @@ class ClosedLoopSource {
   // stay where they are until `release` is told of their piece, or the
   // source goes.
   const SweptGain& next(float gain);
-  // True when worker threads find the gains ahead.
-  bool spread() const { return ahead_ != nullptr; }
+  // True when the plan let the file write behind and worker threads find
+  // the gains faster than the sweep's thread could also have the file copy
+  // their listing: the source keeps the listing's memory for the writes
+  // still to do, and the file's writes are worth a thread of their own.
+  bool writesBehind() const { return writesBehind_; }
 
  private:
   class Ahead;
@@ -111,6 +114,7 @@ class ClosedLoopSource {
   const problem::OpenLoop& openLoop_;
   const problem::GainSweep& sweep_;
   std::unique_ptr<Ahead> ahead_;
+  bool writesBehind_ = false;
   bool aheadEnded_ = false;  // every gain found ahead has been taken
   SweptGain here_;           // a gain found on the sweep's own thread
   problem::Roots herePoles_;  // its poles
@@ -133,5 +137,14 @@ class ClosedLoopSource {
 inline constexpr long kWorkWorthThreads = 100000;
 inline constexpr long kWorkPerWorker = 50000;
 std::size_t workersFor(int threads, int points, int order);
+
+// Whether `workers` find the gains of an order faster than one thread
+// could have their listing copied into a file: the work units of a gain
+// (about what finding its poles takes) against the bytes listed of it, as
+// the file system copies about kCopiedBytesPerWorkUnit bytes in the time a
+// worker takes for a unit (some 30 with AVX-512 lanes; more with fewer),
+// with a margin for the thread the writes take.
+inline constexpr long kCopiedBytesPerWorkUnit = 40;
+bool workersOutpaceListing(std::size_t workers, int order);
 
 }  // namespace rl::dialogue

@@ -195,16 +195,15 @@ void Dialogue::sweep(const OpenLoop& openLoop, const PlotWindow& window, float& 
     // to draw; with none, writing the file itself keeps this thread busy and
     // spares the workers' processors the wait for the file.
     if (marked) plan.placed = svc_.io.placeLines(unit);
-    plan.writesBehind = !marked && !seenGainByGain();
+    plan.mayWriteBehind = !marked && !seenGainByGain();
   }
   view::PoleMarkers markers(svc_.plot, window);
   if (marked) plan.marks = markers.mapping();
-  const bool writesBehind = plan.writesBehind;
   ClosedLoopSource source(openLoop, st_.sweep, gain, svc_.threads, std::move(plan));
   const KeptLinesRelease kept(svc_.io, unit);
-  // With the workers' help, the file's own copy of the listing goes on a
+  // With workers fast enough, the file's own copy of the listing goes on a
   // thread of its own as well.
-  const bool behind = writesBehind && source.spread() && svc_.io.startWritingBehind(unit);
+  const bool behind = source.writesBehind() && svc_.io.startWritingBehind(unit);
   try {
     for (int i = 1; i <= st_.sweep.points; ++i) {
       const SweptGain& g = source.next(gain);

@@ -262,28 +262,46 @@ TEST(ClosedLoopSource, ThreadsListTheSerialPassesBytesToAFileAlsoWhenStopped) {
   }
 }
 
-// With nothing but the listing to see the gains, the file writes behind the
+// With nothing but the listing to see the gains, and workers that find them
+// faster than one thread could also list them, the file writes behind the
 // sweep on a thread of its own: the serial pass's bytes, also when the pass
 // is stopped between gains.
 TEST(ClosedLoopSource, AListingNothingElseSeesIsWrittenBehindWithTheSerialPassesBytes) {
   TempDir dir;
+  int writtenBehind = 0;
   for (const Sweep& s : kSweeps) {
+    const int order = std::max(s.pass.gh.num.order, s.pass.gh.den.order);
     for (int stop : {0, 77}) {
       const std::string what = std::string(s.what) + ", stopped after " + std::to_string(stop);
       Pass serial;
       serial.listing = dir.file("serial.lst");
       serial.run(s, 1, stop);
-      for (int threads : {2, 15}) {
+      for (int threads : {4, 15}) {
         Pass behind;
         behind.seenOnlyByTheListing = true;
         behind.listing = dir.file("behind.lst");
         behind.run(s, threads, stop);
-        EXPECT_TRUE(behind.wroteBehind) << what << ", " << threads << " threads";
+        const std::size_t workers = dialogue::workersFor(threads, s.pass.points, order);
+        EXPECT_EQ(behind.wroteBehind, dialogue::workersOutpaceListing(workers, order))
+            << what << ", " << threads << " threads";
+        writtenBehind += behind.wroteBehind ? 1 : 0;
         EXPECT_TRUE(behind.file == serial.file) << what << ", " << threads << " threads";
         expectSameState(behind.final, serial.final, what);
       }
     }
   }
+  EXPECT_GE(writtenBehind, 6);
+}
+
+// Fifteen workers outpace the listing of an order-10 problem, not that of
+// an order-100 one, whose roots take a hundred times the work for ten times
+// the lines; two workers do not outpace even the order-10 listing.
+TEST(ClosedLoopSource, TheWritesGoBehindWhenTheWorkersOutpaceTheListing) {
+  EXPECT_TRUE(dialogue::workersOutpaceListing(15, 10));
+  EXPECT_TRUE(dialogue::workersOutpaceListing(15, 3));
+  EXPECT_FALSE(dialogue::workersOutpaceListing(15, 100));
+  EXPECT_FALSE(dialogue::workersOutpaceListing(2, 10));
+  EXPECT_FALSE(dialogue::workersOutpaceListing(0, 1));
 }
 
 // A write that fails ends the pass at the gain whose block found the
@@ -328,15 +346,15 @@ TEST(ClosedLoopSource, AFailedWriteEndsThePassAtTheSameGainWithTheSameFileAndScr
     }
     // Written behind, the failure is found some gains later; the report
     // and the file are the same.
-    for (int threads : {4, 15}) {
+    {
       Pass behind;
       behind.seenOnlyByTheListing = true;
       behind.listing = threadedDir.file("list.lst");
       {
         const FileSizeCap cap(size);
-        behind.run(s, threads);
+        behind.run(s, 15);
       }
-      const std::string what = std::to_string(size) + " bytes behind, " + std::to_string(threads);
+      const std::string what = std::to_string(size) + " bytes, written behind";
       EXPECT_TRUE(behind.wroteBehind) << what;
       EXPECT_EQ(behind.err.text.substr(behind.err.text.rfind("list.lst")),
                 serial.err.text.substr(serial.err.text.rfind("list.lst")))
