@@ -84,7 +84,7 @@ class OrderedParallelMap {
         items_(batchSize_ * batches_.size()),
         fill_(std::move(fill)),
         work_(std::move(work)) {
-    for (std::size_t b = 0; b < batches_.size() && !ended_; ++b) refill(b);
+    for (std::size_t b = 0; b < batches_.size() && !taking_.ended; ++b) refill(b);
     threads_ = startWorkerTree(shape.workers, [this](std::size_t w) { serve(w); });
   }
 
@@ -103,16 +103,16 @@ class OrderedParallelMap {
   // The next item with its work done; null once the stream has ended. The
   // item stays valid until the following call.
   Item* next() {
-    if (current_ < taken_ && position_ == batchOf(current_).count) {
-      refill(current_ % batches_.size());
-      ++current_;
-      position_ = 0;
+    Taking& t = taking_;
+    if (t.current < t.taken && t.position == t.count) {
+      refill(t.current % batches_.size());
+      ++t.current;
+      t.position = 0;
     }
-    if (current_ == filled_) return nullptr;
-    Batch& b = batchOf(current_);
-    if (current_ == taken_) await(b);
-    if (b.failure && position_ == b.failedAt) std::rethrow_exception(b.failure);
-    return &items_[current_ % batches_.size() * batchSize_ + position_++];
+    if (t.current == t.filled) return nullptr;
+    if (t.current == t.taken) take(batchOf(t.current));
+    if (t.position == t.failedAt) std::rethrow_exception(batchOf(t.current).failure);
+    return &items_[t.current % batches_.size() * batchSize_ + t.position++];
   }
 
  private:
@@ -127,12 +127,13 @@ class OrderedParallelMap {
 
   // Fills batch slot b with the next items of the stream and queues it.
   void refill(std::size_t b) {
+    Taking& t = taking_;
     std::size_t count = 0;
-    while (!ended_ && count < batchSize_) {
+    while (!t.ended && count < batchSize_) {
       if (fill_(items_[b * batchSize_ + count]))
         ++count;
       else
-        ended_ = true;
+        t.ended = true;
     }
     bool wake = false;
     bool allFilled = false;
@@ -140,11 +141,11 @@ class OrderedParallelMap {
       std::lock_guard lock(mutex_);
       if (count > 0) {
         batches_[b] = Batch{count, false, 0, nullptr};
-        ++filled_;
+        t.filled = ++filled_;
         wake = sleeping_ > 0 && filled_ - handedOut_ >= wakeAt_;
       }
-      allFilled = ended_ && !allFilled_;
-      allFilled_ = allFilled_ || ended_;
+      allFilled = t.ended && !allFilled_;
+      allFilled_ = allFilled_ || t.ended;
     }
     // Every batch there will be is there: the workers take what is left
     // and end, while the taking thread still takes the last items.
@@ -152,6 +153,14 @@ class OrderedParallelMap {
       queued_.notify_all();
     else if (wake)
       queued_.notify_one();
+  }
+
+  // Waits until the batch being taken is done, then takes its items from
+  // the first: how many, and which failed.
+  void take(Batch& b) {
+    await(b);
+    taking_.count = b.count;
+    taking_.failedAt = b.failure ? b.failedAt : kNoItem;
   }
 
   // Waits until the batch being taken is done (working on it here when
@@ -166,9 +175,9 @@ class OrderedParallelMap {
       runBatch(sequence, 0);
     }
     std::unique_lock lock(mutex_);
-    if (!b.done && handedOut_ <= current_ && sleeping_ > 0) queued_.notify_one();
+    if (!b.done && handedOut_ <= taking_.current && sleeping_ > 0) queued_.notify_one();
     finished_.wait(lock, [&] { return b.done; });
-    ++taken_;
+    ++taking_.taken;
   }
 
   void serve(std::size_t worker) {
@@ -214,22 +223,35 @@ class OrderedParallelMap {
 
   bool stopRequested() const { return stopping_.load(std::memory_order_relaxed); }
 
+  static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+
+  // What the taking thread alone reads and writes, at every item: in a
+  // cache line of its own, so that the workers' locking and waking never
+  // takes it from that thread's cache (sharing one with the mutex, it cost
+  // the sweep of a 30,000-gain listing a millisecond).
+  //
+  // Batches are counted by sequence number from 0; slot = sequence modulo
+  // the number of batches. Invariant: taken <= current + 1, and
+  // current <= handed-out <= filled <= current + batchesAhead.
+  struct alignas(64) Taking {
+    std::size_t current = 0;   // the batch items are being taken from
+    std::size_t position = 0;  // the next item of it to take
+    std::size_t taken = 0;     // batches known to be done by the taking thread
+    std::size_t filled = 0;    // batches filled so far (filled_, read here unlocked)
+    std::size_t count = 0;     // the items of the batch being taken, once taken
+    std::size_t failedAt = kNoItem;  // the item of it that failed
+    bool ended = false;        // fill() has said the stream ended
+  };
+
   const std::size_t batchSize_;
   std::vector<Batch> batches_;
   const std::size_t wakeAt_;  // batches waiting for a worker that wake one
   std::vector<Item> items_;
   Fill fill_;
   Work work_;
-  bool ended_ = false;  // fill() has said the stream ended
+  Taking taking_;
 
-  // Batches are counted by sequence number from 0; slot = sequence modulo
-  // the number of batches. Invariant: taken_ <= current_ + 1, and
-  // current_ <= handed-out <= filled_ <= current_ + batchesAhead.
-  std::size_t current_ = 0;   // the batch items are being taken from
-  std::size_t position_ = 0;  // the next item of it to take
-  std::size_t taken_ = 0;     // batches known to be done by the taking thread
-
-  std::mutex mutex_;
+  alignas(64) std::mutex mutex_;
   std::condition_variable queued_;     // a batch was filled, or the map stops
   std::condition_variable finished_;   // a batch is done
   std::size_t filled_ = 0;             // batches filled so far (guarded)
