@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -210,9 +211,21 @@ int terminalDescriptor() {
   return 0;
 }
 
+// Memory the program frees stays with it for its next use instead of going
+// back to the system at once: giving it back unmaps it, and every unmapping
+// makes each processor the program's threads ran on drop its address
+// translations (at the end of a long sweep on fifteen processors, half a
+// millisecond). The program holds some megabytes; they all go at its end.
+void keepFreedMemory() {
+  constexpr int kKeptBytes = 32 << 20;  // the most the C library takes for either
+  mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+  mallopt(M_MMAP_THRESHOLD, kKeptBytes);
+}
+
 }  // namespace
 
 int runProgram(const Options& options) {
+  keepFreedMemory();
   host::StdinInput stdinInput(0);
   // Installed on and off a terminal: the deferred signals must close the
   // files either way.
