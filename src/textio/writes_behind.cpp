@@ -1,5 +1,8 @@
 #include "textio/writes_behind.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdint>
 #include <system_error>
 #include <utility>
@@ -22,10 +25,22 @@ void pause() {
 #endif
 }
 
+// A write past the file size limit raises SIGXFSZ in the thread that made
+// it: left open here, it ends the program as it would have on the thread
+// that writes the file otherwise, at the same write (and where it is
+// ignored, the write fails with EFBIG as it would there).
+void leaveFileSizeSignalOpen() {
+  sigset_t fileSize;
+  sigemptyset(&fileSize);
+  sigaddset(&fileSize, SIGXFSZ);
+  pthread_sigmask(SIG_UNBLOCK, &fileSize, nullptr);
+}
+
 }  // namespace
 
 WritesBehind::WritesBehind(int fd) : fd_(fd) {
-  std::vector<parallel::WorkerThread> started = parallel::startWorkers(1, [this](std::size_t) { serve(); });
+  std::vector<parallel::WorkerThread> started =
+      parallel::startWorkers(1, [this](std::size_t) { serve(); });
   if (started.empty())
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
                             "no thread for the file's writes");
@@ -116,6 +131,7 @@ bool WritesBehind::awaitHanded(std::uint64_t count) {
 // After a failure the writes still handed over are passed by: a serial
 // writer would have stopped at the failed one.
 void WritesBehind::serve() {
+  leaveFileSizeSignalOpen();
   for (std::uint64_t n = 0;; ++n) {
     if (!awaitHanded(n + 1)) return;
     const Job& job = jobs_[n % kDepth];

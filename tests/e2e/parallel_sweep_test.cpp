@@ -5,6 +5,7 @@
 // bytes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,11 +117,13 @@ TEST(ParallelSweepTest, ThreadsLeaveTheConsoleListingAndPicturesOfTheSerialRun) 
 }
 
 // The listing's file may grow to 600 blocks of 512 bytes (about 400 gains
-// of the order-10 pass); a write beyond that fails with EFBIG, not SIGXFSZ.
-Outcome runCapped(const LongPass& p, const std::string& threads) {
+// of the order-10 pass); a write beyond that fails with EFBIG, not SIGXFSZ,
+// unless the signal is left to end the program.
+Outcome runCapped(const LongPass& p, const std::string& threads, bool signalIgnored = true) {
   TempDir dir;
-  const std::vector<std::string> args = {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\" \"$@\"",
-                                         RL_PROGRAM, "--display=none"};
+  const std::string cap = signalIgnored ? "trap '' XFSZ; ulimit -f 600; " : "ulimit -f 600; ";
+  const std::vector<std::string> args = {"-c", cap + "exec \"$0\" \"$@\"", RL_PROGRAM,
+                                         "--display=none"};
   Outcome o{runProgram("/bin/sh", args, p.script.script(), dir.path(), {threads}), {}};
   o.files = filesIn(dir);
   return o;
@@ -147,6 +150,24 @@ TEST(ParallelSweepTest, AListingWriteThatFailsEndsTheRunAtTheSameGainWithTheFile
     EXPECT_EQ(threaded.run.err, serial.run.err) << threads;
     ASSERT_EQ(threaded.files.size(), 1u) << threads;
     EXPECT_TRUE(threaded.files.front().second == cut) << threads << ": the listing differs";
+  }
+}
+
+// With the file size limit's signal left as it is, the write past the limit
+// ends the program by that signal, with the same file, whatever the threads
+// (fifteen write the listing on a thread of its own).
+TEST(ParallelSweepTest, AFileSizeLimitsSignalEndsTheRunAtTheSameWriteWhateverTheThreads) {
+  const LongPass p = passes()[0];
+  const Outcome serial = runCapped(p, "RL_THREADS=1", false);
+  EXPECT_EQ(serial.run.exitStatus, 128 + SIGXFSZ) << serial.run.err;
+  ASSERT_EQ(serial.files.size(), 1u);
+  EXPECT_EQ(serial.files.front().second.size(), 600u * 512u);
+  for (const char* threads : {"RL_THREADS=4", "RL_THREADS=15"}) {
+    const Outcome threaded = runCapped(p, threads, false);
+    EXPECT_EQ(threaded.run.exitStatus, serial.run.exitStatus) << threads;
+    EXPECT_EQ(threaded.run.out, serial.run.out) << threads;
+    ASSERT_EQ(threaded.files.size(), 1u) << threads;
+    EXPECT_TRUE(threaded.files.front().second == serial.files.front().second) << threads;
   }
 }
 
