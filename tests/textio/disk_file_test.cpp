@@ -239,60 +239,43 @@ std::vector<WriteStep> mixedSteps(const std::string& memory) {
   return steps;
 }
 
+// Kept lines are the bytes of copied ones, written at the same points:
+// also when they are written behind, on a thread of their own.
 TEST(DiskFileKeptLinesTest, KeptLinesAreTheBytesOfCopiedOnesWrittenAtTheSamePoints) {
   TempDir dir;
   const std::string memory = endedLines(20000, 31, 'A');
   const std::vector<WriteStep> steps = mixedSteps(memory);
   std::vector<WriteStep> copied = steps;
   for (WriteStep& s : copied) s.kept = false;
-  EXPECT_EQ(writeSteps(dir.file("kept.lst"), memory, steps), steps.size());
   EXPECT_EQ(writeSteps(dir.file("copied.lst"), memory, copied), steps.size());
-  const std::string kept = readFile(dir.file("kept.lst"));
-  EXPECT_GT(kept.size(), 400000u);
-  EXPECT_TRUE(kept == readFile(dir.file("copied.lst")));
-  // A file that cannot grow past a size fails at the same step either way,
-  // and is left whole up to the same write.
-  for (rlim_t cap : {rlim_t{1000}, rlim_t{65536}, rlim_t{100001}, rlim_t{250000}}) {
-    std::size_t keptFailed = 0;
-    std::size_t copiedFailed = 0;
-    {
-      const rl::testing::FileSizeCap limit(cap);
-      keptFailed = writeSteps(dir.file("kept" + std::to_string(cap)), memory, steps);
-      copiedFailed = writeSteps(dir.file("copied" + std::to_string(cap)), memory, copied);
-    }
-    EXPECT_EQ(keptFailed, copiedFailed) << cap;
-    EXPECT_LT(keptFailed, steps.size()) << cap;
-    EXPECT_TRUE(readFile(dir.file("kept" + std::to_string(cap))) ==
-                readFile(dir.file("copied" + std::to_string(cap))))
-        << cap;
+  for (bool behind : {false, true}) {
+    const std::string name = behind ? "behind" : "kept";
+    EXPECT_EQ(writeSteps(dir.file(name + ".lst"), memory, steps, behind), steps.size());
+    const std::string kept = readFile(dir.file(name + ".lst"));
+    EXPECT_GT(kept.size(), 400000u);
+    EXPECT_TRUE(kept == readFile(dir.file("copied.lst"))) << name;
   }
-}
-
-// Written behind, the kept lines leave the file the copied ones leave, also
-// when it cannot grow past a size: the failure is told at the step that
-// made it or at a later one, and never missed.
-TEST(DiskFileKeptLinesTest, LinesWrittenBehindLeaveTheFileOfSerialWrites) {
-  TempDir dir;
-  const std::string memory = endedLines(20000, 31, 'A');
-  const std::vector<WriteStep> steps = mixedSteps(memory);
-  std::vector<WriteStep> copied = steps;
-  for (WriteStep& s : copied) s.kept = false;
-  EXPECT_EQ(writeSteps(dir.file("behind.lst"), memory, steps, true), steps.size());
-  EXPECT_EQ(writeSteps(dir.file("copied.lst"), memory, copied), steps.size());
-  EXPECT_TRUE(readFile(dir.file("behind.lst")) == readFile(dir.file("copied.lst")));
+  // A file that cannot grow past a size is left whole up to the same write
+  // either way, and fails at the same step; written behind, the failure is
+  // told at that step or a later one, and never missed.
   for (rlim_t cap : {rlim_t{1000}, rlim_t{65536}, rlim_t{100001}, rlim_t{250000}}) {
+    const std::string capped = std::to_string(cap);
+    std::size_t keptFailed = 0;
     std::size_t behindFailed = 0;
     std::size_t copiedFailed = 0;
     {
       const rl::testing::FileSizeCap limit(cap);
-      behindFailed = writeSteps(dir.file("behind" + std::to_string(cap)), memory, steps, true);
-      copiedFailed = writeSteps(dir.file("copied" + std::to_string(cap)), memory, copied);
+      keptFailed = writeSteps(dir.file("kept" + capped), memory, steps);
+      behindFailed = writeSteps(dir.file("behind" + capped), memory, steps, true);
+      copiedFailed = writeSteps(dir.file("copied" + capped), memory, copied);
     }
+    EXPECT_EQ(keptFailed, copiedFailed) << cap;
+    EXPECT_LT(keptFailed, steps.size()) << cap;
     EXPECT_GE(behindFailed, copiedFailed) << cap;
     EXPECT_LT(behindFailed, steps.size()) << cap;
-    EXPECT_TRUE(readFile(dir.file("behind" + std::to_string(cap))) ==
-                readFile(dir.file("copied" + std::to_string(cap))))
-        << cap;
+    const std::string file = readFile(dir.file("copied" + capped));
+    EXPECT_TRUE(readFile(dir.file("kept" + capped)) == file) << cap;
+    EXPECT_TRUE(readFile(dir.file("behind" + capped)) == file) << cap;
   }
 }
 
