@@ -56,10 +56,6 @@ WritesBehind::~WritesBehind() {
   thread_.join();
 }
 
-// Each side tells it sleeps before it looks for the other's work a last
-// time, and each looks whether the other sleeps after it made work for it
-// (all sequentially consistent): either the sleeper sees the work, or the
-// other side sees it sleep and wakes it.
 void WritesBehind::write(std::string_view copied, std::span<const std::string_view> kept,
                          long long offset) {
   const std::uint64_t n = handed_.load(std::memory_order_relaxed);
@@ -71,11 +67,27 @@ void WritesBehind::write(std::string_view copied, std::span<const std::string_vi
   job.pieces.insert(job.pieces.end(), kept.begin(), kept.end());
   job.offset = offset;
   handed_.store(n + 1);
-  wakeWriter();
+  wake(writerSleeps_);
 }
 
-void WritesBehind::wakeWriter() {
-  if (!writerSleeps_.load()) return;
+// Each side tells it sleeps before it looks for the other's work a last
+// time, and each looks whether the other sleeps after it made work for it
+// (all sequentially consistent): either the sleeper sees the work, or the
+// other side sees it sleep and wakes it.
+template <class Ready>
+void WritesBehind::awaitUntil(std::atomic<bool>& sleeps, Ready ready) {
+  for (int i = 0; i < kSpins; ++i) {
+    if (ready()) return;
+    pause();
+  }
+  std::unique_lock lock(mutex_);
+  sleeps.store(true);
+  wake_.wait(lock, ready);
+  sleeps.store(false);
+}
+
+void WritesBehind::wake(const std::atomic<bool>& sleeps) {
+  if (!sleeps.load()) return;
   { const std::lock_guard lock(mutex_); }
   wake_.notify_all();
 }
@@ -105,26 +117,12 @@ WritesBehind::Outcome WritesBehind::finish() {
 }
 
 void WritesBehind::awaitDone(std::uint64_t count) {
-  for (int i = 0; i < kSpins; ++i) {
-    if (done_.load(std::memory_order_acquire) >= count) return;
-    pause();
-  }
-  std::unique_lock lock(mutex_);
-  handerSleeps_.store(true);
-  wake_.wait(lock, [&] { return done_.load() >= count; });
-  handerSleeps_.store(false);
+  awaitUntil(handerSleeps_, [&] { return done_.load() >= count; });
 }
 
 // False once the writes stop and none is left to do.
 bool WritesBehind::awaitHanded(std::uint64_t count) {
-  for (int i = 0; i < kSpins; ++i) {
-    if (handed_.load(std::memory_order_acquire) >= count) return true;
-    pause();
-  }
-  std::unique_lock lock(mutex_);
-  writerSleeps_.store(true);
-  wake_.wait(lock, [&] { return handed_.load() >= count || stopping_.load(); });
-  writerSleeps_.store(false);
+  awaitUntil(writerSleeps_, [&] { return handed_.load() >= count || stopping_.load(); });
   return handed_.load() >= count;
 }
 
@@ -145,10 +143,7 @@ void WritesBehind::serve() {
       }
     }
     done_.store(n + 1);
-    if (handerSleeps_.load()) {
-      { const std::lock_guard lock(mutex_); }
-      wake_.notify_all();
-    }
+    wake(handerSleeps_);
   }
 }
 

@@ -67,7 +67,12 @@ class WritesBehind {
   void serve();
   bool awaitHanded(std::uint64_t count);
   void awaitDone(std::uint64_t count);
-  void wakeWriter();
+  // Returns once `ready()`: looks again and again for a while, then sleeps,
+  // `sleeps` telling the other side to wake it.
+  template <class Ready>
+  void awaitUntil(std::atomic<bool>& sleeps, Ready ready);
+  // Wakes the side `sleeps` tells of, if it sleeps.
+  void wake(const std::atomic<bool>& sleeps);
   static bool reads(const Job& job, std::string_view memory);
 
   const int fd_;
