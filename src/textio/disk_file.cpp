@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -300,13 +299,9 @@ void DiskFile::stopPlacing() {
 
 void DiskFile::releaseKept(std::string_view memory) {
   if (behind_) behind_->release(memory);
-  const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
-  const std::uintptr_t end = begin + memory.size();
   std::size_t through = 0;  // kept lines up to here lie in or before `memory`
-  for (std::size_t i = 0; i < kept_.size(); ++i) {
-    const auto at = reinterpret_cast<std::uintptr_t>(kept_[i].lines.data());
-    if (at < end && at + kept_[i].lines.size() > begin) through = i + 1;
-  }
+  for (std::size_t i = 0; i < kept_.size(); ++i)
+    if (sharesBytes(kept_[i].lines, memory)) through = i + 1;
   for (std::size_t i = 0; i < through; ++i) {
     wbuf_.append(kept_[i].lines);
     keptBytes_ -= kept_[i].lines.size();

@@ -93,12 +93,8 @@ void WritesBehind::wake(const std::atomic<bool>& sleeps) {
 }
 
 bool WritesBehind::reads(const Job& job, std::string_view memory) {
-  const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
-  const std::uintptr_t end = begin + memory.size();
-  for (std::string_view piece : job.pieces) {
-    const auto at = reinterpret_cast<std::uintptr_t>(piece.data());
-    if (at < end && at + piece.size() > begin) return true;
-  }
+  for (std::string_view piece : job.pieces)
+    if (sharesBytes(piece, memory)) return true;
   return false;
 }
 

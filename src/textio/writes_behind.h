@@ -25,6 +25,13 @@
 
 namespace rl::textio {
 
+// Whether two pieces of memory share a byte.
+inline bool sharesBytes(std::string_view a, std::string_view b) {
+  const auto aBegin = reinterpret_cast<std::uintptr_t>(a.data());
+  const auto bBegin = reinterpret_cast<std::uintptr_t>(b.data());
+  return aBegin < bBegin + b.size() && bBegin < aBegin + a.size();
+}
+
 class WritesBehind {
  public:
   // Writes handed over and not yet done, at most: the memory a caller keeps
