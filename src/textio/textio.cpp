@@ -435,9 +435,14 @@ void TextIO::writeRecords(Unit unit, const RecordText& records) {
   });
 }
 
+Connection* TextIO::diskFileConnection(Unit unit) {
+  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
+  return c != nullptr && !c->consoleType && c->file ? c : nullptr;
+}
+
 bool TextIO::keepsLines(Unit unit) {
-  const Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-  return c != nullptr && !c->consoleType && c->file && c->file->keepsLines();
+  const Connection* c = diskFileConnection(unit);
+  return c != nullptr && c->file->keepsLines();
 }
 
 void TextIO::writeKeptLines(Unit unit, std::string_view endedLines, long long placedAt) {
@@ -460,14 +465,13 @@ void TextIO::writeKeptLines(Unit unit, std::string_view endedLines, long long pl
 }
 
 std::shared_ptr<PlacedLines> TextIO::placeLines(Unit unit) {
-  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-  if (c == nullptr || c->consoleType || !c->file) return nullptr;
-  return c->file->placeLines();
+  Connection* c = diskFileConnection(unit);
+  return c != nullptr ? c->file->placeLines() : nullptr;
 }
 
 void TextIO::releaseKeptLines(Unit unit, std::string_view memory) {
-  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-  if (c == nullptr || c->consoleType || !c->file) return;
+  Connection* c = diskFileConnection(unit);
+  if (c == nullptr) return;
   if (memory.empty())
     c->file->releaseKept();
   else
@@ -475,19 +479,19 @@ void TextIO::releaseKeptLines(Unit unit, std::string_view memory) {
 }
 
 bool TextIO::startWritingBehind(Unit unit) {
-  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-  return c != nullptr && !c->consoleType && c->file && c->file->startWritingBehind();
+  Connection* c = diskFileConnection(unit);
+  return c != nullptr && c->file->startWritingBehind();
 }
 
 bool TextIO::writesBehind(Unit unit) {
-  Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-  return c != nullptr && !c->consoleType && c->file && c->file->writesBehind();
+  const Connection* c = diskFileConnection(unit);
+  return c != nullptr && c->file->writesBehind();
 }
 
 void TextIO::stopWritingBehind(Unit unit) {
   guarded(Statement::Write, unit, [&] {
-    Connection* c = unit == kConsole ? nullptr : table_.find(unit);
-    if (c == nullptr || c->consoleType || !c->file) return;
+    Connection* c = diskFileConnection(unit);
+    if (c == nullptr) return;
     statementName_ = c->name;
     statementDevice_ = c->device;
     c->file->stopWritingBehind();

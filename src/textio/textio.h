@@ -210,6 +210,9 @@ class TextIO {
   bool reportOnConsole(const std::string& lines);
 
   Connection& connectionFor(Unit unit, bool forRead);
+  // The connection of `unit` when it is connected to a disk file; null when
+  // it is not connected, or connected to the console or a device.
+  Connection* diskFileConnection(Unit unit);
   Connection& openImpl(Unit unit, std::string_view name, std::string_view status);
   void refuseIfInUse(const std::string& name) const;
   std::string askName(Unit unit);
