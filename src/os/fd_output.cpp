@@ -19,11 +19,14 @@ bool neverWaits(int fd) {
   return S_ISREG(st.st_mode) || nullDevice;
 }
 
+void throwIfFailed(int failure, const char* what) {
+  if (failure) throw seams::StreamFailure(std::string(what) + ": " + std::strerror(failure));
+}
+
 }  // namespace
 
 void writeAll(int fd, std::string_view bytes, const char* what, const TerminalGuard* guard) {
-  int failure = seams::writeWatching(fd, bytes, guard);
-  if (failure) throw seams::StreamFailure(std::string(what) + ": " + std::strerror(failure));
+  throwIfFailed(seams::writeWatching(fd, bytes, guard), what);
 }
 
 FdOutput::FdOutput(int fd, std::size_t bufferSize)
@@ -58,12 +61,10 @@ void FdOutput::flush() {
 }
 
 void FdOutput::deliver(std::string_view bytes) {
-  if (!neverWaits_) {
+  if (neverWaits_)
+    throwIfFailed(seams::writeAll(fd_, bytes), "output");
+  else
     writeAll(fd_, bytes, "output", guard_);
-    return;
-  }
-  int failure = seams::writeAll(fd_, bytes);
-  if (failure) throw seams::StreamFailure(std::string("output: ") + std::strerror(failure));
 }
 
 bool FdOutput::isTerminal() const {
