@@ -62,8 +62,7 @@ void solveGroup(const Polynomial& ghNum, const Polynomial& ghDen, std::span<cons
 
 Polynomial characteristicOf(const Polynomial& ghNum, const Polynomial& ghDen, float gain) {
   Polynomial characteristic;
-  numerics::characteristicPolynomial(ghDen.c, ghDen.order, ghNum.c, ghNum.order, gain,
-                                     characteristic.c, characteristic.order);
+  characteristicInto(ghNum, ghDen, gain, characteristic);
   return characteristic;
 }
 

@@ -8,11 +8,6 @@
 #include "numerics/root_finder.h"
 
 namespace rl::problem {
-namespace {
-constexpr std::int16_t kIterations = kRootIterations;
-constexpr float kResidualTolerance = kRootResidualTolerance;
-constexpr float kStepTolerance = kRootStepTolerance;
-}  // namespace
 
 Roots rootsOf(const Polynomial& p) {
   if (!orderFits(p.order)) return {};
@@ -20,8 +15,8 @@ Roots rootsOf(const Polynomial& p) {
   std::array<float, kSlots> re{}, im{};
   Roots roots;
   roots.count = n;
-  numerics::findRoots(numerics::constantFirstOf(p, re, im), roots.re, roots.im, n, kIterations,
-                      kResidualTolerance, kStepTolerance);
+  numerics::findRoots(numerics::constantFirstOf(p, re, im), roots.re, roots.im, n,
+                      kRootIterations, kRootResidualTolerance, kRootStepTolerance);
   return roots;
 }
 
